@@ -31,6 +31,10 @@ struct TDib {
     uint8_t* Bits = nullptr;    // bottom row first
     int32_t ImageSize = 0;      // Stride * Height
     bool HasAlpha = false;
+    // Added to the Part's layout: True when the record made Bitmap itself
+    // (DibCreate24, DibCreate32, DibCreateFromBitmap) and DibFree must delete
+    // it; False for a view filled by DibAttach and for memory-only maps.
+    bool OwnsBitmap = false;
 };
 
 void DibInit(TDib& dib);
@@ -38,8 +42,13 @@ void DibInit(TDib& dib);
 // record; Width stays 0 when the bitmap could not be made.
 bool DibCreate24(TDib& dib, int32_t width, int32_t height);
 bool DibCreate32(TDib& dib, int32_t width, int32_t height);
-// Fills the record as a view of a bitmap owned elsewhere.
+// Fills the record as a view of a bitmap owned elsewhere (OwnsBitmap False);
+// it does not free what the record held before. A null or empty bitmap
+// leaves an initialised record and returns false.
 bool DibAttach(TBitmap* bitmap, TDib& dib);
+// When Width > 0: deletes Bitmap if the record owns it, then clears the
+// record (Width, Height, ImageSize 0, pointers null). A view never frees the
+// bitmap it looks at; memory-only maps are freed by whoever filled them.
 void DibFree(TDib& dib);
 
 TColor DibGetPixel(const TDib& dib, int32_t x, int32_t y);
