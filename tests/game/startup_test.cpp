@@ -1,4 +1,3 @@
-#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -7,16 +6,7 @@
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "parvex-tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
-
 TEST(Startup, MainWindowOpensCaptionedAndCloses) {
-    App();
     px::TF_Main window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
