@@ -34,7 +34,9 @@ int64_t Position(std::istream& s) {
 }
 
 // Reads the size field and checks it against the bytes that follow.
-TSectionError ReadSize(std::istream& src, TSectionSpan& span) {
+// `checked` tells whether the stream knew its length, so the size is known
+// to be present.
+TSectionError ReadSize(std::istream& src, TSectionSpan& span, bool* checked = nullptr) {
     span = TSectionSpan{};
     span.Start = Position(src);
     uint8_t b[4];
@@ -50,6 +52,8 @@ TSectionError ReadSize(std::istream& src, TSectionSpan& span) {
     const int64_t left = BytesLeft(src);
     if (left >= 0 && size > left)
         return TSectionError::SizeBeyondEnd;
+    if (checked)
+        *checked = left >= 0;
     span.Size = size;
     span.End = span.Start >= 0 ? span.Start + 4 + size : -1;
     return TSectionError::None;
@@ -77,6 +81,36 @@ TSectionError CheckWriteSize(int64_t size) {
     if (size > std::numeric_limits<int32_t>::max())
         return TSectionError::TooLarge;
     return TSectionError::None;
+}
+
+// Moves `size` bytes through the codec in buffers of at most bufferSize:
+// fill(buf, n) supplies the next n bytes, emit(buf, n) takes them coded.
+template <class Fill, class Emit>
+TSectionError Pump(int64_t size, uint8_t key, bool rotate, size_t bufferSize, Fill fill,
+                   Emit emit) {
+    bufferSize = std::max<size_t>(bufferSize, 1);
+    TSectionCodec codec(key, rotate);
+    std::vector<uint8_t> buf(static_cast<size_t>(std::min<int64_t>(size, bufferSize)));
+    // Counting to the announced size (rather than reading until a short
+    // buffer) ends a zero-byte section at once and never reports a source
+    // that runs dry as success.
+    for (int64_t done = 0; done < size;) {
+        const size_t n = static_cast<size_t>(std::min<int64_t>(bufferSize, size - done));
+        if (TSectionError e = fill(buf.data(), n); e != TSectionError::None)
+            return e;
+        codec.Apply(std::span<uint8_t>(buf.data(), n));
+        if (TSectionError e = emit(buf.data(), n); e != TSectionError::None)
+            return e;
+        done += static_cast<int64_t>(n);
+    }
+    return TSectionError::None;
+}
+
+auto EmitTo(std::ostream& dst) {
+    return [&dst](const uint8_t* p, size_t n) {
+        dst.write(reinterpret_cast<const char*>(p), static_cast<std::streamsize>(n));
+        return dst ? TSectionError::None : TSectionError::WriteFailed;
+    };
 }
 
 }  // namespace
@@ -112,25 +146,18 @@ const char* SectionErrorText(TSectionError error) {
 
 TSectionError WriteSection(std::ostream& dst, std::span<const uint8_t> payload, uint8_t key,
                            bool rotate, size_t bufferSize) {
-    if (TSectionError e = CheckWriteSize(static_cast<int64_t>(payload.size()));
-        e != TSectionError::None)
+    const int64_t size = static_cast<int64_t>(payload.size());
+    if (TSectionError e = CheckWriteSize(size); e != TSectionError::None)
         return e;
-    if (TSectionError e = WriteSizeField(dst, static_cast<int32_t>(payload.size()));
-        e != TSectionError::None)
+    if (TSectionError e = WriteSizeField(dst, static_cast<int32_t>(size)); e != TSectionError::None)
         return e;
-    bufferSize = std::max<size_t>(bufferSize, 1);
-    TSectionCodec codec(key, rotate);
-    std::vector<uint8_t> buf(std::min(payload.size(), bufferSize));
-    for (size_t done = 0; done < payload.size();) {
-        const size_t n = std::min(bufferSize, payload.size() - done);
-        std::copy_n(payload.data() + done, n, buf.data());
-        codec.Apply(std::span<uint8_t>(buf.data(), n));
-        dst.write(reinterpret_cast<const char*>(buf.data()), static_cast<std::streamsize>(n));
-        if (!dst)
-            return TSectionError::WriteFailed;
-        done += n;
-    }
-    return TSectionError::None;
+    size_t at = 0;
+    auto fill = [&](uint8_t* p, size_t n) {
+        std::copy_n(payload.data() + at, n, p);
+        at += n;
+        return TSectionError::None;
+    };
+    return Pump(size, key, rotate, bufferSize, fill, EmitTo(dst));
 }
 
 TSectionError WriteSectionFromStream(std::ostream& dst, std::istream& src, int64_t size,
@@ -143,23 +170,11 @@ TSectionError WriteSectionFromStream(std::ostream& dst, std::istream& src, int64
         return TSectionError::SourceShort;
     if (TSectionError e = WriteSizeField(dst, static_cast<int32_t>(size)); e != TSectionError::None)
         return e;
-    bufferSize = std::max<size_t>(bufferSize, 1);
-    TSectionCodec codec(key, rotate);
-    std::vector<uint8_t> buf(std::min(static_cast<size_t>(size), bufferSize));
-    // Counting to the announced size (rather than reading until a short
-    // buffer) ends a zero-byte section at once and never reports a source
-    // that runs dry as success.
-    for (int64_t done = 0; done < size;) {
-        const size_t n = static_cast<size_t>(std::min<int64_t>(bufferSize, size - done));
-        if (TSectionError e = ReadExact(src, buf.data(), n); e != TSectionError::None)
-            return e == TSectionError::ReadFailed ? e : TSectionError::SourceShort;
-        codec.Apply(std::span<uint8_t>(buf.data(), n));
-        dst.write(reinterpret_cast<const char*>(buf.data()), static_cast<std::streamsize>(n));
-        if (!dst)
-            return TSectionError::WriteFailed;
-        done += static_cast<int64_t>(n);
-    }
-    return TSectionError::None;
+    auto fill = [&](uint8_t* p, size_t n) {
+        const TSectionError e = ReadExact(src, p, n);
+        return e == TSectionError::ShortPayload ? TSectionError::SourceShort : e;
+    };
+    return Pump(size, key, rotate, bufferSize, fill, EmitTo(dst));
 }
 
 TSectionError ReadSectionToMemory(std::istream& src, uint8_t key, bool rotate,
@@ -167,24 +182,24 @@ TSectionError ReadSectionToMemory(std::istream& src, uint8_t key, bool rotate,
                                   size_t bufferSize) {
     out.clear();
     TSectionSpan s;
-    if (TSectionError e = ReadSize(src, s); e != TSectionError::None)
+    bool checked = false;
+    if (TSectionError e = ReadSize(src, s, &checked); e != TSectionError::None)
         return e;
-    bufferSize = std::max<size_t>(bufferSize, 1);
-    TSectionCodec codec(key, rotate);
-    const size_t size = static_cast<size_t>(s.Size);
-    // ReadSize has checked the size against the stream's length where the
-    // stream knows it; otherwise the vector grows with the bytes that
-    // actually arrive, so a lying size field never reserves memory.
-    for (size_t done = 0; done < size;) {
-        const size_t n = std::min(bufferSize, size - done);
-        out.resize(done + n);
-        if (TSectionError e = ReadExact(src, out.data() + done, n); e != TSectionError::None) {
-            out.clear();
-            out.shrink_to_fit();
-            return e;
-        }
-        codec.Apply(std::span<uint8_t>(out.data() + done, n));
-        done += n;
+    // Memory is reserved only for a size checked against the stream's
+    // length; otherwise the vector grows with the bytes that actually
+    // arrive, so a lying size field never reserves memory.
+    if (checked)
+        out.reserve(static_cast<size_t>(s.Size));
+    auto fill = [&](uint8_t* p, size_t n) { return ReadExact(src, p, n); };
+    auto emit = [&](const uint8_t* p, size_t n) {
+        out.insert(out.end(), p, p + n);
+        return TSectionError::None;
+    };
+    if (TSectionError e = Pump(s.Size, key, rotate, bufferSize, fill, emit);
+        e != TSectionError::None) {
+        out.clear();
+        out.shrink_to_fit();
+        return e;
     }
     if (span)
         *span = s;
@@ -196,20 +211,10 @@ TSectionError ReadSectionToStream(std::istream& src, std::ostream& dst, uint8_t 
     TSectionSpan s;
     if (TSectionError e = ReadSize(src, s); e != TSectionError::None)
         return e;
-    bufferSize = std::max<size_t>(bufferSize, 1);
-    TSectionCodec codec(key, rotate);
-    const size_t size = static_cast<size_t>(s.Size);
-    std::vector<uint8_t> buf(std::min(size, bufferSize));
-    for (size_t done = 0; done < size;) {
-        const size_t n = std::min(bufferSize, size - done);
-        if (TSectionError e = ReadExact(src, buf.data(), n); e != TSectionError::None)
-            return e;
-        codec.Apply(std::span<uint8_t>(buf.data(), n));
-        dst.write(reinterpret_cast<const char*>(buf.data()), static_cast<std::streamsize>(n));
-        if (!dst)
-            return TSectionError::WriteFailed;
-        done += n;
-    }
+    auto fill = [&](uint8_t* p, size_t n) { return ReadExact(src, p, n); };
+    if (TSectionError e = Pump(s.Size, key, rotate, bufferSize, fill, EmitTo(dst));
+        e != TSectionError::None)
+        return e;
     if (span)
         *span = s;
     return TSectionError::None;
