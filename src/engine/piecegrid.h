@@ -136,7 +136,8 @@ enum class TLevelCheck : uint8_t {
     Ok,
     TooManyPieces,    // more than kMaxPieces
     NoPieces,         // the chosen rung gives no piece at all
-    PictureTooSmall,  // no piece size fits the picture (or it has no size)
+    PictureUnusable,  // no piece size fits the picture: it is too small for the
+                      // border style, has no size, or is too large to hold
     BadLevel,         // Level is not a rung of the ladder
 };
 
