@@ -19,7 +19,7 @@ namespace px {
 // Buffer size for streaming a section: large enough to keep the number of
 // stream calls small, small enough to keep a picture section out of memory
 // when it is copied between streams.
-inline constexpr size_t SectionBufferSize = 50000;
+inline constexpr size_t kSectionBufferSize = 50000;
 
 // The running key of one section. Apply may be called on consecutive pieces
 // of a payload; the key carries over from one call to the next.
@@ -61,14 +61,14 @@ struct TSectionSpan {
 // Writes one section holding `payload`.
 [[nodiscard]] TSectionError WriteSection(std::ostream& dst, std::span<const uint8_t> payload,
                                          uint8_t key, bool rotate,
-                                         size_t bufferSize = SectionBufferSize);
+                                         size_t bufferSize = kSectionBufferSize);
 
 // Writes one section of `size` bytes taken from `src`, in buffers. Fewer than
 // `size` bytes in the source is a failure (the section would otherwise be
 // written with a size field that does not match its payload).
 [[nodiscard]] TSectionError WriteSectionFromStream(std::ostream& dst, std::istream& src,
                                                    int64_t size, uint8_t key, bool rotate,
-                                                   size_t bufferSize = SectionBufferSize);
+                                                   size_t bufferSize = kSectionBufferSize);
 
 // Reads the section at the stream's position and returns its decoded payload
 // in `out` (empty for a section of size 0). The size is checked against the
@@ -77,14 +77,14 @@ struct TSectionSpan {
 [[nodiscard]] TSectionError ReadSectionToMemory(std::istream& src, uint8_t key, bool rotate,
                                                 std::vector<uint8_t>& out,
                                                 TSectionSpan* span = nullptr,
-                                                size_t bufferSize = SectionBufferSize);
+                                                size_t bufferSize = kSectionBufferSize);
 
 // Reads the section at the stream's position and copies its decoded payload
 // to `dst` in buffers, so a large section never sits in memory whole.
 [[nodiscard]] TSectionError ReadSectionToStream(std::istream& src, std::ostream& dst,
                                                 uint8_t key, bool rotate,
                                                 TSectionSpan* span = nullptr,
-                                                size_t bufferSize = SectionBufferSize);
+                                                size_t bufferSize = kSectionBufferSize);
 
 // Steps over the section at the stream's position without decoding it, after
 // checking that its payload is present.

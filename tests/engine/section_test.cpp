@@ -24,7 +24,7 @@ std::vector<uint8_t> Ramp(size_t n) {
 }
 
 std::string Encode(const std::vector<uint8_t>& payload, uint8_t key, bool rotate,
-                   size_t buffer = SectionBufferSize) {
+                   size_t buffer = kSectionBufferSize) {
     std::ostringstream out;
     EXPECT_EQ(WriteSection(out, payload, key, rotate, buffer), TSectionError::None);
     return out.str();
@@ -63,7 +63,7 @@ TEST(SectionCodec, BufferSizeDoesNotChangeTheBytes) {
     const std::vector<uint8_t> payload = Ramp(120001);  // more than two 50000-byte buffers
     for (bool rotate : {false, true}) {
         const std::string whole = Encode(payload, 0xC4, rotate, payload.size());
-        for (size_t buffer : {size_t{1}, size_t{7}, SectionBufferSize}) {
+        for (size_t buffer : {size_t{1}, size_t{7}, kSectionBufferSize}) {
             EXPECT_EQ(Encode(payload, 0xC4, rotate, buffer), whole)
                 << "buffer " << buffer << " rotate " << rotate;
 
