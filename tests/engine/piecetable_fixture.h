@@ -1,0 +1,80 @@
+#pragma once
+// A small game built by hand for the piece-table tests: a 3 x 3 grid of
+// rectangular pieces of unequal sizes (so every quarter turn is told apart),
+// a painted piece-colour mask and its three turned copies. No cut needed.
+#include <array>
+
+#include "engine/gamestate.h"
+#include "engine/piecetable.h"
+#include "imaging/dib.h"
+
+namespace px::testing {
+
+// Column widths and row heights of the 3 x 3 picture (30 x 30).
+constexpr std::array<int32_t, 3> kColW = {7, 10, 13};
+constexpr std::array<int32_t, 3> kRowH = {5, 9, 16};
+constexpr int32_t kPicW = 30;
+constexpr int32_t kPicH = 30;
+
+inline int32_t ColX(int32_t c) { return c == 0 ? 0 : c == 1 ? kColW[0] : kColW[0] + kColW[1]; }
+inline int32_t RowY(int32_t r) { return r == 0 ? 0 : r == 1 ? kRowH[0] : kRowH[0] + kRowH[1]; }
+
+// Fills game with the 3 x 3 table: piece i = row * 3 + col, its own group,
+// window 0, unturned, laid out in its solved place shifted by (ox, oy).
+// With a mask, paints IS_MASK and the three turned copies.
+inline void Build3x3(TGameState& game, bool withMask = true, int32_t ox = 100, int32_t oy = 100) {
+    TJigParams& j = game.JigP;
+    j = TJigParams{};
+    j.TilePX = 3;
+    j.TilePY = 3;
+    j.TileNum = 9;
+    j.TotalTileNum = 9;
+    j.ImageW = kPicW;
+    j.ImageH = kPicH;
+    j.TileS = 10;
+    j.MaskS = 10;
+    j.StuckDist = 4;
+    j.Rotate = 1;
+    game.Pieces.assign(10, TPiece{});
+    game.GroupOrder.assign(10, TGroupOrderItem{});
+    for (int32_t r = 0; r < 3; ++r) {
+        for (int32_t c = 0; c < 3; ++c) {
+            TPiece& p = game.Pieces[static_cast<size_t>(r * 3 + c)];
+            p.SrcX = p.CellX = ColX(c);
+            p.SrcY = p.CellY = RowY(r);
+            p.SrcW = p.CellW = kColW[static_cast<size_t>(c)];
+            p.SrcH = p.CellH = kRowH[static_cast<size_t>(r)];
+            p.Group = r * 3 + c;
+            p.MaskId = GridMaskId(r, c);
+            p.PieceBit = GridPieceBit(r, c);
+            p.Nb.fill(kNoNeighbour);
+            auto at = [](int32_t rr, int32_t cc) -> int16_t {
+                if (rr < 0 || rr > 2 || cc < 0 || cc > 2) return kNoNeighbour;
+                return static_cast<int16_t>(rr * 3 + cc);
+            };
+            p.Nb[NB_LEFT] = at(r, c - 1);
+            p.Nb[NB_TOP] = at(r - 1, c);
+            p.Nb[NB_RIGHT] = at(r, c + 1);
+            p.Nb[NB_BOTTOM] = at(r + 1, c);
+            p.Nb[NB_TOPLEFT] = at(r - 1, c - 1);
+            p.Nb[NB_BOTTOMRIGHT] = at(r + 1, c + 1);
+            ComputePieceSourceRect(j, p);
+            p.X = ox + p.SrcX;
+            p.Y = oy + p.SrcY;
+        }
+    }
+    if (!withMask) return;
+    TDib& mask = game.ImageSlots[IS_MASK];
+    DibCreate24(mask, kPicW + kMaskStrip, kPicH + kMaskStrip);
+    for (int32_t i = 0; i < 9; ++i) {
+        const TPiece& p = game.Pieces[static_cast<size_t>(i)];
+        for (int32_t y = p.SrcY; y < p.SrcY + p.SrcH; ++y)
+            for (int32_t x = p.SrcX; x < p.SrcX + p.SrcW; ++x)
+                DibSetPixel(mask, x, y, (static_cast<TColor>(p.MaskId) << 16) | kMaskFlatShade);
+    }
+    DibRotate90Margin(game.ImageSlots[IS_MASKROT], mask, kMaskStrip);
+    DibRotate90Margin(game.ImageSlots[IS_MASKROT + 1], game.ImageSlots[IS_MASKROT], kMaskStrip);
+    DibRotate90Margin(game.ImageSlots[IS_MASKROT + 2], game.ImageSlots[IS_MASKROT + 1], kMaskStrip);
+}
+
+}  // namespace px::testing
