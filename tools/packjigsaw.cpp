@@ -44,6 +44,8 @@ struct TJpegErr {
 };
 
 void JpegFail(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<TJpegErr*>(cinfo->err)->Jump, 1); }
+// Warnings go unprinted: a picture either measures or is refused.
+void JpegQuiet(j_common_ptr) {}
 
 // The size from a JPEG's frame header, read by the JPEG library so that a
 // picture it cannot parse is refused here and not in the game.
@@ -52,6 +54,7 @@ std::optional<TSize> JpegSize(const std::vector<uint8_t>& b) {
     TJpegErr err;
     cinfo.err = jpeg_std_error(&err.Mgr);
     err.Mgr.error_exit = JpegFail;
+    err.Mgr.output_message = JpegQuiet;
     if (setjmp(err.Jump)) {
         jpeg_destroy_decompress(&cinfo);
         return std::nullopt;
@@ -124,11 +127,13 @@ int main(int argc, char** argv) {
                 *parts[k] = std::move(*bytes);
             }
             const std::optional<TSize> s = PictureSize(side.Picture);
-            if (!s) {
-                std::fprintf(stderr, "px-packjigsaw: %s is not a readable JPEG or BMP picture\n",
-                             names[0]);
-                return 1;
-            }
+            for (int k = 0; k < 2; ++k)
+                if (!(k == 0 ? s : PictureSize(side.Thumbnail))) {
+                    std::fprintf(stderr,
+                                 "px-packjigsaw: %s is not a readable JPEG or BMP picture\n",
+                                 names[k]);
+                    return 1;
+                }
             if (size && (size->W != s->W || size->H != s->H)) {
                 std::fprintf(stderr, "px-packjigsaw: both sides must have the same picture size\n");
                 return 1;
