@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "imaging/draw.h"
+#include "imaging/simd.h"
 
 namespace px {
 
@@ -17,6 +18,7 @@ struct BlitPlan {
     ptrdiff_t dRow = 0;     // destination bytes per row down (negative)
     int32_t sStep = 0;      // source bytes per destination pixel (0: stretched X)
     ptrdiff_t sRow = 0;     // source bytes per destination row (0: stretched Y)
+    bool sameBits = false;  // source and destination share their pixel memory
 };
 
 // Steps 1 to 5 of the Part's blit. The Part leaves the source area to the
@@ -65,12 +67,13 @@ bool PlanBlit(const TDib& dst, int32_t x, int32_t y, int32_t w, int32_t h, const
     plan.dRow = -static_cast<ptrdiff_t>(dst.Stride);
     plan.sStep = stretchX ? 0 : src.BytesPerPixel;
     plan.sRow = stretchY ? 0 : -static_cast<ptrdiff_t>(src.Stride);
+    plan.sameBits = dst.Bits == src.Bits;
     return true;
 }
 
 void CopyRow(uint8_t* d, const uint8_t* s, int32_t w, int32_t dStep, int32_t sStep) {
     if (dStep == 3 && sStep == 3) {
-        std::memcpy(d, s, static_cast<size_t>(w) * 3);
+        std::memmove(d, s, static_cast<size_t>(w) * 3);
         return;
     }
     for (int32_t i = 0; i < w; ++i, d += dStep, s += sStep) {
@@ -106,6 +109,14 @@ void KeyedRow(uint8_t* d, const uint8_t* s, int32_t w, int32_t dStep, int32_t sS
     }
 }
 
+// The AVX2 rows take 3- and 4-byte pixels with the source stepping one
+// pixel per pixel (not a stretched X axis), from another bitmap (within one
+// bitmap the plain loops keep their pixel-by-pixel order).
+bool Avx2Fits(const BlitPlan& p) {
+    return simd::UseAvx2() && p.w >= 8 && !p.sameBits && (p.dStep == 3 || p.dStep == 4) &&
+           (p.sStep == 3 || p.sStep == 4);
+}
+
 }  // namespace
 
 void DibBlit(const TDib& dst, int32_t x, int32_t y, int32_t w, int32_t h, const TDib& src, int32_t srcX,
@@ -113,13 +124,18 @@ void DibBlit(const TDib& dst, int32_t x, int32_t y, int32_t w, int32_t h, const 
     BlitPlan p;
     if (!PlanBlit(dst, x, y, w, h, src, srcX, srcY, srcW, srcH, clip, p)) return;
     const bool alpha = src.HasAlpha && src.BytesPerPixel >= 4;
+    const bool fast = Avx2Fits(p);
     uint8_t* d = p.d;
     const uint8_t* s = p.s;
     for (int32_t j = 0; j < p.h; ++j, d += p.dRow, s += p.sRow) {
-        if (alpha)
-            BlendRow(d, s, p.w, p.dStep, p.sStep);
-        else
-            CopyRow(d, s, p.w, p.dStep, p.sStep);
+        int32_t done = 0;
+        if (alpha) {
+            if (fast && p.sStep == 4) done = simd::BlendRow8(d, s, p.w, p.dStep);
+            BlendRow(d + done * p.dStep, s + done * p.sStep, p.w - done, p.dStep, p.sStep);
+        } else {
+            if (fast && !(p.dStep == 3 && p.sStep == 3)) done = simd::CopyRow8(d, s, p.w, p.dStep, p.sStep);
+            CopyRow(d + done * p.dStep, s + done * p.sStep, p.w - done, p.dStep, p.sStep);
+        }
     }
 }
 
@@ -129,11 +145,15 @@ void DibBlitKeyed(const TDib& dst, int32_t x, int32_t y, int32_t w, int32_t h, c
     if (!PlanBlit(dst, x, y, w, h, src, srcX, srcY, srcW, srcH, clip, p)) return;
     int32_t r, g, b;
     SplitColor(transColor, r, g, b);
+    const bool fast = Avx2Fits(p);
+    const uint32_t key = static_cast<uint32_t>(b) | static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(r) << 16;
     uint8_t* d = p.d;
     const uint8_t* s = p.s;
-    for (int32_t j = 0; j < p.h; ++j, d += p.dRow, s += p.sRow)
-        KeyedRow(d, s, p.w, p.dStep, p.sStep, static_cast<uint8_t>(b), static_cast<uint8_t>(g),
-                 static_cast<uint8_t>(r));
+    for (int32_t j = 0; j < p.h; ++j, d += p.dRow, s += p.sRow) {
+        const int32_t done = fast ? simd::KeyedRow8(d, s, p.w, p.dStep, p.sStep, key) : 0;
+        KeyedRow(d + done * p.dStep, s + done * p.sStep, p.w - done, p.dStep, p.sStep, static_cast<uint8_t>(b),
+                 static_cast<uint8_t>(g), static_cast<uint8_t>(r));
+    }
 }
 
 }  // namespace px

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "imaging/draw.h"
+#include "imaging/simd.h"
 
 namespace px {
 namespace {
@@ -208,7 +209,16 @@ TEST(DibBlitKeyed, SkipsTheKeyColour) {
 // Random blits of every format pair, with clipping, stretched axes and
 // offsets, against the plain pixel-by-pixel reference. Source alphas are
 // drawn so that 0 and 255 are common.
-TEST(DibBlit, MatchesPlainReferenceOnRandomBlits) {
+class DibBlitPaths : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { simd::ForcePlain(GetParam()); }
+    void TearDown() override { simd::ForcePlain(false); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Imaging, DibBlitPaths, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Plain" : "Fast"; });
+
+TEST_P(DibBlitPaths, MatchesPlainReferenceOnRandomBlits) {
     std::mt19937 rng(99);
     for (int round = 0; round < 3000; ++round) {
         const int mode = round % 2;
@@ -263,6 +273,45 @@ TEST(DibBlit, MatchesPlainReferenceOnRandomBlits) {
         DibFree(dst);
         DibFree(src);
         DibFree(ref);
+    }
+}
+
+// Every destination byte, source byte and alpha through both formats of
+// destination: (d * (255 - a) + s * a) div 255.
+TEST_P(DibBlitPaths, EveryAlphaOfEveryByte) {
+    for (int dBpp = 3; dBpp <= 4; ++dBpp) {
+        TDib dst, src;
+        dBpp == 3 ? DibCreate24(dst, 256, 256) : DibCreate32(dst, 256, 256);
+        DibCreate32(src, 256, 256);
+        for (int32_t a = 0; a < 256; ++a) {
+            for (int32_t y = 0; y < 256; ++y)
+                for (int32_t x = 0; x < 256; ++x) {
+                    uint8_t* d = DibPixelPtr(dst, x, y);
+                    d[0] = static_cast<uint8_t>(x);
+                    d[1] = static_cast<uint8_t>(255 - x);
+                    d[2] = static_cast<uint8_t>(x ^ 0x5A);
+                    if (dBpp == 4) d[3] = static_cast<uint8_t>(y);
+                    uint8_t* s = DibPixelPtr(src, x, y);
+                    s[0] = static_cast<uint8_t>(y);
+                    s[1] = static_cast<uint8_t>(y);
+                    s[2] = static_cast<uint8_t>(255 - y);
+                    s[3] = static_cast<uint8_t>(a);
+                }
+            DibBlit(dst, 0, 0, 256, 256, src, 0, 0, 256, 256, BigBox());
+            for (int32_t y = 0; y < 256; ++y)
+                for (int32_t x = 0; x < 256; ++x) {
+                    const uint8_t* d = DibPixelPtr(dst, x, y);
+                    const int32_t dv[3] = {x, 255 - x, x ^ 0x5A}, sv[3] = {y, y, 255 - y};
+                    for (int c = 0; c < 3; ++c)
+                        ASSERT_EQ(d[c], (dv[c] * (255 - a) + sv[c] * a) / 255)
+                            << "a " << a << " x " << x << " y " << y << " c " << c;
+                    if (dBpp == 4) {
+                        ASSERT_EQ(d[3], y);
+                    }
+                }
+        }
+        DibFree(dst);
+        DibFree(src);
     }
 }
 
