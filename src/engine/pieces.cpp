@@ -1,6 +1,8 @@
 #include "engine/pieces.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
 #include <utility>
 
 #include "engine/piecegrid_bytes.h"
@@ -107,7 +109,34 @@ TImageSlots& TImageSlots::operator=(TImageSlots&& other) noexcept {
 }
 
 void TImageSlots::FreeAll() {
-    for (TDib& dib : slots_) DibFree(dib);
+    for (TDib& dib : slots_) FreeMemoryMap(dib);
+}
+
+bool CreateMemoryMap(TDib& dib, int32_t width, int32_t height, int32_t bytesPerPixel) {
+    FreeMemoryMap(dib);
+    if (width < 1 || height < 1 || bytesPerPixel < 1) return false;
+    const int64_t stride = int64_t{width} * bytesPerPixel;
+    const int64_t size = stride * height;
+    if (size > std::numeric_limits<int32_t>::max()) return false;
+    auto* bits = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(size), 1));
+    if (bits == nullptr) return false;
+    dib.BytesPerPixel = bytesPerPixel;
+    dib.Stride = static_cast<int32_t>(stride);
+    dib.Width = width;
+    dib.Height = height;
+    dib.Bits = bits;
+    dib.ImageSize = static_cast<int32_t>(size);
+    return true;
+}
+
+void FreeMemoryMap(TDib& dib) {
+    if (dib.Bitmap != nullptr) {
+        // A bitmap record put where a map is made: free it as a bitmap.
+        DibFree(dib);
+        return;
+    }
+    std::free(dib.Bits);
+    DibInit(dib);
 }
 
 }  // namespace px

@@ -145,8 +145,19 @@ enum : int {
 };
 constexpr int kImageSlotCount = 13;
 
+// Memory-only maps (the relief maps): pixels without a bitmap object,
+// zero-filled, Stride = bytesPerPixel * width. Returns false with the record
+// cleared when a size is not positive, the map would not fit a 32-bit size,
+// or memory runs out. What the record held before is freed first.
+bool CreateMemoryMap(TDib& dib, int32_t width, int32_t height, int32_t bytesPerPixel);
+// Frees a map made by CreateMemoryMap and clears the record; a record with a
+// bitmap object goes through DibFree instead. Pixel memory without a bitmap
+// object in a slot must come from CreateMemoryMap.
+void FreeMemoryMap(TDib& dib);
+
 // The thirteen bitmaps of a game. Owns what its slots hold and frees them
-// when it goes; it moves but never copies, so a bitmap has one owner.
+// when it goes (FreeMemoryMap on every slot);
+// it moves but never copies, so a bitmap has one owner.
 class TImageSlots {
 public:
     TImageSlots() = default;

@@ -216,5 +216,30 @@ TEST(ImageSlots, MoveHandsOverBitmapsAndNeverFreesTwice) {
     EXPECT_EQ(c[IS_MASK].Width, 0);
 }
 
+TEST(ImageSlots, ReliefMapsAreOwnedZeroFilledAndSizeChecked) {
+    TImageSlots slots;
+    DibCreate24(slots[IS_EDGES + 1], 5, 5);  // a bitmap where a map goes is freed, not leaked
+    ASSERT_TRUE(CreateMemoryMap(slots[IS_EDGES + 1], 10, 7, 6));
+    const TDib& map = slots[IS_EDGES + 1];
+    EXPECT_EQ(map.Bitmap, nullptr);
+    EXPECT_EQ(map.Stride, 60);
+    EXPECT_EQ(map.ImageSize, 420);
+    for (int32_t i = 0; i < map.ImageSize; ++i) ASSERT_EQ(map.Bits[i], 0) << i;
+
+    struct Size {
+        int32_t w, h, bpp;
+    };
+    for (const Size& bad : {Size{0, 7, 6}, Size{10, -1, 6}, Size{10, 7, 0}, Size{65536, 65536, 6},
+                            Size{INT32_MAX, 2, 6}}) {
+        TDib dib;
+        EXPECT_FALSE(CreateMemoryMap(dib, bad.w, bad.h, bad.bpp)) << bad.w << "x" << bad.h;
+        EXPECT_EQ(dib.Width, 0);
+        EXPECT_EQ(dib.Bits, nullptr);
+    }
+    // The slots free the map and the picture when they go (the leak checker
+    // of the sanitizer build watches this).
+    DibCreate24(slots[IS_PIC], 3, 3);
+}
+
 }  // namespace
 }  // namespace px
