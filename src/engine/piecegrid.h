@@ -162,7 +162,9 @@ struct TLevelChoice {
 // can be played. For a saved game only the count is checked. The label is
 // labelFormat (the language's piece-count text, one %d) filled with the
 // count; it is set also when the level is refused, so the player sees why.
-// The ladder is rebuilt for a jigsaw and left alone for a saved game.
+// The ladder is rebuilt for a jigsaw and left alone for a saved game. When
+// the picture cannot be used or Level is not a rung, jig's grid fields are
+// cleared rather than left from an earlier picture, and the count is 0.
 TPieceCount CalcPieceGrid(TJigParams& jig, TPieceSizeLadder& ladder, const TLevelChoice& choice,
                           std::string_view labelFormat);
 
