@@ -470,5 +470,70 @@ TEST(OrderEdgeEnds, Cases) {
     }
 }
 
+// Pins the pixels our code draws, so that a change to the curve arithmetic,
+// the line code or the template (or a build that evaluates floats
+// differently) shows here: a cut must be the same bytes on every machine.
+// The values were produced by this code.
+uint64_t Fnv1a(const uint8_t* p, size_t n, uint64_t h = 14695981039346656037ull) {
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+uint64_t HashOf(const TMask& m) {
+    uint64_t h = 14695981039346656037ull;
+    for (int32_t y = 0; y < m.H(); ++y) h = Fnv1a(DibScanLine(m.Dib(), y), static_cast<size_t>(m.W()) * 3, h);
+    return h;
+}
+
+TEST(EdgeGolden, TemplatePixels) {
+    const TKnobTemplate& tpl = Template();
+    EXPECT_EQ(Fnv1a(tpl.Pixels.data(), tpl.Pixels.size()), 14828413800337523331ull);
+}
+
+TEST(EdgeGolden, EveryOutlineOnSlantedEdges) {
+    TMask m(420, 420);
+    int32_t n = 0;
+    for (int32_t id = 0; id < kKnobOutlineCount; ++id) {
+        for (bool mirrored : {false, true}) {
+            for (uint8_t dir : {0, 1}) {
+                const TPoint s{10 + (n % 6) * 68, 20 + (n / 6) * 40};
+                DrawOutlineEdge(m, CopyKnobOutline(Outlines()[id], mirrored), s, {s.X + 53, s.Y + 7}, 9.5, dir,
+                                PieceColour(static_cast<uint8_t>(n), 0, 128));
+                ++n;
+            }
+        }
+    }
+    EXPECT_EQ(HashOf(m), 17535448473636596842ull);
+}
+
+TEST(EdgeGolden, SeededRunOfKnobAndWaveEdges) {
+    TMask m(305, 205);
+    TJigParams jig;
+    jig.ImageW = 300;
+    jig.ImageH = 200;
+    jig.Margin = 11;
+    jig.KnobJitter = 2;
+    jig.JigsL = 3;
+    jig.JigsT = 3;
+    TKnobChoice choice;
+    choice.KnobCount = 15;
+    for (int32_t i = 0; i < 15; ++i) choice.KnobIds[static_cast<size_t>(i)] = i;
+    choice.WaveCount = 1;
+    TRandom rng(20261212u);
+    const TEdgeDrawer d{m, rng, jig, Outlines(), choice, Template()};
+    for (int32_t y = 150; y < 200; ++y) m.Set(150, y, kCutColour);
+    for (int32_t i = 0; i < 40; ++i) {
+        const int32_t x = 10 + (i % 8) * 34;
+        const int32_t y = 12 + (i / 8) * 28;
+        const uint8_t flags = static_cast<uint8_t>(i % 3 == 0 ? kShapeRandomDepth : (i % 3 == 1 ? 0 : kShapeScaledDepth));
+        const TPoint end = i % 2 ? TPoint{x + 20 + i % 7, y} : TPoint{x + 25, y + i % 5};
+        DrawKnobEdge(d, flags, static_cast<uint8_t>(i % 2), {x, y}, end, PieceColour(25, 0, 128));
+    }
+    DrawPictureEdge(d, kShapeRandomDepth, 1, {20, 170}, {120, 170}, PieceColour(50, 0, 128));
+    DrawPictureEdge(d, 0, 0, {280, 160}, {200, 160}, PieceColour(75, 0, 128));
+    EXPECT_EQ(HashOf(m), 4712427782834023816ull);
+    EXPECT_EQ(rng.Seed(), 845181227u);
+}
+
 }  // namespace
 }  // namespace px
