@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "helpers_tempdir.h"
 #include "platform/registry_store.h"
 
 namespace px {
@@ -18,33 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder per test, removed afterwards.
-class HelpersFiles : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "px-helpers-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        SetErrorDisplay([this](const std::string& m) { messages_.push_back(m); });
-    }
-    void TearDown() override {
-        SetErrorDisplay(nullptr);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    std::string Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(Path(name), std::ios::binary) << bytes;
-        return Path(name);
-    }
-    static std::string ReadAll(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-
-    fs::path dir_;
-    std::vector<std::string> messages_;
-};
+using HelpersFiles = TempDirTest;
 
 TEST(Helpers, AddTrailingBackslash) {
     const struct {
