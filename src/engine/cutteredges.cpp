@@ -28,6 +28,12 @@ TEdgeFrame FrameOf(TPoint s, TPoint e) {
     return f;
 }
 
+// The draw that shortens a knob: Random(KnobJitter). A negative range is
+// taken as 0 (it still draws) rather than as a huge unsigned one.
+double JitterDraw(const TEdgeDrawer& ctx) {
+    return ctx.Rng.Random(static_cast<uint32_t>(ctx.Jig.KnobJitter > 0 ? ctx.Jig.KnobJitter : 0));
+}
+
 }  // namespace
 
 void OrderEdgeEnds(TPoint p1, TPoint p2, TPoint& s, TPoint& e) {
@@ -114,7 +120,7 @@ TEdgePath DrawKnobEdge(const TEdgeDrawer& ctx, uint8_t flags, uint8_t dir, TPoin
         depth = len / points.Length * points.BaseY;
     } else {
         depth = ctx.Jig.Margin;
-        if (flags & kShapeRandomDepth) depth -= ctx.Rng.Random(static_cast<uint32_t>(ctx.Jig.KnobJitter));
+        if (flags & kShapeRandomDepth) depth -= JitterDraw(ctx);
     }
     // The draws above are made for every edge, so a degenerate edge does not
     // shift the rest of the cut; it has no direction to draw along.
@@ -208,7 +214,7 @@ TEdgePath DrawPictureEdge(const TEdgeDrawer& ctx, uint8_t flags, uint8_t dir, TP
     PickWaveOutline(ctx.Rng, ctx.Outlines, ctx.Choice, points, id, mirrored);
 
     double depth = ctx.Jig.Margin * 0.5;
-    if (flags & kShapeRandomDepth) depth -= ctx.Rng.Random(static_cast<uint32_t>(ctx.Jig.KnobJitter)) * 0.5;
+    if (flags & kShapeRandomDepth) depth -= JitterDraw(ctx) * 0.5;
 
     if (s == e) return TEdgePath::None;
     DrawOutlineEdge(mask, points, s, e, depth, dir, colour);

@@ -337,6 +337,7 @@ TEST_F(KnobEdgeTest, RandomDrawsPerEdge) {
         {"knob, corner flags only", false, 2 | 4, 3, {60, 70}, {119, 70}, 2},
         {"knob, random depth", false, kShapeRandomDepth, 3, {60, 70}, {119, 70}, 3},
         {"knob, random depth, no jitter", false, kShapeRandomDepth, 0, {60, 70}, {119, 70}, 3},
+        {"knob, random depth, negative jitter", false, kShapeRandomDepth, -7, {60, 70}, {119, 70}, 3},
         {"knob, random and scaled depth", false, kShapeRandomDepth | kShapeScaledDepth, 3, {60, 70}, {119, 70}, 2},
         {"knob, template", false, kShapeRandomDepth, 3, {60, 70}, {79, 70}, 3},
         {"knob, zero length", false, kShapeRandomDepth, 3, {60, 70}, {60, 70}, 3},
@@ -373,6 +374,11 @@ TEST_F(KnobEdgeTest, RandomDepthShortensTheKnob) {
         DrawKnobEdge(Drawer(), kShapeRandomDepth, 1, {60, 70}, {119, 70}, kInk);
         EXPECT_EQ(ExtentFrom({60, 70}).up, 12 - cut) << seed;
     }
+    // A negative range takes nothing off (instead of billions).
+    jig.KnobJitter = -7;
+    mask.Clear();
+    DrawKnobEdge(Drawer(), kShapeRandomDepth, 1, {60, 70}, {119, 70}, kInk);
+    EXPECT_EQ(ExtentFrom({60, 70}).up, 12);
 }
 
 TEST_F(KnobEdgeTest, EdgeOfLengthZeroDrawsNothing) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/cutteredges.h"
 #include "knob_test_support.h"
 
@@ -96,6 +98,32 @@ TEST(KnobTemplate, GreenDrawingIsTheWholeCurveKnob) {
                     if (IsGreen(tpl.At(c0 + j, T::kBandRows * k + r))) green.insert({j, r});
             EXPECT_EQ(green, curve);
         }
+    }
+}
+
+// The template draws each knob with its baseline `depth` rows below the
+// band's top and nothing left of the strip; that loses nothing only while
+// the curves of outlines 0 to 5 stay right of x = 0 and rise less than half
+// a pixel above y = 0 at the deepest strip.
+TEST(KnobTemplate, OutlinesFitAboveTheBaselineRoom) {
+    TKnobOutlines o;
+    BuildKnobOutlines(o);
+    const double deepest = KnobTemplateDesignDepth(T::kMaxLength);
+    for (int32_t k = 0; k < T::kKnobs; ++k) {
+        double minX = 1e9;
+        double minY = 1e9;
+        for (int32_t seg = 0; seg + 3 < o[k].Count; seg += 3) {
+            const TFloatPoint* q = &o[k].Points[seg];
+            for (int32_t i = 0; i <= 1000; ++i) {
+                const double t = i / 1000.0;
+                const double a = (1 - t) * (1 - t) * (1 - t), b = 3 * (1 - t) * (1 - t) * t;
+                const double c = 3 * (1 - t) * t * t, d = t * t * t;
+                minX = std::min(minX, a * q[0].X + b * q[1].X + c * q[2].X + d * q[3].X);
+                minY = std::min(minY, a * q[0].Y + b * q[1].Y + c * q[2].Y + d * q[3].Y);
+            }
+        }
+        EXPECT_GE(minX, 0.0) << k;
+        EXPECT_GT(minY * deepest / 31.0, -0.5) << k;
     }
 }
 
