@@ -39,6 +39,9 @@ std::span<const uint8_t> FindPngResource(std::string_view name) {
 }
 
 bool DibLoadPngResource(TDib& dib, std::string_view resName) {
+    // Freed rather than only cleared: a record loaded twice must not leak
+    // its first picture.
+    DibFree(dib);
     DibInit(dib);
     const std::span<const uint8_t> data = FindPngResource(resName);
     return !data.empty() && DibLoadPngMemory(dib, data);

@@ -64,7 +64,8 @@ struct TPngResource {
 void SetPngResources(std::span<const TPngResource> table);
 // The bytes of the named picture; empty when there is none.
 std::span<const uint8_t> FindPngResource(std::string_view name);
-// DibInit, then decodes the named picture; false when it is missing or bad.
+// Empties the record (freeing what it owned), then decodes the named
+// picture into it; false, with the record empty, when it is missing or bad.
 bool DibLoadPngResource(TDib& dib, std::string_view resName);
 
 // ---- Images --------------------------------------------------------------

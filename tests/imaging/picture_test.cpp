@@ -631,6 +631,9 @@ TEST(Png, StreamFromCurrentPositionAndResources) {
     ASSERT_TRUE(DibLoadPngResource(dib, "2"));
     EXPECT_TRUE(dib.HasAlpha);
     EXPECT_EQ(dib.Height, 37);
+    // Loading into a full record again frees the first picture (the leak
+    // checker of the sanitizer build would see it otherwise).
+    ASSERT_TRUE(DibLoadPngResource(dib, "2"));
     DibFree(dib);
     EXPECT_FALSE(DibLoadPngResource(dib, "5"));
     EXPECT_EQ(dib.Width, 0);
