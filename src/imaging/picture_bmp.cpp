@@ -207,9 +207,10 @@ std::unique_ptr<TBitmap> DecodeBmp(std::span<const uint8_t> data, std::string* e
         }
         afterHeader += bytes;
     }
-    // The pixels start where the file header says, when that lies in the
-    // file; some writers leave it 0, and then they follow the palette.
-    const size_t pixelsAt = (offBits >= kFileHeaderSize + 12 && offBits < size) ? offBits : afterHeader;
+    // The pixels start where the file header says when that lies between
+    // the palette and the end of the file; some writers leave it 0 or point
+    // it elsewhere, and then the pixels follow the palette.
+    const size_t pixelsAt = (offBits >= afterHeader && offBits < size) ? offBits : afterHeader;
     if (pixelsAt >= size) {
         Fail(error, "BMP data ends too early");
         return nullptr;

@@ -263,6 +263,23 @@ TEST(Jpeg, HugeHeaderRefusedBeforeAllocating) {
     }
 }
 
+TEST(Jpeg, EndlessProgressiveScansRefused) {
+    // The last scan repeated until the file holds hundreds of scans: each
+    // one costs a pass over the whole picture, so such a file is refused.
+    const Bytes prog = MakeJpeg({61, 47, JCS_RGB, true});
+    size_t lastScan = 0;
+    for (size_t i = 0; i + 1 < prog.size(); ++i)
+        if (prog[i] == 0xFF && prog[i + 1] == 0xDA) lastScan = i;
+    ASSERT_GT(lastScan, 0u);
+    const Bytes scan(prog.begin() + static_cast<ptrdiff_t>(lastScan), prog.end() - 2);
+    Bytes many(prog.begin(), prog.end() - 2);
+    for (int k = 0; k < 600; ++k) many.insert(many.end(), scan.begin(), scan.end());
+    many.insert(many.end(), {0xFF, 0xD9});
+    std::string error;
+    EXPECT_EQ(DecodeJpeg(many, &error), nullptr);
+    EXPECT_EQ(error, "too many scans");
+}
+
 TEST(Jpeg, GarbageNeverCrashes) {
     const Bytes base = MakeJpeg({});
     const Bytes prog = MakeJpeg({61, 47, JCS_RGB, true});
@@ -505,8 +522,10 @@ TEST(Bmp, HostileHeadersRefused) {
         {"bits-2", patched(good, 28, 2), false, nullptr},
         // A palette count past the file's end.
         {"palette-count", patched(good, 46, 0xFFFFFFFFu), false, nullptr},
-        // A pixel offset beyond the file: the pixels are taken after the palette.
+        // A pixel offset beyond the file or into the headers: the pixels
+        // are taken after the palette.
         {"offset-beyond", patched(good, 10, 0xFFFFFF00u), true, nullptr},
+        {"offset-inside-header", patched(good, 10, 20), true, nullptr},
         {"fine", good, true, nullptr},
     };
     for (const auto& c : cases) {
