@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/cutterlines.h"
 #include "engine/shapedata.h"
 #include "makeshapes_emf.h"
 #include "platform/metafile.h"
@@ -13,7 +14,6 @@ namespace px {
 namespace {
 
 constexpr int32_t kFrame = 1000;
-constexpr TColor kWhite = 0xFFFFFF;
 
 // Every outline holds the middle of its frame, where the four grid pieces
 // around a picture piece meet, and reaches out to the frame on all sides.
@@ -39,7 +39,8 @@ const std::vector<TShapeDesign> kDesigns = {
      "M 60 820 C 150 780 200 650 200 450 C 200 180 330 60 500 60 C 670 60 800 180 800 450 "
      "C 800 650 850 780 940 820 L 940 880 L 590 880 C 580 990 420 990 410 880 L 60 880 Z"},
     {"house", 56, 58, true, "500 30 700 200 700 80 790 80 790 277 970 430 860 430 860 970 140 970 140 430 30 430"},
-    {"cross", 58, 58, true, "300 20 700 20 700 300 980 300 980 700 700 700 700 980 300 980 300 700 20 700 20 300 300 300"},
+    {"cross", 58, 58, true,
+     "300 20 700 20 700 300 980 300 980 700 700 700 700 980 300 980 300 700 20 700 20 300 300 300"},
     {"cloud", 66, 50, false,
      "M 170 978 C 40 978 20 708 180 642 C 150 390 340 278 440 390 C 500 54 800 68 800 390 "
      "C 960 362 1010 670 860 726 C 990 810 940 992 820 978 L 170 978 Z"},
@@ -114,7 +115,7 @@ const std::vector<TShapeDesign>& ShapeDesigns() { return kDesigns; }
 
 std::vector<uint8_t> ShapePicture(const TShapeDesign& d) {
     TEmfWriter emf(kFrame, kFrame);
-    emf.CreatePen(1, emr::PenSolid, 1, kShapeOutlineColour);
+    emf.CreatePen(1, emr::PenSolid, 1, kCutColour);
     emf.Select(1);
     emf.CreateBrush(2, emr::BrushSolid, kWhite);
     emf.Select(2);

@@ -52,7 +52,8 @@ TShapeLoadResult LoadShapeData(const std::filesystem::path& path, TShapeData& ta
     table.Clear();
 
     std::ifstream in(path, std::ios::binary);
-    if (!in) return Failure(ShapeDataError::CannotOpen, -1, "Cannot open the shape data file " + Quoted(path) + ".", "");
+    if (!in)
+        return Failure(ShapeDataError::CannotOpen, -1, "Cannot open the shape data file " + Quoted(path) + ".", "");
     in.seekg(0, std::ios::end);
     const int64_t fileSize = static_cast<int64_t>(in.tellg());
     if (fileSize < 0)

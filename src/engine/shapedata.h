@@ -25,9 +25,6 @@ constexpr int32_t kShapeEntrySize = 32;
 // No piece can be larger than a mask, and a mask is at most this wide and
 // high; larger nominal sizes would only overflow the cut's scaling.
 constexpr int32_t kShapeMaxSide = 32767;
-// The cut's outline colour, RGB(217, 41, 37): the pictures draw their
-// outlines in it.
-constexpr TColor kShapeOutlineColour = 217 + 41 * 256 + 37 * 65536;
 
 struct TShapePicture {
     int32_t Width = 0;   // nominal size in mask pixels

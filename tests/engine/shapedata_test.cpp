@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/cutterlines.h"
 #include "engine/shapedata.h"
 #include "imaging/draw.h"
 #include "makeshapes_art.h"
@@ -19,7 +20,6 @@
 namespace px {
 namespace {
 
-constexpr TColor kWhite = 0xFFFFFF;
 constexpr TColor kOutside = 0x00FF00;
 
 std::vector<uint8_t> ReadAll(const std::filesystem::path& p) {
@@ -96,7 +96,11 @@ TEST(ShapeDataTool, EveryShapeIsAClosedOutlineAtEverySizeAndFlip) {
         const std::string name = ShapeDesigns()[k].Name;
         const struct {
             int32_t w, h;
-        } sizes[] = {{24, 24}, {table.Width(k), table.Height(k)}, {37, 29}, {29, 41}, {2 * table.Width(k), 2 * table.Height(k)}};
+        } sizes[] = {{24, 24},
+                     {table.Width(k), table.Height(k)},
+                     {37, 29},
+                     {29, 41},
+                     {2 * table.Width(k), 2 * table.Height(k)}};
         for (const auto& s : sizes) {
             for (int flip = 0; flip < 4; ++flip) {
                 const std::string what = name + " " + std::to_string(s.w) + "x" + std::to_string(s.h) + " flip " +
@@ -111,8 +115,8 @@ TEST(ShapeDataTool, EveryShapeIsAClosedOutlineAtEverySizeAndFlip) {
                     for (int32_t x = 0; x < d.Width; ++x) {
                         const TColor c = DibGetPixel(d, x, y);
                         const bool inBox = x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
-                        EXPECT_TRUE(c == kWhite || (inBox && c == kShapeOutlineColour)) << what << " at " << x << "," << y;
-                        if (c != kShapeOutlineColour) continue;
+                        EXPECT_TRUE(c == kWhite || (inBox && c == kCutColour)) << what << " at " << x << "," << y;
+                        if (c != kCutColour) continue;
                         drawn = {std::min(drawn.Left, x), std::min(drawn.Top, y), std::max(drawn.Right, x),
                                  std::max(drawn.Bottom, y)};
                     }
