@@ -7,6 +7,7 @@
 
 #include "engine/jigsawfile.h"
 #include "engine/section.h"
+#include "imaging/helpers.h"
 
 namespace px {
 
@@ -19,8 +20,8 @@ void PutInt32(std::string& out, int32_t v) {
 }
 
 bool IsJpegOrBmp(const std::vector<uint8_t>& b) {
-    return b.size() >= 4 &&
-           ((b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) || (b[0] == 'B' && b[1] == 'M'));
+    const TImageFormat f = DetectImageType(b.data(), b.size());
+    return f == ifJpeg || f == ifBmp;
 }
 
 std::string LowerAscii(std::string_view s) {

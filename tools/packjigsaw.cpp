@@ -7,18 +7,18 @@
 // a second side). Pictures and thumbnails are JPEG or BMP files; the header's
 // picture size is read from the picture, and both sides of a two-sided file
 // must have the same size. The output depends on the inputs only.
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-
+#include "imaging/helpers.h"
+#include "imaging/picture.h"
 #include "tools/jigsawpack.h"
 
 namespace {
@@ -38,61 +38,18 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const char* path) {
     return bytes;
 }
 
-struct TJpegErr {
-    jpeg_error_mgr Mgr;
-    std::jmp_buf Jump;
-};
-
-void JpegFail(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<TJpegErr*>(cinfo->err)->Jump, 1); }
-// Warnings go unprinted: a picture either measures or is refused.
-void JpegQuiet(j_common_ptr) {}
-
-// The size from a JPEG's frame header, read by the JPEG library so that a
-// picture it cannot parse is refused here and not in the game.
-std::optional<TSize> JpegSize(const std::vector<uint8_t>& b) {
-    jpeg_decompress_struct cinfo;
-    TJpegErr err;
-    cinfo.err = jpeg_std_error(&err.Mgr);
-    err.Mgr.error_exit = JpegFail;
-    err.Mgr.output_message = JpegQuiet;
-    if (setjmp(err.Jump)) {
-        jpeg_destroy_decompress(&cinfo);
-        return std::nullopt;
-    }
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, b.data(), static_cast<unsigned long>(b.size()));
-    jpeg_read_header(&cinfo, TRUE);
-    const TSize s{static_cast<int32_t>(cinfo.image_width), static_cast<int32_t>(cinfo.image_height)};
-    jpeg_destroy_decompress(&cinfo);
-    return s;
-}
-
-int32_t Le32(const std::vector<uint8_t>& b, size_t at) {
-    return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 |
-                                static_cast<uint32_t>(b[at + 3]) << 24);
-}
-
-// The size from a BMP's info header (a negative height marks top-down rows);
-// the old 12-byte core header keeps 16-bit sizes.
-std::optional<TSize> BmpSize(const std::vector<uint8_t>& b) {
-    if (b.size() < 26)
-        return std::nullopt;
-    const int32_t infoSize = Le32(b, 14);
-    if (infoSize == 12)
-        return TSize{b[18] | b[19] << 8, b[20] | b[21] << 8};
-    const int32_t w = Le32(b, 18);
-    const int32_t h = Le32(b, 22);
-    if (infoSize < 40 || h == INT32_MIN)
-        return std::nullopt;
-    return TSize{w, h < 0 ? -h : h};
-}
-
+// The picture's size, from decoding it whole with the game's own decoders,
+// so that a picture the game could not show is refused here already.
 std::optional<TSize> PictureSize(const std::vector<uint8_t>& b) {
-    if (b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF)
-        return JpegSize(b);
-    if (b.size() >= 2 && b[0] == 'B' && b[1] == 'M')
-        return BmpSize(b);
-    return std::nullopt;
+    std::unique_ptr<px::TBitmap> bitmap;
+    switch (px::DetectImageType(b.data(), b.size())) {
+        case px::ifJpeg: bitmap = px::DecodeJpeg(b); break;
+        case px::ifBmp: bitmap = px::DecodeBmp(b); break;
+        default: break;
+    }
+    if (!bitmap)
+        return std::nullopt;
+    return TSize{bitmap->Width, bitmap->Height};
 }
 
 int Usage() {

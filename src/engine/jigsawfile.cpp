@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/section.h"
+#include "imaging/helpers.h"
 
 namespace px {
 
@@ -62,12 +63,10 @@ bool ImageSizeOk(int32_t w, int32_t h) {
            int64_t{w} * h <= kJigsawMaxImagePixels;
 }
 
-// Thumbnails and pictures are JPEG or BMP, told by their first bytes; fewer
-// than four bytes cannot be a picture.
+// Thumbnails and pictures are JPEG or BMP, told by their first bytes.
 bool IsJpegOrBmp(std::span<const uint8_t> b) {
-    if (b.size() < 4)
-        return false;
-    return (b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) || (b[0] == 'B' && b[1] == 'M');
+    const TImageFormat f = DetectImageType(b.data(), b.size());
+    return f == ifJpeg || f == ifBmp;
 }
 
 TJigsawError FromSection(TSectionError e) {
