@@ -105,54 +105,34 @@ size_t FindSof(const Bytes& j) {
     return 0;
 }
 
-struct PngSpec {
-    int w = 29, h = 37;
-    png_uint_32 format = PNG_FORMAT_RGBA;
-};
-
 // A picture's channel values: distinct per pixel, with alpha running
 // across so every alpha byte is checked.
 uint8_t Chan(int x, int y, int c) { return static_cast<uint8_t>((x * 7 + y * 13 + c * 71) & 0xFF); }
 
-Bytes MakePng(const PngSpec& s) {
-    png_image img{};
-    img.version = PNG_IMAGE_VERSION;
-    img.width = static_cast<png_uint_32>(s.w);
-    img.height = static_cast<png_uint_32>(s.h);
-    img.format = s.format;
-    const int channels = PNG_IMAGE_SAMPLE_CHANNELS(s.format);
-    const int comp = PNG_IMAGE_SAMPLE_COMPONENT_SIZE(s.format);
-    std::vector<uint8_t> colormap(256 * 3);
-    std::vector<uint8_t> pixels(static_cast<size_t>(s.w) * s.h * (s.format & PNG_FORMAT_FLAG_COLORMAP ? 1 : channels * comp));
-    if (s.format & PNG_FORMAT_FLAG_COLORMAP) {
-        img.colormap_entries = 256;
-        for (int i = 0; i < 768; ++i) colormap[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
-    }
-    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 31);
-    png_alloc_size_t size = 0;
-    EXPECT_TRUE(png_image_write_to_memory(&img, nullptr, &size, 0, pixels.data(), 0, colormap.data()));
-    Bytes out(size);
-    EXPECT_TRUE(png_image_write_to_memory(&img, out.data(), &size, 0, pixels.data(), 0, colormap.data()));
-    out.resize(size);
-    return out;
-}
-
-// An RGBA PNG whose pixels follow Chan(), alpha in channel 3.
-Bytes MakeRgbaPng(int w, int h, bool alpha) {
+// A PNG in the given simplified-API format. 8-bit direct colour pictures
+// take their channel values from Chan() (alpha in channel 3); the others
+// (grey, palette, 16-bit) only need to exist.
+Bytes MakePng(int w, int h, png_uint_32 format) {
     png_image img{};
     img.version = PNG_IMAGE_VERSION;
     img.width = static_cast<png_uint_32>(w);
     img.height = static_cast<png_uint_32>(h);
-    img.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-    const int n = alpha ? 4 : 3;
+    img.format = format;
+    const bool mapped = format & PNG_FORMAT_FLAG_COLORMAP;
+    const size_t n = mapped ? 1 : PNG_IMAGE_SAMPLE_CHANNELS(format) * PNG_IMAGE_SAMPLE_COMPONENT_SIZE(format);
+    std::vector<uint8_t> colormap(256 * 3);
+    if (mapped) {
+        img.colormap_entries = 256;
+        for (size_t i = 0; i < colormap.size(); ++i) colormap[i] = static_cast<uint8_t>(i);
+    }
     std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * n);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            for (int c = 0; c < n; ++c) pixels[(static_cast<size_t>(y) * w + x) * n + c] = Chan(x, y, c);
+            for (size_t c = 0; c < n; ++c) pixels[(static_cast<size_t>(y) * w + x) * n + c] = Chan(x, y, static_cast<int>(c));
     png_alloc_size_t size = 0;
-    EXPECT_TRUE(png_image_write_to_memory(&img, nullptr, &size, 0, pixels.data(), 0, nullptr));
+    EXPECT_TRUE(png_image_write_to_memory(&img, nullptr, &size, 0, pixels.data(), 0, colormap.data()));
     Bytes out(size);
-    EXPECT_TRUE(png_image_write_to_memory(&img, out.data(), &size, 0, pixels.data(), 0, nullptr));
+    EXPECT_TRUE(png_image_write_to_memory(&img, out.data(), &size, 0, pixels.data(), 0, colormap.data()));
     out.resize(size);
     return out;
 }
@@ -584,7 +564,7 @@ TEST(Png, TruecolourKeepsAlphaAndOrientation) {
         SCOPED_TRACE(alpha ? "rgba" : "rgb");
         TDib dib;
         DibInit(dib);
-        ASSERT_TRUE(DibLoadPngMemory(dib, MakeRgbaPng(29, 37, alpha)));
+        ASSERT_TRUE(DibLoadPngMemory(dib, MakePng(29, 37, alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB)));
         EXPECT_EQ(dib.Width, 29);
         EXPECT_EQ(dib.Height, 37);
         EXPECT_EQ(dib.HasAlpha, alpha);
@@ -607,7 +587,7 @@ TEST(Png, OtherColourTypesAndDepthsRefused) {
         DibInit(dib);
         DibCreate24(dib, 2, 2);
         const uint8_t* before = dib.Bits;
-        EXPECT_FALSE(DibLoadPngMemory(dib, MakePng({8, 8, f}))) << f;
+        EXPECT_FALSE(DibLoadPngMemory(dib, MakePng(8, 8, f))) << f;
         EXPECT_EQ(dib.Bits, before);  // left as it was
         EXPECT_EQ(dib.Width, 2);
         DibFree(dib);
@@ -615,7 +595,7 @@ TEST(Png, OtherColourTypesAndDepthsRefused) {
 }
 
 TEST(Png, TruncatedGarbageAndHugeFail) {
-    const Bytes full = MakeRgbaPng(29, 37, true);
+    const Bytes full = MakePng(29, 37, PNG_FORMAT_RGBA);
     TDib dib;
     DibInit(dib);
     for (size_t len = 0; len < full.size(); ++len)
@@ -634,7 +614,7 @@ TEST(Png, TruncatedGarbageAndHugeFail) {
 }
 
 TEST(Png, StreamFromCurrentPositionAndResources) {
-    const Bytes png = MakeRgbaPng(29, 37, true);
+    const Bytes png = MakePng(29, 37, PNG_FORMAT_RGBA);
     std::string data = "junk";
     data.append(png.begin(), png.end());
     std::istringstream in(data);
