@@ -1,6 +1,7 @@
 // Part 1.101: the bitmap record TDib: making, freeing and addressing it,
 // clipping and 1:1 copies. Resize and quarter turns are in dib_transform.cpp.
 #include "imaging/dib.h"
+#include "imaging/dib_internal.h"
 
 #include <cstddef>
 #include <cstring>
@@ -9,7 +10,9 @@
 
 namespace px {
 
-std::unique_ptr<TBitmap> TBitmap::Create(int32_t width, int32_t height, int32_t bitsPerPixel) {
+namespace {
+
+std::unique_ptr<TBitmap> MakeBitmap(int32_t width, int32_t height, int32_t bitsPerPixel, bool clear) {
     if (width <= 0 || height <= 0 || (bitsPerPixel != 24 && bitsPerPixel != 32)) return nullptr;
     const int64_t rowBytes = (static_cast<int64_t>(width) * (bitsPerPixel / 8) + 3) & ~int64_t{3};
     const int64_t total = rowBytes * height;
@@ -18,7 +21,8 @@ std::unique_ptr<TBitmap> TBitmap::Create(int32_t width, int32_t height, int32_t 
         return nullptr;
     std::unique_ptr<TBitmap> bmp(new (std::nothrow) TBitmap);
     if (!bmp) return nullptr;
-    bmp->Pixels.reset(new (std::nothrow) uint8_t[static_cast<size_t>(total)]());
+    const size_t n = static_cast<size_t>(total);
+    bmp->Pixels.reset(clear ? new (std::nothrow) uint8_t[n]() : new (std::nothrow) uint8_t[n]);
     if (!bmp->Pixels) return nullptr;
     bmp->Width = width;
     bmp->Height = height;
@@ -27,14 +31,10 @@ std::unique_ptr<TBitmap> TBitmap::Create(int32_t width, int32_t height, int32_t 
     return bmp;
 }
 
-void DibInit(TDib& dib) { dib = TDib{}; }
-
-namespace {
-
-bool DibCreate(TDib& dib, int32_t width, int32_t height, int32_t bitsPerPixel) {
+bool DibCreate(TDib& dib, int32_t width, int32_t height, int32_t bitsPerPixel, bool clear) {
     DibFree(dib);
     DibInit(dib);
-    std::unique_ptr<TBitmap> bmp = TBitmap::Create(width, height, bitsPerPixel);
+    std::unique_ptr<TBitmap> bmp = MakeBitmap(width, height, bitsPerPixel, clear);
     if (!bmp) return false;  // Width stays 0
     const bool alpha = DibAttach(bmp.release(), dib);
     dib.OwnsBitmap = true;
@@ -43,9 +43,19 @@ bool DibCreate(TDib& dib, int32_t width, int32_t height, int32_t bitsPerPixel) {
 
 }  // namespace
 
-bool DibCreate24(TDib& dib, int32_t width, int32_t height) { return DibCreate(dib, width, height, 24); }
+std::unique_ptr<TBitmap> TBitmap::Create(int32_t width, int32_t height, int32_t bitsPerPixel) {
+    return MakeBitmap(width, height, bitsPerPixel, true);
+}
 
-bool DibCreate32(TDib& dib, int32_t width, int32_t height) { return DibCreate(dib, width, height, 32); }
+void DibInit(TDib& dib) { dib = TDib{}; }
+
+bool DibCreate24(TDib& dib, int32_t width, int32_t height) { return DibCreate(dib, width, height, 24, true); }
+
+bool DibCreate32(TDib& dib, int32_t width, int32_t height) { return DibCreate(dib, width, height, 32, true); }
+
+bool DibCreate24Uncleared(TDib& dib, int32_t width, int32_t height) {
+    return DibCreate(dib, width, height, 24, false);
+}
 
 bool DibAttach(TBitmap* bitmap, TDib& dib) {
     DibInit(dib);

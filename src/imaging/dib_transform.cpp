@@ -1,7 +1,10 @@
 // Part 1.101: bilinear resize and quarter turns of TDib records.
 #include <cstddef>
+#include <cstring>
 
 #include "imaging/dib.h"
+#include "imaging/dib_internal.h"
+#include "imaging/simd.h"
 
 namespace px {
 
@@ -48,30 +51,76 @@ void DibResizeArea(TDib& dst, int32_t dstW, int32_t dstH, const TDib& src, int32
 
 void DibResize(TDib& dst, const TDib& src) { DibResizeArea(dst, dst.Width, dst.Height, src, src.Width, src.Height); }
 
-// Issue: a negative margin would read outside Src; it counts as 0. The turn
-// is made in a fresh record first, so Dst may be Src itself.
-void DibRotate90Margin(TDib& dst, const TDib& src, int32_t margin) {
-    if (margin < 0) margin = 0;
-    TDib out;
-    DibCreate24(out, src.Height, src.Width);
-    // The new bitmap is zero-filled: the black strips at right and bottom
-    // are already there.
-    const int32_t h = src.Height - margin, w = src.Width - margin;
-    if (out.Width > 0 && h > 0 && w > 0) {
-        const int32_t sbpp = src.BytesPerPixel;
-        for (int32_t y = 0; y < h; ++y) {
-            const uint8_t* s = DibScanLine(src, y);
-            const int32_t col = h - 1 - y;
-            for (int32_t x = 0; x < w; ++x, s += sbpp) {
-                uint8_t* d = DibPixelPtr(out, col, x);
-                d[0] = s[0];
-                d[1] = s[1];
-                d[2] = s[2];
+namespace {
+
+// Dst pixel (h - 1 - y, x) = Src pixel (x, y) for y in [y0, y1), x in [x0, x1).
+void RotatePlain(const TDib& dst, const TDib& src, int32_t x0, int32_t x1, int32_t y0, int32_t y1, int32_t h) {
+    const int32_t sbpp = src.BytesPerPixel;
+    const ptrdiff_t dStride = dst.Stride;
+    // Tiles of 32 x 32 keep the destination rows written in cache.
+    for (int32_t ty = y0; ty < y1; ty += 32) {
+        const int32_t ey = ty + 32 < y1 ? ty + 32 : y1;
+        for (int32_t tx = x0; tx < x1; tx += 32) {
+            const int32_t ex = tx + 32 < x1 ? tx + 32 : x1;
+            for (int32_t y = ty; y < ey; ++y) {
+                const uint8_t* s = DibPixelPtr(src, tx, y);
+                uint8_t* d = DibPixelPtr(dst, h - 1 - y, tx);
+                for (int32_t x = tx; x < ex; ++x, s += sbpp, d -= dStride) {
+                    d[0] = s[0];
+                    d[1] = s[1];
+                    d[2] = s[2];
+                }
             }
         }
     }
-    DibFree(dst);  // src is no longer read
-    dst = out;
+}
+
+}  // namespace
+
+// Dst is a new 24-bit record, as the Part says, except that when Dst
+// already owns a 24-bit bitmap of the turned size (and is not Src) that
+// memory is reused: the resulting bytes are the same, the allocation is
+// saved. Every byte is written: the turned pixels, the black strips and the
+// row padding. A negative margin (which would read outside Src) counts as
+// 0. The turn is made in a fresh record first, so Dst may be Src itself.
+void DibRotate90Margin(TDib& dst, const TDib& src, int32_t margin) {
+    if (margin < 0) margin = 0;
+    const int32_t outW = src.Height, outH = src.Width;
+    const bool reuse = dst.OwnsBitmap && dst.Bitmap != nullptr && dst.BytesPerPixel == 3 && dst.Width == outW &&
+                       dst.Height == outH && dst.Bits != src.Bits && &dst != &src;
+    TDib out;
+    if (reuse) {
+        out = dst;
+    } else {
+        DibCreate24Uncleared(out, outW, outH);
+        if (out.Width <= 0) {
+            DibFree(dst);
+            dst = out;
+            return;
+        }
+    }
+    const int32_t h = src.Height - margin, w = src.Width - margin;
+    const bool turn = h > 0 && w > 0;
+    // Black strips and padding: on rows x < w everything after the h turned
+    // pixels; rows from w on wholly.
+    for (int32_t x = 0; x < outH; ++x) {
+        const int32_t from = (turn && x < w) ? h * 3 : 0;
+        std::memset(DibScanLine(out, x) + from, 0, static_cast<size_t>(out.Stride - from));
+    }
+    if (turn) {
+        int32_t w8 = 0, h8 = 0;
+        if (src.BytesPerPixel == 3 && simd::UseAvx2()) {
+            w8 = w & ~7;
+            h8 = h & ~7;
+            simd::Rotate90Blocks24(out, src, w8, h8, h);
+        }
+        RotatePlain(out, src, w8, w, 0, h8, h);  // right of the blocks
+        RotatePlain(out, src, 0, w, h8, h, h);   // below the blocks
+    }
+    if (!reuse) {
+        DibFree(dst);  // src is no longer read
+        dst = out;
+    }
 }
 
 void DibRotate90(TDib& dst, const TDib& src) { DibRotate90Margin(dst, src, 0); }

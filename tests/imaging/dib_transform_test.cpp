@@ -7,6 +7,7 @@
 #include <random>
 
 #include "imaging/dib.h"
+#include "imaging/simd.h"
 
 namespace px {
 namespace {
@@ -357,6 +358,64 @@ TEST(DibRotate90, EmptySourceGivesEmptyRecord) {
     DibCreate24(dst, 3, 3);
     DibRotate90(dst, none);
     EXPECT_EQ(dst.Width, 0);
+}
+
+// The turn written out plainly: a zero-filled record, then
+// Dst (H - M - 1 - y, x) = Src (x, y) over the area without the margins.
+void ReferenceRotate(TDib& dst, const TDib& src, int32_t m) {
+    DibCreate24(dst, src.Height, src.Width);
+    for (int32_t y = 0; y < src.Height - m; ++y)
+        for (int32_t x = 0; x < src.Width - m; ++x) DibSetPixel(dst, src.Height - m - 1 - y, x, DibGetPixel(src, x, y));
+}
+
+class RotatePaths : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { simd::ForcePlain(GetParam()); }
+    void TearDown() override { simd::ForcePlain(false); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Imaging, RotatePaths, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Plain" : "Fast"; });
+
+// Random sizes and margins, into a new record and into a reused dirty one:
+// every byte (padding included) equals the plain turn's.
+TEST_P(RotatePaths, MatchesPlainTurn) {
+    std::mt19937 rng(31);
+    for (int round = 0; round < 200; ++round) {
+        const int32_t w = 1 + rng() % 90, h = 1 + rng() % 90;
+        const int32_t m = rng() % 3 == 0 ? 0 : static_cast<int32_t>(rng() % 12);
+        TDib src, ref, dst;
+        (round % 3 == 0) ? DibCreate32(src, w, h) : DibCreate24(src, w, h);
+        FillRandom(src, rng);
+        ReferenceRotate(ref, src, m);
+        DibRotate90Margin(dst, src, m);  // new record
+        ASSERT_EQ(dst.ImageSize, ref.ImageSize);
+        ASSERT_EQ(std::vector<uint8_t>(dst.Bits, dst.Bits + dst.ImageSize),
+                  std::vector<uint8_t>(ref.Bits, ref.Bits + ref.ImageSize))
+            << w << "x" << h << " margin " << m;
+        for (int32_t i = 0; i < dst.ImageSize; ++i) dst.Bits[i] = static_cast<uint8_t>(rng());
+        uint8_t* const kept = dst.Bits;
+        DibRotate90Margin(dst, src, m);  // owned 24-bit record of the turned size: reused
+        EXPECT_EQ(dst.Bits, kept);
+        ASSERT_EQ(std::vector<uint8_t>(dst.Bits, dst.Bits + dst.ImageSize),
+                  std::vector<uint8_t>(ref.Bits, ref.Bits + ref.ImageSize))
+            << w << "x" << h << " margin " << m << " (reused)";
+        DibFree(src);
+        DibFree(ref);
+        DibFree(dst);
+    }
+}
+
+TEST_P(RotatePaths, AViewIsNotReused) {
+    TDib src, dst;
+    DibCreate24(src, 16, 8);
+    auto bmp = TBitmap::Create(8, 16, 24);
+    DibAttach(bmp.get(), dst);
+    DibRotate90(dst, src);
+    EXPECT_NE(dst.Bitmap, bmp.get());
+    EXPECT_TRUE(dst.OwnsBitmap);
+    DibFree(dst);
+    DibFree(src);
 }
 
 }  // namespace
