@@ -9,6 +9,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/piecegrid.h"
 #include "engine/section.h"
 #include "imaging/helpers.h"
 

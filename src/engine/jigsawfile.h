@@ -15,9 +15,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/piecegrid.h"
-
 namespace px {
+
+struct TJigParams;  // engine/piecegrid.h
 
 // File type by extension, compared without regard to case. The values are
 // stored nowhere but are the ones other code tests against.

@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/piecegrid.h"
 #include "engine/section.h"
 #include "tools/jigsawpack.h"
 
