@@ -7,8 +7,33 @@
 
 #include "engine/piecegrid.h"
 #include "engine/pieces.h"
+#include "imaging/box.h"
 
 namespace px {
+
+// What play keeps between mouse events: the held group, the drag, the
+// rubber band, the join star and whether the puzzle is solved. Zeroed with
+// every new game.
+struct TPlayState {
+    int32_t HeldPiece = -1;  // the piece whose group is held, -1 none
+    uint8_t DragState = 0;   // 0 idle, 1 a group or the selection is held, 2 rubber band
+    int32_t GrabX = 0;       // held piece's position minus the mouse point (content coordinates)
+    int32_t GrabY = 0;
+    int32_t DragGrabX = 0;   // the same, kept for the drag layer
+    int32_t DragGrabY = 0;
+    uint8_t bSelectionHeld = 0;  // the held thing is the selection, not one group
+    TBox RubberBand;             // content coordinates of the current window
+    uint8_t DirtyMode = 0;       // what the next redraw covers: 0 nothing, 1 all, 2 star box, 3 drag layer
+    // The join star: window, top-left on the field, box, frames.
+    uint8_t StarWin = 0;
+    int32_t StarX = 0;
+    int32_t StarY = 0;
+    TBox StarBox;
+    int32_t StarFrameCount = 6;
+    int32_t StarFrame = -1;  // frame shown, -1 none
+    uint8_t bSolved = 0;
+    int32_t WeightPiece = -1;  // the weighted piece, -1 none; its group stays group 0
+};
 
 struct TGameState {
     TJigParams JigP;
@@ -18,6 +43,7 @@ struct TGameState {
     // One entry per piece, kept ascending by group id.
     std::vector<TGroupOrderItem> GroupOrder;
     TImageSlots ImageSlots;
+    TPlayState Play;
 };
 
 }  // namespace px

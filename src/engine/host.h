@@ -2,6 +2,7 @@
 // What the engine needs from the window that hosts it: progress steps during
 // long work, message boxes, sounds and redraws. The game window implements
 // it; tests use the silent default or a recording fake.
+#include <cstdint>
 #include <string>
 
 namespace px {
@@ -14,6 +15,38 @@ public:
     virtual void StepProgress() {}
     // A message box over the active window; text is already formatted.
     virtual void ShowMessage(const std::string& /*text*/) {}
+
+    // --- Play: what piece moves need of the game window ---------------------
+    // Redraw the field as the game state's DirtyMode says.
+    virtual void RedrawField() {}
+    // Prepare the drag layer for the held pieces (mode 1) or the weight (0).
+    virtual void RedrawDragLayer(int /*mode*/) {}
+    // The held pieces moved by (dx, dy): move the drag layer's box, then
+    // rebuild the layer when they changed windows, else recompose the area.
+    virtual void MoveDragLayer(int32_t /*dx*/, int32_t /*dy*/, bool /*windowChanged*/) {}
+    // The game has changed since it was last saved.
+    virtual void SetModified() {}
+    // Play a sound by file name ("set.wav", "win.wav") without waiting, when
+    // the player has sound on.
+    virtual void PlaySound(const std::string& /*name*/) {}
+    // Block the one thread for a frame of an animation.
+    virtual void Sleep(int /*milliseconds*/) {}
+    // A pocket's pieces changed: recount its groups, refresh its caption and
+    // its content size.
+    virtual void PocketContentChanged(int /*win*/) {}
+    // Set a window's content size from the pieces it holds.
+    virtual void UpdateWindowExtent(int /*win*/) {}
+    // The engine made win the current window (TFieldWindows::CurWin is set
+    // already): show it active.
+    virtual void SetCurrentWindow(int /*win*/) {}
+    virtual void BringWindowToFront(int /*win*/) {}
+    // Menu and toolbar states: Arrange works on a selection; the solved
+    // picture can be saved once the puzzle is solved.
+    virtual void SetArrangeEnabled(bool /*enabled*/) {}
+    virtual void SetSaveImageEnabled(bool /*enabled*/) {}
+    // The puzzle is solved: show the finish dialog and save the solved
+    // picture when the player asks for it.
+    virtual void ShowFinishDialog() {}
 };
 
 // A host that ignores everything: for tests and for work with no window.

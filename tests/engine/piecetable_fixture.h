@@ -3,8 +3,11 @@
 // rectangular pieces of unequal sizes (so every quarter turn is told apart),
 // a painted piece-colour mask and its three turned copies. No cut needed.
 #include <array>
+#include <string>
+#include <vector>
 
 #include "engine/gamestate.h"
+#include "engine/host.h"
 #include "engine/piecetable.h"
 #include "imaging/dib.h"
 
@@ -76,5 +79,89 @@ inline void Build3x3(TGameState& game, bool withMask = true, int32_t ox = 100, i
     DibRotate90Margin(game.ImageSlots[IS_MASKROT + 1], game.ImageSlots[IS_MASKROT], kMaskStrip);
     DibRotate90Margin(game.ImageSlots[IS_MASKROT + 2], game.ImageSlots[IS_MASKROT + 1], kMaskStrip);
 }
+
+// Puts a piece (and with rot its turn) where it lies in the solved picture
+// turned by its Rot, shifted by (ox, oy): pieces so placed fit exactly.
+inline void PlaceSolved(TGameState& game, int32_t i, uint8_t rot, int32_t ox = 100, int32_t oy = 100) {
+    TPiece& p = game.Pieces[static_cast<size_t>(i)];
+    p.Rot = rot;
+    ComputePieceSourceRect(game.JigP, p);
+    p.X = ox + p.RotX;
+    p.Y = oy + p.RotY;
+}
+
+// Adds the frame piece as the cut would (index 9, around the picture, in
+// the outward slots of the outer pieces).
+inline void AddFrame(TGameState& game) {
+    TJigParams& j = game.JigP;
+    j.BorderStyle = 2;
+    j.TotalTileNum = 10;
+    TPiece& f = game.Pieces[9];
+    f = TPiece{};
+    f.SrcW = kPicW;
+    f.SrcH = kPicH;
+    f.Group = 9;
+    f.MaskId = kOutsideMaskId;
+    f.PieceBit = kFramePieceBit;
+    f.Nb.fill(kNoNeighbour);
+    ComputePieceSourceRect(j, f);
+    f.X = 100 + f.RotX;
+    f.Y = 100 + f.RotY;
+    for (int32_t i = 0; i < 9; ++i) {
+        TPiece& p = game.Pieces[static_cast<size_t>(i)];
+        const int32_t r = i / 3, c = i % 3;
+        if (c == 0) p.Nb[NB_LEFT] = 9;
+        if (r == 0) p.Nb[NB_TOP] = 9;
+        if (c == 2) p.Nb[NB_RIGHT] = 9;
+        if (r == 2) p.Nb[NB_BOTTOM] = 9;
+    }
+    game.GroupOrder.resize(10);
+}
+
+// Side 0 current, its content at field (10, 20), scrolled by (3, 4); the
+// field 800 x 600.
+inline void SetupField(TPlayField& field) {
+    field.FieldW = 800;
+    field.FieldH = 600;
+    field.SideExtentW = 800;
+    field.SideExtentH = 600;
+    for (auto& w : field.Wins) {
+        BoxSetXYWH(w.Client, 10, 20, 700, 500);
+        w.ScrollX = 3;
+        w.ScrollY = 4;
+        w.ContentW = 800;
+        w.ContentH = 600;
+        w.Visible = 1;
+    }
+    field.CurWin = MW_SIDE0;
+    field.Wins[MW_SIDE0].Active = 1;
+}
+// Field point of a content point of window w.
+inline int32_t FieldX(const TPlayField& f, int32_t cx, int w = 0) {
+    return cx + f.Wins[static_cast<size_t>(w)].Client.Left - f.Wins[static_cast<size_t>(w)].ScrollX;
+}
+inline int32_t FieldY(const TPlayField& f, int32_t cy, int w = 0) {
+    return cy + f.Wins[static_cast<size_t>(w)].Client.Top - f.Wins[static_cast<size_t>(w)].ScrollY;
+}
+
+// Records what the engine asks of the game window.
+struct TRecordingHost : TEngineHost {
+    std::vector<std::string> Sounds;
+    int Redraws = 0;
+    int Sleeps = 0;
+    int Finish = 0;
+    int Modified = 0;
+    std::vector<int> Pockets;
+    std::vector<int> Current;
+    std::vector<int> Front;
+    void RedrawField() override { ++Redraws; }
+    void Sleep(int) override { ++Sleeps; }
+    void PlaySound(const std::string& name) override { Sounds.push_back(name); }
+    void ShowFinishDialog() override { ++Finish; }
+    void SetModified() override { ++Modified; }
+    void PocketContentChanged(int w) override { Pockets.push_back(w); }
+    void SetCurrentWindow(int w) override { Current.push_back(w); }
+    void BringWindowToFront(int w) override { Front.push_back(w); }
+};
 
 }  // namespace px::testing

@@ -1,0 +1,180 @@
+// Spreading pieces when a jigsaw opens, and clearing seams in the join-edge
+// maps when groups join.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+#include "engine/piecetable.h"
+#include "piecetable_fixture.h"
+
+namespace px {
+namespace {
+
+using testing::AddFrame;
+using testing::Build3x3;
+using testing::SetupField;
+
+class Spread : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Build3x3(g, false);
+        g.JigP.Margin = 5;
+        SetupField(f);
+    }
+    std::vector<std::pair<int32_t, int32_t>> Places() const {
+        std::vector<std::pair<int32_t, int32_t>> v;
+        for (int32_t i = 0; i < PieceCount(g); ++i) v.emplace_back(g.Pieces[static_cast<size_t>(i)].X, g.Pieces[static_cast<size_t>(i)].Y);
+        return v;
+    }
+    TGameState g;
+    TPlayField f;
+};
+
+// Whole layouts for one seed, so a change in the draws or their order shows
+// (checked against the generator's formula worked out by hand in Python).
+TEST_F(Spread, PinnedLayoutsForAFixedSeed) {
+    TRandom grid(2024);
+    SpreadPieces(g, f, grid, MW_SIDE0, true);
+    // 9 pieces on an 800 x 600 field: 3 x 3 cells of (800 - 10) / 3 by (600 - 10) / 3.
+    const std::vector<std::pair<int32_t, int32_t>> wantGrid = {
+        {531, 201}, {268, 5}, {531, 398}, {531, 5}, {268, 398}, {5, 201}, {5, 398}, {5, 5}, {268, 201}};
+    EXPECT_EQ(Places(), wantGrid);
+
+    TRandom scatter(2024);
+    SpreadPieces(g, f, scatter, MW_SIDE0, false);
+    // X = Random(800 - 10 - 30) + 5, then Y = Random(600 - 10 - 30) + 5.
+    const std::vector<std::pair<int32_t, int32_t>> wantScatter = {
+        {394, 162}, {98, 324}, {239, 158}, {583, 59}, {404, 483}, {60, 186}, {101, 471}, {620, 142}, {746, 367}};
+    EXPECT_EQ(Places(), wantScatter);
+    EXPECT_EQ(scatter.Seed(), 2778610206u);
+}
+
+// Joined pieces, pieces of other windows and the frame stay where they are.
+TEST_F(Spread, OnlyLoosePiecesOfTheWindowMove) {
+    AddFrame(g);
+    g.Pieces[0].Group = g.Pieces[1].Group = 0;
+    g.Pieces[2].Win = MW_SIDE1;
+    const auto before = Places();
+    for (bool grid : {true, false}) {
+        TRandom rnd(7);
+        SpreadPieces(g, f, rnd, MW_SIDE0, grid);
+        const auto after = Places();
+        for (int32_t i : {0, 1, 2, 9}) EXPECT_EQ(after[static_cast<size_t>(i)], before[static_cast<size_t>(i)]) << i;
+        for (int32_t i : {3, 4, 5, 6, 7, 8}) EXPECT_NE(after[static_cast<size_t>(i)], before[static_cast<size_t>(i)]) << i;
+    }
+}
+
+// Empty, flat or oddly shaped fields: no division by zero, every loose
+// piece lands on the field, and the grid gives each its own cell.
+TEST_F(Spread, DegenerateFieldsStillSpreadInsideTheField) {
+    struct Case {
+        int32_t fieldW, fieldH, extentW, extentH;
+    };
+    const Case cases[] = {
+        {800, 0, 800, 600},      // no field height
+        {0, 0, 800, 600},        // no field at all
+        {-50, 600, 800, 600},    // negative width
+        {100000, 1, 800, 600},   // so wide that more columns than pieces would come out
+        {1, 100000, 800, 600},   // so tall that one column holds them all
+        {800, 600, 20, 20},      // an extent smaller than a piece and its margins
+        {800, 600, 0, 0},
+    };
+    for (const Case& c : cases) {
+        for (bool grid : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << c.fieldW << "x" << c.fieldH << " extent " << c.extentW << "x"
+                                              << c.extentH << (grid ? " grid" : " random"));
+            f.FieldW = c.fieldW;
+            f.FieldH = c.fieldH;
+            f.SideExtentW = c.extentW;
+            f.SideExtentH = c.extentH;
+            TRandom rnd(99);
+            SpreadPieces(g, f, rnd, MW_SIDE0, grid);
+            std::set<std::pair<int32_t, int32_t>> cells;
+            for (int32_t i = 0; i < 9; ++i) {
+                const TPiece& p = g.Pieces[static_cast<size_t>(i)];
+                const int32_t m = g.JigP.Margin;
+                EXPECT_GE(p.X, std::min(m, c.extentW - m));
+                EXPECT_LE(p.X, std::max(m, c.extentW - m));
+                EXPECT_GE(p.Y, std::min(m, c.extentH - m));
+                EXPECT_LE(p.Y, std::max(m, c.extentH - m));
+                cells.insert({p.X, p.Y});
+            }
+            if (grid && c.extentW > 100) {
+                EXPECT_EQ(cells.size(), 9u);
+            }
+        }
+    }
+}
+
+// --- Join edges ---------------------------------------------------------------------------
+
+// Pieces 0 and 1 side by side with border slots 0 and 1; one map pixel that
+// both borders reach. Of two borders meeting there only one may survive.
+class JoinEdges : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Build3x3(g, false);
+        g.JigP.Rotate = 0;
+        opts.WoodStyle = 1;
+        opts.WoodWidth = 3;
+        for (int32_t i = 0; i < 9; ++i) {
+            g.Pieces[static_cast<size_t>(i)].EdgeSlot = i == 1 ? 1 : i == 0 ? 0 : 3;
+            g.Pieces[static_cast<size_t>(i)].EdgeBits = 1 << g.Pieces[static_cast<size_t>(i)].EdgeSlot;
+        }
+        ASSERT_TRUE(CreateMemoryMap(g.ImageSlots[IS_EDGES], testing::kPicW + 5, testing::kPicH + 5, 6));
+    }
+    uint8_t* At(int32_t x, int32_t y) { return DibPixelPtr(g.ImageSlots[IS_EDGES], x, y); }
+    void Set(int32_t x, int32_t y, uint16_t bits, uint32_t a, uint32_t b) {
+        const uint32_t steps = a | (b << 3);
+        std::memcpy(At(x, y), &bits, 2);
+        std::memcpy(At(x, y) + 2, &steps, 4);
+    }
+    std::pair<uint32_t, uint32_t> Fields(int32_t x, int32_t y) {
+        uint32_t steps;
+        std::memcpy(&steps, At(x, y) + 2, 4);
+        return {steps & 7, (steps >> 3) & 7};
+    }
+    TGameState g;
+    TPlayOptions opts;
+};
+
+TEST_F(JoinEdges, TheNearerBorderSurvivesWhereTwoMeet) {
+    struct Case {
+        uint32_t a, b, wantA, wantB;
+    };
+    const Case cases[] = {
+        {2, 1, 0, 1},  // P's border is the farther: it goes
+        {2, 0, 0, 0},  // over N's body
+        {1, 2, 1, 0},  // N's border is the farther
+        {0, 3, 0, 0},  // N's border over P's body
+        {2, 2, 2, 2},  // equal: both stay
+        {0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "a " << c.a << " b " << c.b);
+        Set(8, 2, 3, c.a, c.b);  // inside both widened boxes (piece 0: x < 10, piece 1: x >= 7)
+        UpdateJoinEdges(g, opts, 0, g.Pieces[1].Group);
+        EXPECT_EQ(Fields(8, 2), std::make_pair(c.wantA, c.wantB));
+    }
+}
+
+TEST_F(JoinEdges, OtherPixelsPiecesAndStylesAreLeftAlone) {
+    Set(1, 1, 3, 2, 1);  // both bits, but outside piece 1's box
+    Set(8, 3, 1, 2, 0);  // only P's bit
+    Set(8, 2, 3, 2, 1);
+    // Joining piece 4's group: its border does not reach the pixel.
+    UpdateJoinEdges(g, opts, 0, g.Pieces[4].Group);
+    EXPECT_EQ(Fields(8, 2), std::make_pair(2u, 1u));
+    opts.WoodStyle = 0;
+    UpdateJoinEdges(g, opts, 0, g.Pieces[1].Group);
+    EXPECT_EQ(Fields(8, 2), std::make_pair(2u, 1u));
+    opts.WoodStyle = 1;
+    UpdateJoinEdges(g, opts, 0, g.Pieces[1].Group);
+    EXPECT_EQ(Fields(1, 1), std::make_pair(2u, 1u));
+    EXPECT_EQ(Fields(8, 3), std::make_pair(2u, 0u));
+    EXPECT_EQ(Fields(8, 2), std::make_pair(0u, 1u));
+}
+
+}  // namespace
+}  // namespace px
