@@ -127,11 +127,14 @@ TJigsawError OpenJigsawFile(const std::filesystem::path& path, std::ifstream& in
     std::error_code ec;
     const std::filesystem::file_status st = std::filesystem::status(path, ec);
     if (!std::filesystem::exists(st))
-        return TJigsawError::NotFound;
+        return ec && ec != std::errc::no_such_file_or_directory ? TJigsawError::OpenFailed
+                                                                : TJigsawError::NotFound;
     const TJigsawType type = GetJigsawFileType(path);
     if (type == TJigsawType::None)
         return TJigsawError::NotAJigsaw;
-    if (std::filesystem::is_directory(st))
+    // Only plain files: a folder cannot be read, and opening a named pipe
+    // that carries a jigsaw's name would block the browser.
+    if (!std::filesystem::is_regular_file(st))
         return TJigsawError::OpenFailed;
     in.open(path, std::ios::binary);
     if (!in.is_open())

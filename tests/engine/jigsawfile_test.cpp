@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -400,6 +401,9 @@ TEST(JigsawFile, UntrustedInputIsRefused) {
     fs::create_directory(dir.Path() / "folder.glt");
     EXPECT_EQ(ReadJigsawHeader(dir.Path() / "folder.glt", pv), E::OpenFailed);
     EXPECT_EQ(ReadJigsawSide(dir.Path() / "folder.glt", 0, s), E::OpenFailed);
+    ASSERT_EQ(::mkfifo((dir.Path() / "pipe.pz4").c_str(), 0600), 0);
+    EXPECT_EQ(ReadJigsawHeader(dir.Path() / "pipe.pz4", pv), E::OpenFailed);
+    EXPECT_EQ(ReadJigsawSide(dir.Path() / "pipe.pz4", 0, s), E::OpenFailed);
 }
 
 // The header's short string has room for 9 characters; a length byte that
