@@ -1,0 +1,367 @@
+#include "engine/cutter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/cutterlines.h"
+#include "engine/piecegrid.h"
+#include "imaging/dib.h"
+
+namespace px {
+namespace {
+
+struct TLevelSpec {
+    int32_t w, h;
+    int32_t level;
+    uint8_t shape, border;
+};
+
+// A game ready to cut: the grid of the chosen rung applied to the picture.
+bool MakeGame(TGameState& game, const TLevelSpec& spec) {
+    game = TGameState{};
+    TJigParams& jig = game.JigP;
+    jig.ImageW = spec.w;
+    jig.ImageH = spec.h;
+    jig.Level = spec.level;
+    jig.ShapeStyle = spec.shape;
+    jig.BorderStyle = spec.border;
+    TPieceSizeLadder ladder{};
+    TLevelChoice choice;
+    choice.ShapeStyle = spec.shape;
+    choice.BorderStyle = spec.border;
+    if (!CalcPieceGrid(jig, ladder, choice, "%d").Ok()) return false;
+    game.Pieces.assign(static_cast<size_t>(jig.TotalTileNum) + 1, TPiece{});
+    return true;
+}
+
+// Counts the draws a cut made by replaying the generator from its start.
+int64_t DrawsBetween(uint32_t from, uint32_t to) {
+    TRandom r(from);
+    for (int64_t n = 0; n < 50'000'000; ++n) {
+        if (r.Seed() == to) return n;
+        r.Random(0);
+    }
+    return -1;
+}
+
+uint64_t Fnv(uint64_t h, const uint8_t* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+// One hash over the mask's pixels and the table's saved bytes.
+uint64_t CutHash(const TGameState& game) {
+    const TDib& m = game.ImageSlots[IS_MASK];
+    uint64_t h = 14695981039346656037ull;
+    for (int32_t y = 0; y < m.Height; ++y) h = Fnv(h, DibScanLine(m, y), static_cast<size_t>(m.Width) * 3);
+    uint8_t rec[kPieceSize];
+    for (int32_t i = 0; i < game.JigP.TotalTileNum; ++i) {
+        WritePiece(game.Pieces[static_cast<size_t>(i)], rec);
+        h = Fnv(h, rec, sizeof rec);
+    }
+    return h;
+}
+
+uint8_t MaskBlue(const TDib& m, int32_t x, int32_t y) { return DibPixelPtr(m, x, y)[0]; }
+
+// Checks what every good cut must give; returns a description of the first
+// fault or an empty string.
+std::string CheckCut(const TGameState& game) {
+    const TJigParams& jig = game.JigP;
+    const TDib& m = game.ImageSlots[IS_MASK];
+    char buf[200];
+    if (m.Width != jig.ImageW + kMaskStrip || m.Height != jig.ImageH + kMaskStrip) return "mask size";
+    for (int32_t y = 0; y < m.Height; ++y) {
+        for (int32_t x = 0; x < m.Width; ++x) {
+            const TColor c = DibGetPixel(m, x, y);
+            const bool strip = x >= jig.ImageW || y >= jig.ImageH;
+            if (strip ? c != 0 : (c == kWhite || c == kCutColour || (c & 0xFFFF) != 128)) {
+                std::snprintf(buf, sizeof buf, "pixel (%d, %d) is %06X", x, y, static_cast<unsigned>(c));
+                return buf;
+            }
+        }
+    }
+    const int32_t n = jig.TotalTileNum;
+    // Every pixel of a piece's colour that is connected to the piece lies in
+    // its box, and every piece has pixels: label the mask's 8-connected
+    // regions of one colour and give each region to the piece whose box
+    // holds it.
+    std::vector<int32_t> pixelsOf(static_cast<size_t>(n), 0);
+    std::vector<uint8_t> seen(static_cast<size_t>(jig.ImageW) * jig.ImageH, 0);
+    std::vector<TPoint> stack;
+    for (int32_t y0 = 0; y0 < jig.ImageH; ++y0) {
+        for (int32_t x0 = 0; x0 < jig.ImageW; ++x0) {
+            if (seen[static_cast<size_t>(y0) * jig.ImageW + x0]) continue;
+            const uint8_t id = MaskBlue(m, x0, y0);
+            TRect b{x0, y0, x0, y0};
+            int32_t count = 0;
+            stack.assign(1, {x0, y0});
+            seen[static_cast<size_t>(y0) * jig.ImageW + x0] = 1;
+            while (!stack.empty()) {
+                const TPoint p = stack.back();
+                stack.pop_back();
+                ++count;
+                b = {std::min(b.Left, p.X), std::min(b.Top, p.Y), std::max(b.Right, p.X), std::max(b.Bottom, p.Y)};
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int32_t x = p.X + dx, y = p.Y + dy;
+                        if (x < 0 || y < 0 || x >= jig.ImageW || y >= jig.ImageH) continue;
+                        uint8_t& s = seen[static_cast<size_t>(y) * jig.ImageW + x];
+                        if (s || MaskBlue(m, x, y) != id) continue;
+                        s = 1;
+                        stack.push_back({x, y});
+                    }
+            }
+            if (id == kOutsideMaskId && !HasFramePiece(jig)) continue;
+            int32_t owner = -1;
+            for (int32_t i = 0; i < n && owner < 0; ++i) {
+                const TPiece& p = game.Pieces[static_cast<size_t>(i)];
+                if (p.MaskId == id && b.Left >= p.SrcX && b.Top >= p.SrcY && b.Right < p.SrcX + p.SrcW &&
+                    b.Bottom < p.SrcY + p.SrcH)
+                    owner = i;
+            }
+            if (owner < 0) {
+                std::snprintf(buf, sizeof buf, "region of id %d at (%d, %d)-(%d, %d) lies in no piece's box", id,
+                              b.Left, b.Top, b.Right, b.Bottom);
+                return buf;
+            }
+            pixelsOf[static_cast<size_t>(owner)] += count;
+        }
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        const TPiece& p = game.Pieces[static_cast<size_t>(i)];
+        if (pixelsOf[static_cast<size_t>(i)] == 0) {
+            std::snprintf(buf, sizeof buf, "piece %d has no pixels", i);
+            return buf;
+        }
+        for (int k = 0; k < 8; ++k) {
+            const int32_t j = p.Nb[static_cast<size_t>(k)];
+            if (j == kNoNeighbour) continue;
+            if (j < 0 || j >= n) return "neighbour out of range";
+            const TPiece& q = game.Pieces[static_cast<size_t>(j)];
+            if (q.PieceBit == kFramePieceBit) continue;
+            const int back = k < 4 ? (k + 2) % 4 : (k - 4 + 2) % 4 + 4;
+            if (q.Nb[static_cast<size_t>(back)] != i) {
+                std::snprintf(buf, sizeof buf, "piece %d slot %d names %d, which does not point back", i, k, j);
+                return buf;
+            }
+            if (k < 4 && p.PieceBit != kPicturePieceBit &&
+                p.KnobDir[static_cast<size_t>(k)] != q.KnobDir[static_cast<size_t>(back)]) {
+                std::snprintf(buf, sizeof buf, "pieces %d and %d disagree on their knob", i, j);
+                return buf;
+            }
+        }
+    }
+    return "";
+}
+
+TEST(CutJigsaw, EveryStyleGivesWholePiecesOverManySeeds) {
+    const TKnobOutlines outlines = [] {
+        TKnobOutlines o;
+        BuildKnobOutlines(o);
+        return o;
+    }();
+    const TKnobTemplate tpl = BuildKnobTemplate(outlines);
+    TCutResources res;
+    res.KnobTemplate = &tpl;
+    res.ShapeDataPath = PARVEX_SHAPE_DATA_FILE;
+    const TLevelSpec sizes[] = {{240, 180, 8, 0, 0}, {301, 217, 5, 0, 0}, {200, 260, 10, 0, 0}};
+    int cuts = 0;
+    for (const TLevelSpec& size : sizes) {
+        for (uint8_t shape = 0; shape <= 8; ++shape) {
+            for (uint8_t border = 0; border <= 3; ++border) {
+                for (uint32_t seed : {1u, 77u, 4242u}) {
+                    TLevelSpec spec = size;
+                    spec.shape = shape;
+                    spec.border = border;
+                    TGameState game;
+                    if (!MakeGame(game, spec)) continue;
+                    TRandom rng(seed);
+                    const TCutFailure f = CutJigsaw(game, rng, res, SilentHost());
+                    ++cuts;
+                    const std::string where = "size " + std::to_string(spec.w) + "x" + std::to_string(spec.h) +
+                                              " shape " + std::to_string(shape) + " border " +
+                                              std::to_string(border) + " seed " + std::to_string(seed);
+                    EXPECT_FALSE(f.Failed) << where << ": piece " << f.Piece;
+                    const std::string fault = CheckCut(game);
+                    EXPECT_EQ(fault, "") << where;
+                }
+            }
+        }
+    }
+    EXPECT_GT(cuts, 200);
+}
+
+TEST(CutJigsaw, SameSeedSameBytesAndRecutDoesNotGrowTheTable) {
+    TGameState game;
+    ASSERT_TRUE(MakeGame(game, {320, 240, 6, 2, 3}));
+    const int32_t before = game.JigP.TotalTileNum;
+    TRandom rng(99);
+    CutJigsaw(game, rng, {}, SilentHost());
+    EXPECT_EQ(game.JigP.TotalTileNum, before + 1);
+    EXPECT_EQ(game.Pieces[static_cast<size_t>(before)].MaskId, kOutsideMaskId);
+    EXPECT_EQ(game.Pieces[static_cast<size_t>(before)].PieceBit, kFramePieceBit);
+    const uint64_t first = CutHash(game);
+    for (int again = 0; again < 3; ++again) {
+        rng.SetSeed(99);
+        CutJigsaw(game, rng, {}, SilentHost());
+        EXPECT_EQ(game.JigP.TotalTileNum, before + 1);
+        EXPECT_EQ(CutHash(game), first);
+    }
+    // SpreadOut is a play choice: it must not change the cut.
+    game.JigP.SpreadOut ^= 1;
+    rng.SetSeed(99);
+    CutJigsaw(game, rng, {}, SilentHost());
+    EXPECT_EQ(CutHash(game), first);
+}
+
+TEST(CutJigsaw, PlainStyleCostsThreeDrawsPerInnerEdge) {
+    TGameState game;
+    ASSERT_TRUE(MakeGame(game, {400, 300, 7, 0, 0}));
+    const TJigParams& jig = game.JigP;
+    TRandom rng(5);
+    CutJigsaw(game, rng, {}, SilentHost());
+    const int64_t inner = int64_t(jig.TilePX - 1) * jig.TilePY + int64_t(jig.TilePX) * (jig.TilePY - 1);
+    EXPECT_EQ(DrawsBetween(5, rng.Seed()), 3 * inner);
+}
+
+TEST(CutJigsaw, CheckerboardStylesAlternateFromOneDraw) {
+    for (uint8_t shape : {4, 6}) {
+        TGameState game;
+        ASSERT_TRUE(MakeGame(game, {400, 300, 7, shape, 0}));
+        TRandom rng(11);
+        CutJigsaw(game, rng, {}, SilentHost());
+        const TJigParams& jig = game.JigP;
+        for (int32_t r = 0; r < jig.TilePY; ++r)
+            for (int32_t c = 0; c < jig.TilePX; ++c) {
+                const auto& k = game.Pieces[static_cast<size_t>(r * jig.TilePX + c)].KnobDir;
+                EXPECT_EQ(k[EDGE_LEFT] ^ k[EDGE_RIGHT], 1);
+                EXPECT_EQ(k[EDGE_TOP] ^ k[EDGE_BOTTOM], 1);
+                if (c > 0) {
+                    const auto& left = game.Pieces[static_cast<size_t>(r * jig.TilePX + c - 1)].KnobDir;
+                    EXPECT_EQ(k[EDGE_LEFT] ^ left[EDGE_LEFT], 1);
+                }
+            }
+    }
+}
+
+TEST(CutJigsaw, LeftoverPixelsWidenTheFirstColumns) {
+    TGameState game;
+    ASSERT_TRUE(MakeGame(game, {400, 300, 7, 0, 0}));
+    TJigParams& jig = game.JigP;
+    // Three pixels more than the columns need go to the first three columns.
+    jig.ImageW = jig.TilePX * jig.TileS + 3;
+    TRandom rng(1);
+    CutJigsaw(game, rng, {}, SilentHost());
+    for (int32_t c = 0; c < jig.TilePX; ++c)
+        EXPECT_EQ(game.Pieces[static_cast<size_t>(c)].CellW, jig.TileS + (c < 3 ? 1 : 0)) << c;
+}
+
+TEST(CutJigsaw, PicturePiecesSitOnEverySecondCorner) {
+    TGameState game;
+    ASSERT_TRUE(MakeGame(game, {300, 300, 10, 3, 0}));
+    TJigParams& jig = game.JigP;
+    ASSERT_EQ(jig.TilePX, 5);
+    ASSERT_EQ(jig.TilePY, 5);
+    TCutResources res;
+    res.ShapeDataPath = PARVEX_SHAPE_DATA_FILE;
+    TRandom rng(3);
+    EXPECT_FALSE(CutJigsaw(game, rng, res, SilentHost()).Failed);
+    ASSERT_EQ(jig.PicNum, 4);
+    ASSERT_EQ(jig.TotalTileNum, 29);
+    for (int32_t row = 0; row < 2; ++row)
+        for (int32_t col = 0; col < 2; ++col) {
+            const TPiece& p = game.Pieces[static_cast<size_t>(PicturePieceIndex(jig, row, col))];
+            EXPECT_EQ(p.MaskId, kPictureMaskId);
+            EXPECT_EQ(p.PieceBit, kPicturePieceBit);
+            // The corner between grid rows/columns 2k and 2k + 1.
+            const int32_t g = 2 * row * jig.TilePX + 2 * col;
+            EXPECT_EQ(p.Nb[NB_TOPLEFT], g);
+            EXPECT_EQ(p.Nb[NB_TOPRIGHT], g + 1);
+            EXPECT_EQ(p.Nb[NB_BOTTOMLEFT], g + jig.TilePX);
+            EXPECT_EQ(p.Nb[NB_BOTTOMRIGHT], g + jig.TilePX + 1);
+            for (int k = NB_LEFT; k <= NB_BOTTOM; ++k) EXPECT_EQ(p.Nb[static_cast<size_t>(k)], kNoNeighbour);
+        }
+    EXPECT_EQ(CheckCut(game), "");
+}
+
+// Recording what the cut tells the player.
+class TRecordingHost : public TEngineHost {
+public:
+    void StepProgress() override { ++steps; }
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    int steps = 0;
+    std::vector<std::string> messages;
+};
+
+TEST(CutJigsaw, PicturePiecesWithoutAShapeFileLeaveAPlainGrid) {
+    TGameState game;
+    ASSERT_TRUE(MakeGame(game, {400, 400, 13, 3, 2}));
+    TCutResources res;
+    res.ShapeDataPath = "/nonexistent/pic_parvex.dat";
+    TRecordingHost host;
+    TRandom rng(3);
+    EXPECT_FALSE(CutJigsaw(game, rng, res, host).Failed);
+    const TJigParams& jig = game.JigP;
+    EXPECT_EQ(jig.PicNum, 0);
+    EXPECT_EQ(jig.TotalTileNum, jig.TileNum + 1);  // the frame piece only
+    EXPECT_EQ(CheckCut(game), "");
+    EXPECT_EQ(host.steps, 12);
+    EXPECT_FALSE(host.messages.empty());  // the loader said why
+}
+
+TEST(CutJigsaw, AFailedFillIsToldTwice) {
+    // Cells far narrower than their knobs leave some cell middles on another
+    // piece's colour.
+    TGameState game;
+    ASSERT_TRUE(MakeGame(game, {400, 300, 7, 0, 0}));
+    game.JigP.TileS = 3;
+    game.JigP.TilePX = 100;
+    TRecordingHost host;
+    TRandom rng(1);
+    const TCutFailure f = CutJigsaw(game, rng, {}, host);
+    ASSERT_TRUE(f.Failed);
+    ASSERT_EQ(host.messages.size(), 2u);
+    EXPECT_EQ(host.messages[0].rfind("PaintError: Ind = ", 0), 0u);
+    EXPECT_EQ(host.messages[1], "Jigsaw has not been cut properly! Please reopen the puzzle.");
+}
+
+TEST(CutJigsaw, GoldenCutsStayTheSame) {
+    struct Golden {
+        TLevelSpec spec;
+        uint32_t seed;
+        uint64_t hash;
+    };
+    // Produced by this cutter; a change here means every saved cut changes.
+    const Golden goldens[] = {
+        {{640, 480, 4, 0, 0}, 1, 0x29F930E7DE36DF28ull},
+        {{640, 480, 9, 1, 1}, 2, 0x9864894682C780BDull},
+        {{500, 400, 6, 2, 2}, 3, 0x577EAD1474284BACull},
+        {{500, 400, 6, 4, 3}, 4, 0xE4E6A65626BF6C87ull},
+        {{480, 640, 3, 5, 0}, 5, 0x01F1598067760873ull},
+        {{480, 640, 8, 6, 1}, 6, 0x7CE8E478CDDC889Cull},
+        {{800, 600, 2, 7, 2}, 7, 0x5230F62110502098ull},
+        {{800, 600, 12, 8, 3}, 8, 0x30FDC287B1B8E9FBull},
+        {{333, 222, 10, 1, 0}, 123456789, 0x9C8EFA677C0B87BCull},
+        {{1024, 768, 0, 2, 1}, 0xDEADBEEF, 0x814F00B5B9F9D0CDull},
+        {{640, 480, 8, 3, 0}, 31, 0x1202AFBC0E74605Eull},
+        {{640, 480, 5, 3, 3}, 32, 0x42E61039F17711FDull},
+    };
+    for (const Golden& g : goldens) {
+        TGameState game;
+        ASSERT_TRUE(MakeGame(game, g.spec));
+        TRandom rng(g.seed);
+        TCutResources res;
+        res.ShapeDataPath = PARVEX_SHAPE_DATA_FILE;
+        CutJigsaw(game, rng, res, SilentHost());
+        EXPECT_EQ(CutHash(game), g.hash) << "seed " << g.seed;
+    }
+}
+
+}  // namespace
+}  // namespace px
