@@ -1,6 +1,7 @@
 #include "engine/section.h"
 
 #include <algorithm>
+#include <cstring>
 #include <istream>
 #include <limits>
 #include <ostream>
@@ -84,27 +85,41 @@ TSectionError CheckWriteSize(int64_t size) {
 }
 
 // Moves `size` bytes through the codec in buffers of at most bufferSize:
-// fill(buf, n) supplies the next n bytes, emit(buf, n) takes them coded.
-template <class Fill, class Emit>
-TSectionError Pump(int64_t size, uint8_t key, bool rotate, size_t bufferSize, Fill fill,
-                   Emit emit) {
+// place(n) says where the next n bytes go, fill(p, n) supplies them,
+// emit(p, n) takes them coded.
+template <class Place, class Fill, class Emit>
+TSectionError Pump(int64_t size, uint8_t key, bool rotate, size_t bufferSize, Place place,
+                   Fill fill, Emit emit) {
     bufferSize = std::max<size_t>(bufferSize, 1);
     TSectionCodec codec(key, rotate);
-    std::vector<uint8_t> buf(static_cast<size_t>(std::min<int64_t>(size, bufferSize)));
     // Counting to the announced size (rather than reading until a short
     // buffer) ends a zero-byte section at once and never reports a source
     // that runs dry as success.
     for (int64_t done = 0; done < size;) {
         const size_t n = static_cast<size_t>(std::min<int64_t>(bufferSize, size - done));
-        if (TSectionError e = fill(buf.data(), n); e != TSectionError::None)
+        uint8_t* p = place(n);
+        if (TSectionError e = fill(p, n); e != TSectionError::None)
             return e;
-        codec.Apply(std::span<uint8_t>(buf.data(), n));
-        if (TSectionError e = emit(buf.data(), n); e != TSectionError::None)
+        codec.Apply(std::span<uint8_t>(p, n));
+        if (TSectionError e = emit(p, n); e != TSectionError::None)
             return e;
         done += static_cast<int64_t>(n);
     }
     return TSectionError::None;
 }
+
+// One reusable buffer for sections that pass through between streams.
+class TScratch {
+public:
+    uint8_t* operator()(size_t n) {
+        if (buf_.size() < n)
+            buf_.resize(n);
+        return buf_.data();
+    }
+
+private:
+    std::vector<uint8_t> buf_;
+};
 
 auto EmitTo(std::ostream& dst) {
     return [&dst](const uint8_t* p, size_t n) {
@@ -116,17 +131,30 @@ auto EmitTo(std::ostream& dst) {
 }  // namespace
 
 void TSectionCodec::Apply(std::span<uint8_t> bytes) {
-    if (!rotate_) {
-        for (uint8_t& b : bytes)
-            b ^= key_;
-        return;
-    }
+    // The key repeats every 8 bytes (a byte turned 8 times is itself), so
+    // the payload is XORed a word of 8 key bytes at a time.
+    uint8_t pattern[8];
     uint8_t k = key_;
-    for (uint8_t& b : bytes) {
-        b ^= k;
-        k = static_cast<uint8_t>((k >> 1) | (k << 7));
+    for (uint8_t& b : pattern) {
+        b = k;
+        if (rotate_)
+            k = static_cast<uint8_t>((k >> 1) | (k << 7));
     }
-    key_ = k;
+    uint64_t word;
+    std::memcpy(&word, pattern, 8);
+    uint8_t* p = bytes.data();
+    const size_t n = bytes.size();
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t v;
+        std::memcpy(&v, p + i, 8);
+        v ^= word;
+        std::memcpy(p + i, &v, 8);
+    }
+    for (size_t j = 0; i < n; ++i, ++j)
+        p[i] ^= pattern[j];
+    // The next call starts where this one stopped in the turn.
+    key_ = pattern[n % 8];
 }
 
 const char* SectionErrorText(TSectionError error) {
@@ -157,7 +185,7 @@ TSectionError WriteSection(std::ostream& dst, std::span<const uint8_t> payload, 
         at += n;
         return TSectionError::None;
     };
-    return Pump(size, key, rotate, bufferSize, fill, EmitTo(dst));
+    return Pump(size, key, rotate, bufferSize, TScratch(), fill, EmitTo(dst));
 }
 
 TSectionError WriteSectionFromStream(std::ostream& dst, std::istream& src, int64_t size,
@@ -174,7 +202,7 @@ TSectionError WriteSectionFromStream(std::ostream& dst, std::istream& src, int64
         const TSectionError e = ReadExact(src, p, n);
         return e == TSectionError::ShortPayload ? TSectionError::SourceShort : e;
     };
-    return Pump(size, key, rotate, bufferSize, fill, EmitTo(dst));
+    return Pump(size, key, rotate, bufferSize, TScratch(), fill, EmitTo(dst));
 }
 
 TSectionError ReadSectionToMemory(std::istream& src, uint8_t key, bool rotate,
@@ -190,12 +218,14 @@ TSectionError ReadSectionToMemory(std::istream& src, uint8_t key, bool rotate,
     // arrive, so a lying size field never reserves memory.
     if (checked)
         out.reserve(static_cast<size_t>(s.Size));
-    auto fill = [&](uint8_t* p, size_t n) { return ReadExact(src, p, n); };
-    auto emit = [&](const uint8_t* p, size_t n) {
-        out.insert(out.end(), p, p + n);
-        return TSectionError::None;
+    // The bytes are read and decoded where they stay.
+    auto place = [&](size_t n) {
+        out.resize(out.size() + n);
+        return out.data() + out.size() - n;
     };
-    if (TSectionError e = Pump(s.Size, key, rotate, bufferSize, fill, emit);
+    auto fill = [&](uint8_t* p, size_t n) { return ReadExact(src, p, n); };
+    auto emit = [](const uint8_t*, size_t) { return TSectionError::None; };
+    if (TSectionError e = Pump(s.Size, key, rotate, bufferSize, place, fill, emit);
         e != TSectionError::None) {
         out.clear();
         out.shrink_to_fit();
@@ -212,7 +242,7 @@ TSectionError ReadSectionToStream(std::istream& src, std::ostream& dst, uint8_t 
     if (TSectionError e = ReadSize(src, s); e != TSectionError::None)
         return e;
     auto fill = [&](uint8_t* p, size_t n) { return ReadExact(src, p, n); };
-    if (TSectionError e = Pump(s.Size, key, rotate, bufferSize, fill, EmitTo(dst));
+    if (TSectionError e = Pump(s.Size, key, rotate, bufferSize, TScratch(), fill, EmitTo(dst));
         e != TSectionError::None)
         return e;
     if (span)
