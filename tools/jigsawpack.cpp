@@ -1,6 +1,9 @@
 #include "tools/jigsawpack.h"
 
 #include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
 #include <limits>
 #include <span>
 #include <system_error>
@@ -8,6 +11,7 @@
 #include "engine/jigsawfile.h"
 #include "engine/section.h"
 #include "imaging/helpers.h"
+#include "imaging/picture.h"
 
 namespace px {
 
@@ -32,6 +36,25 @@ std::string LowerAscii(std::string_view s) {
     return r;
 }
 
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return std::nullopt;
+    return bytes;
+}
+
+// Decodes the picture whole; nullptr when the game could not show it.
+std::unique_ptr<TBitmap> Decode(const std::vector<uint8_t>& b) {
+    switch (DetectImageType(b.data(), b.size())) {
+        case ifJpeg: return DecodeJpeg(b);
+        case ifBmp: return DecodeBmp(b);
+        default: return nullptr;
+    }
+}
+
 TPackError FromSection(TSectionError e) {
     if (e == TSectionError::None)
         return TPackError::None;
@@ -50,6 +73,9 @@ const char* PackErrorText(TPackError error) {
         case TPackError::BadPicture: return "a thumbnail or picture is neither JPEG nor BMP";
         case TPackError::TooLarge: return "a part is too large for the format";
         case TPackError::WriteFailed: return "the file could not be written";
+        case TPackError::ReadFailed: return "an input file could not be read";
+        case TPackError::UnreadablePicture: return "not a readable JPEG or BMP picture";
+        case TPackError::SizeMismatch: return "the sides' pictures differ in size";
     }
     return "unknown error";
 }
@@ -137,6 +163,44 @@ TPackError PackJigsawFile(const std::filesystem::path& target, const TPackJob& j
     if (e != TPackError::None)
         std::filesystem::remove(temp, ec);
     return e;
+}
+
+TPackError PackJigsawFromFiles(const std::filesystem::path& target, const std::string& code,
+                               const std::vector<TPackFiles>& sides,
+                               std::filesystem::path* failedInput) {
+    TPackJob job;
+    job.Code = code;
+    for (const TPackFiles& files : sides) {
+        TPackSide side;
+        const std::pair<const std::filesystem::path*, std::vector<uint8_t>*> parts[] = {
+            {&files.Picture, &side.Picture},
+            {&files.Thumbnail, &side.Thumbnail},
+            {&files.InfoText, &side.InfoText}};
+        for (const auto& [path, bytes] : parts) {
+            std::optional<std::vector<uint8_t>> read = ReadWholeFile(*path);
+            if (!read) {
+                if (failedInput)
+                    *failedInput = *path;
+                return TPackError::ReadFailed;
+            }
+            *bytes = std::move(*read);
+        }
+        const std::unique_ptr<TBitmap> picture = Decode(side.Picture);
+        if (!picture || !Decode(side.Thumbnail)) {
+            if (failedInput)
+                *failedInput = picture ? files.Thumbnail : files.Picture;
+            return TPackError::UnreadablePicture;
+        }
+        if (!job.Sides.empty() && (picture->Width != job.ImageW || picture->Height != job.ImageH)) {
+            if (failedInput)
+                *failedInput = files.Picture;
+            return TPackError::SizeMismatch;
+        }
+        job.ImageW = picture->Width;
+        job.ImageH = picture->Height;
+        job.Sides.push_back(std::move(side));
+    }
+    return PackJigsawFile(target, job);
 }
 
 }  // namespace px

@@ -33,6 +33,9 @@ enum class TPackError : uint8_t {
     BadPicture,     // a thumbnail or picture that is neither JPEG nor BMP
     TooLarge,       // a section does not fit its size field
     WriteFailed,    // the output could not be written or put in place
+    ReadFailed,     // an input file could not be read
+    UnreadablePicture,  // a picture or thumbnail that does not decode
+    SizeMismatch,   // the sides' pictures differ in size
 };
 
 const char* PackErrorText(TPackError error);
@@ -47,5 +50,21 @@ const char* PackErrorText(TPackError error);
 // over `target` only when it is complete, so a failure leaves any old file
 // as it was.
 [[nodiscard]] TPackError PackJigsawFile(const std::filesystem::path& target, const TPackJob& job);
+
+// The input files of one side.
+struct TPackFiles {
+    std::filesystem::path Picture;
+    std::filesystem::path Thumbnail;
+    std::filesystem::path InfoText;
+};
+
+// Packs files into `target`: the pictures and thumbnails are decoded with
+// the game's own decoders, so one the game could not show is refused, and
+// the header takes the pictures' size (all sides must share it). On a
+// failure that concerns one input, `failedInput` names it.
+[[nodiscard]] TPackError PackJigsawFromFiles(const std::filesystem::path& target,
+                                             const std::string& code,
+                                             const std::vector<TPackFiles>& sides,
+                                             std::filesystem::path* failedInput = nullptr);
 
 }  // namespace px

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,69 @@ TEST(JigsawFilePicture, TheChosenSidesPictureDecodesAsPacked) {
         EXPECT_TRUE(DecodeBmp(s.Thumbnail)) << "side " << side;
     }
     fs::remove(p);
+}
+
+void WriteFile(const fs::path& p, const std::vector<uint8_t>& bytes) {
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// The packer's file front end, which the packing tool is a thin shell over:
+// it takes the header's size from the decoded pictures and refuses inputs
+// the game could not show, naming the input at fault.
+TEST(JigsawFilePicture, PackingFromFiles) {
+    const fs::path dir = fs::temp_directory_path() /
+                         ("px-jigsawfile-pack-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    WriteFile(dir / "a.bmp", TestBmp(60, 40, 0));
+    WriteFile(dir / "b.bmp", TestBmp(60, 40, 9));
+    WriteFile(dir / "wide.bmp", TestBmp(61, 40, 0));
+    WriteFile(dir / "thumb.bmp", TestBmp(6, 4, 0));
+    std::vector<uint8_t> broken = TestBmp(60, 40, 0);
+    broken.resize(40);  // a BMP cut inside its headers
+    WriteFile(dir / "broken.bmp", broken);
+    WriteFile(dir / "info.txt", {'h', 'i'});
+
+    const fs::path out = dir / "out.glt";
+    fs::path failed;
+    ASSERT_EQ(PackJigsawFromFiles(out, "K",
+                                  {{dir / "a.bmp", dir / "thumb.bmp", dir / "info.txt"},
+                                   {dir / "b.bmp", dir / "thumb.bmp", dir / "info.txt"}},
+                                  &failed),
+              TPackError::None);
+    TJigsawSide s;
+    ASSERT_EQ(ReadJigsawSide(out, 1, s), TJigsawError::None);
+    EXPECT_EQ(s.Header.ImageW, 60);
+    EXPECT_EQ(s.Header.ImageH, 40);
+    EXPECT_EQ(s.Header.JigCode, 'K');
+    EXPECT_EQ(s.Picture, TestBmp(60, 40, 9));
+    fs::remove(out);
+
+    struct Case {
+        const char* name;
+        std::vector<TPackFiles> sides;
+        TPackError expected;
+        fs::path failed;
+    };
+    const Case cases[] = {
+        {"sizes differ",
+         {{dir / "a.bmp", dir / "thumb.bmp", dir / "info.txt"},
+          {dir / "wide.bmp", dir / "thumb.bmp", dir / "info.txt"}},
+         TPackError::SizeMismatch, dir / "wide.bmp"},
+        {"broken picture", {{dir / "broken.bmp", dir / "thumb.bmp", dir / "info.txt"}},
+         TPackError::UnreadablePicture, dir / "broken.bmp"},
+        {"text as thumbnail", {{dir / "a.bmp", dir / "info.txt", dir / "info.txt"}},
+         TPackError::UnreadablePicture, dir / "info.txt"},
+        {"missing info", {{dir / "a.bmp", dir / "thumb.bmp", dir / "none.txt"}},
+         TPackError::ReadFailed, dir / "none.txt"},
+    };
+    for (const Case& c : cases) {
+        fs::path at;
+        EXPECT_EQ(PackJigsawFromFiles(out, "", c.sides, &at), c.expected) << c.name;
+        EXPECT_EQ(at, c.failed) << c.name;
+        EXPECT_FALSE(fs::exists(out)) << c.name;
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace
