@@ -175,10 +175,12 @@ void DeselectAll(TGameState& game, TPlayField& field, TEngineHost& host) {
 
 namespace {
 
-// How far to move so that v is above 0 and the far end e within extent.
+// How far to move so that v is above 0 and the far end e within extent. A
+// window whose extent is not set yet has no far edge: pushing every piece
+// out to the left of it would only hide them.
 int64_t Correction(int64_t v, int64_t e, int64_t extent) {
     if (v <= 0) return -v;
-    if (extent < e) return extent - e;
+    if (extent > 0 && extent < e) return extent - e;
     return 0;
 }
 

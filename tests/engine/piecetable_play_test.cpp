@@ -110,6 +110,21 @@ TEST_F(Play, DraggedGroupFollowsTheMouseAndCarriesIntoAPocket) {
     EXPECT_EQ(host.Front, std::vector<int>{MW_POCKET + 1});
 }
 
+TEST_F(Play, HeldSelectionMovesEverySelectedPieceAndNothingElse) {
+    g.Pieces[2].Selected = g.Pieces[7].Selected = 1;
+    const std::vector<TPiece> before = g.Pieces;
+    g.Play.HeldPiece = 7;
+    const int32_t x = FieldX(f, g.Pieces[7].X), y = FieldY(f, g.Pieces[7].Y);
+    StartDragGroup(g, f, host, x, y, true);
+    EXPECT_EQ(g.Play.bSelectionHeld, 1);
+    MoveDraggedPieces(g, f, host, x - 20, y + 30, -1, true);
+    for (int32_t i = 0; i < 9; ++i) {
+        const bool sel = i == 2 || i == 7;
+        EXPECT_EQ(g.Pieces[static_cast<size_t>(i)].X, before[static_cast<size_t>(i)].X - (sel ? 20 : 0)) << i;
+        EXPECT_EQ(g.Pieces[static_cast<size_t>(i)].Y, before[static_cast<size_t>(i)].Y + (sel ? 30 : 0)) << i;
+    }
+}
+
 TEST_F(Play, WeightedGroupIsNotRaisedWhenPickedUp) {
     g.Play.WeightPiece = 3;
     MakeWeightGroupFirst(g);
@@ -310,6 +325,14 @@ TEST_F(Play, PullIntoWindowBringsGroupsBack) {
         EXPECT_EQ(g.Pieces[4].Y, c.wantY);
         EXPECT_EQ(moved, c.wantX != c.x || c.wantY != c.y);
     }
+}
+
+TEST_F(Play, PullIntoAWindowWithoutExtentKeepsPiecesOnTheField) {
+    f.Wins[MW_SIDE0].ContentW = 0;
+    f.Wins[MW_SIDE0].ContentH = 0;
+    const auto before = g.Pieces;
+    EXPECT_FALSE(PullPiecesIntoWindow(g, f, host, MW_SIDE0, 1));
+    for (int32_t i = 0; i < 9; ++i) EXPECT_EQ(g.Pieces[static_cast<size_t>(i)].X, before[static_cast<size_t>(i)].X);
 }
 
 TEST_F(Play, PullMovesAGroupOnlyWhenNoneOfItIsInsideInModeZero) {
