@@ -110,7 +110,7 @@ TRecordRead ReadJigParams(const uint8_t* in, size_t n, TJigParams& j) {
 }
 
 TJigCheck CheckJigParams(const TJigParams& j) {
-    if (j.ImageW < 1 || j.ImageH < 1 || j.ImageW > kMaxPictureSide || j.ImageH > kMaxPictureSide)
+    if (j.ImageW < 1 || j.ImageH < 1 || j.ImageW > kMaxLevelSide || j.ImageH > kMaxLevelSide)
         return TJigCheck::BadPictureSize;
     if (j.Level < 0 || j.Level >= kLadderRungs || j.BorderStyle > 3 || j.ShapeStyle > 7)
         return TJigCheck::BadChoice;
@@ -183,7 +183,7 @@ void ComputePieceGrid(TPieceGrid& g, int32_t w, int32_t h, int32_t size, uint8_t
 
 bool BuildPieceSizeLadder(TPieceSizeLadder& ladder, int32_t w, int32_t h, uint8_t shapeStyle,
                           uint8_t borderStyle) {
-    if (w < 1 || h < 1 || w > kMaxPictureSide || h > kMaxPictureSide) return false;
+    if (w < 1 || h < 1 || w > kMaxLevelSide || h > kMaxLevelSide) return false;
     auto grid = [&](int32_t size) {
         TPieceGrid g;
         ComputePieceGrid(g, w, h, size, shapeStyle, borderStyle);

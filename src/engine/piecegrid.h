@@ -22,7 +22,7 @@ constexpr int32_t kLadderRungs = 14;
 constexpr int32_t kFrameWidth = 20;
 // Larger sides than this cannot be a picture we can hold (its bitmap would
 // not fit a 32-bit size) and would overflow the grid arithmetic.
-constexpr int32_t kMaxPictureSide = 1 << 28;
+constexpr int32_t kMaxLevelSide = 1 << 28;
 
 // Everything that fixes the geometry of one cut jigsaw plus the player's
 // level choices. The running game, the level being chosen in the browser and
@@ -81,7 +81,7 @@ TRecordRead ReadJigParams(const uint8_t* in, size_t n, TJigParams& jig);
 // Why a level record read from a file cannot be used, or Ok.
 enum class TJigCheck : uint8_t {
     Ok,
-    BadPictureSize,   // ImageW or ImageH outside 1..kMaxPictureSide
+    BadPictureSize,   // ImageW or ImageH outside 1..kMaxLevelSide
     BadChoice,        // Level, BorderStyle or ShapeStyle outside its range
     BadPieceSize,     // TileS below 1
     BadGrid,          // TilePX/TilePY below 1, or TileNum, PicNum not their products
@@ -125,7 +125,7 @@ void ComputePieceGrid(TPieceGrid& grid, int32_t w, int32_t h, int32_t size, uint
                       uint8_t borderStyle);
 
 // Rebuilds the 14 rungs for a picture. Returns false and leaves the ladder as
-// it was when a side is below 1 or above kMaxPictureSide, or when no piece
+// it was when a side is below 1 or above kMaxLevelSide, or when no piece
 // size gives the largest rung its pieces (the picture is too small for this
 // border style).
 bool BuildPieceSizeLadder(TPieceSizeLadder& ladder, int32_t w, int32_t h, uint8_t shapeStyle,

@@ -53,8 +53,8 @@ TEST(PieceGrid, JoinToleranceBaseNeverBelowFour) {
 
 TEST(PieceGrid, HugeCountsSaturateInsteadOfWrapping) {
     TPieceGrid g;
-    ComputePieceGrid(g, kMaxPictureSide, kMaxPictureSide, 1, 3, 0);
-    EXPECT_EQ(g.Cols, kMaxPictureSide);
+    ComputePieceGrid(g, kMaxLevelSide, kMaxLevelSide, 1, 3, 0);
+    EXPECT_EQ(g.Cols, kMaxLevelSide);
     EXPECT_EQ(g.Count, INT32_MAX);
     EXPECT_EQ(g.Total, INT32_MAX);
     EXPECT_GT(g.Extra, 0);
@@ -169,7 +169,7 @@ TEST(PieceSizeLadder, PictureTooSmallIsRefusedAndLadderKept) {
     const Small cases[] = {
         {3, 100, 0},  {100, 3, 0},  {1, 1, 1},  {100, 40, 2}, {45, 45, 3}, {30, 30, 2},
         {0, 100, 0},  {100, 0, 0},  {-5, 100, 0}, {100, -1, 0},
-        {kMaxPictureSide + 1, 100, 0}, {100, INT32_MAX, 0},
+        {kMaxLevelSide + 1, 100, 0}, {100, INT32_MAX, 0},
     };
     TPieceSizeLadder before{};
     ASSERT_TRUE(BuildPieceSizeLadder(before, 640, 480, 0, 0));
@@ -194,7 +194,7 @@ TEST(PieceSizeLadder, TinyButWholePictureStillBuilds) {
 
 TEST(PieceSizeLadder, LargestPictureSideEndsWithoutOverflow) {
     TPieceSizeLadder ladder{};
-    ASSERT_TRUE(BuildPieceSizeLadder(ladder, kMaxPictureSide, kMaxPictureSide, 3, 3));
+    ASSERT_TRUE(BuildPieceSizeLadder(ladder, kMaxLevelSide, kMaxLevelSide, 3, 3));
     EXPECT_LT(ladder[0].Total, kMaxPieces);
     for (const auto& r : ladder) {
         EXPECT_GT(r.Size, 0);
@@ -410,7 +410,7 @@ TEST(JigParamsCheck, AcceptsLevelsAsChosenAndAsCutRefusesInconsistentOnes) {
     };
     const Bad cases[] = {
         {[](TJigParams& j) { j.ImageW = 0; }, TJigCheck::BadPictureSize, "no width"},
-        {[](TJigParams& j) { j.ImageH = kMaxPictureSide + 1; }, TJigCheck::BadPictureSize, "too high"},
+        {[](TJigParams& j) { j.ImageH = kMaxLevelSide + 1; }, TJigCheck::BadPictureSize, "too high"},
         {[](TJigParams& j) { j.Level = 14; }, TJigCheck::BadChoice, "level past the ladder"},
         {[](TJigParams& j) { j.ShapeStyle = 8; }, TJigCheck::BadChoice, "unknown shape style"},
         {[](TJigParams& j) { j.BorderStyle = 4; }, TJigCheck::BadChoice, "unknown border style"},
