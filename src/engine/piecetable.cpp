@@ -84,33 +84,31 @@ std::vector<TGroupOrderItem>& SortGroupOrder(TGameState& game, bool descending) 
 TPieceRect GetPieceRectForRotation(const TJigParams& jig, const TPiece& p, int rot) {
     // The mask carries kMaskStrip extra columns and rows at its right and
     // bottom; a turn keeps them there, hence the strip in the formulas.
-    const int32_t maskW = jig.ImageW + kMaskStrip;
-    const int32_t maskH = jig.ImageH + kMaskStrip;
-    TPieceRect r;
+    // Worked in 64 bits: the box fields of a saved game are not trusted.
+    const int64_t maskW = int64_t{jig.ImageW} + kMaskStrip;
+    const int64_t maskH = int64_t{jig.ImageH} + kMaskStrip;
+    int64_t x, y, w, h;
     switch (rot & 3) {
         case 0:
-            r = {p.SrcX, p.SrcY, p.SrcW, p.SrcH};
+            x = p.SrcX, y = p.SrcY, w = p.SrcW, h = p.SrcH;
             break;
         case 1:  // turned mask: maskH wide, maskW high
-            r.W = p.SrcH;
-            r.H = p.SrcW;
-            r.X = maskH - r.W - p.SrcY - kMaskStrip;
-            r.Y = p.SrcX;
+            w = p.SrcH, h = p.SrcW;
+            x = maskH - w - p.SrcY - kMaskStrip;
+            y = p.SrcX;
             break;
         case 2:
-            r.W = p.SrcW;
-            r.H = p.SrcH;
-            r.X = maskW - r.W - p.SrcX - kMaskStrip;
-            r.Y = maskH - r.H - p.SrcY - kMaskStrip;
+            w = p.SrcW, h = p.SrcH;
+            x = maskW - w - p.SrcX - kMaskStrip;
+            y = maskH - h - p.SrcY - kMaskStrip;
             break;
         default:  // 3
-            r.W = p.SrcH;
-            r.H = p.SrcW;
-            r.X = p.SrcY;
-            r.Y = maskW - r.H - p.SrcX - kMaskStrip;
+            w = p.SrcH, h = p.SrcW;
+            x = p.SrcY;
+            y = maskW - h - p.SrcX - kMaskStrip;
             break;
     }
-    return r;
+    return {detail::Clamp32(x), detail::Clamp32(y), detail::Clamp32(w), detail::Clamp32(h)};
 }
 
 void ComputePieceSourceRect(const TJigParams& jig, TPiece& p) {

@@ -229,7 +229,9 @@ bool PullPiecesIntoWindow(TGameState& game, TPlayField& field, TEngineHost& host
             return;
         }
         bool anyInside = false, anyOut = false;
-        int64_t bestX = 0, bestY = 0, bestLen = 0;
+        int64_t bestX = 0, bestY = 0;
+        // Corrections of far-off pieces reach 2^33; their squares need more than 64 bits.
+        __int128 bestLen = 0;
         for (int32_t j = first; j < end; ++j) {
             const TPiece& p = RunPiece(game, j);
             const int64_t X = p.X, Y = p.Y;
@@ -247,7 +249,7 @@ bool PullPiecesIntoWindow(TGameState& game, TPlayField& field, TEngineHost& host
                 anyInside = true;
                 continue;
             }
-            const int64_t len = dx * dx + dy * dy;
+            const __int128 len = static_cast<__int128>(dx) * dx + static_cast<__int128>(dy) * dy;
             if (!anyOut || len < bestLen) {
                 bestX = dx;
                 bestY = dy;

@@ -1,10 +1,10 @@
 // The drop: snapping the held group onto fitting neighbours, joining the
 // groups, clearing the seams in the join-edge maps and the join star.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/mathutil.h"
 #include "engine/piecetable.h"
 #include "engine/piecetable_internal.h"
 #include "imaging/dib.h"
@@ -19,9 +19,15 @@ struct TPartner {
     int64_t My = 0;
 };
 
-bool IsBorderPiece(const TPiece& q, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    return q.SrcX == left || q.SrcY == top || int64_t{q.SrcX} + q.SrcW == right ||
-           int64_t{q.SrcY} + q.SrcH == bottom;
+// The cut area's edges (right and bottom exclusive), in 64 bits: the level
+// record of a saved game is not trusted to keep them small.
+struct TCutArea {
+    int64_t Left, Top, Right, Bottom;
+};
+
+bool IsBorderPiece(const TPiece& q, const TCutArea& a) {
+    return q.SrcX == a.Left || q.SrcY == a.Top || int64_t{q.SrcX} + q.SrcW == a.Right ||
+           int64_t{q.SrcY} + q.SrcH == a.Bottom;
 }
 
 // Where P's box must lie relative to Q's for them to fit, for turn rot.
@@ -49,29 +55,28 @@ void ExpectedOffset(const TPiece& p, const TPiece& q, int rot, int64_t& ex, int6
 }
 
 // The star's centre on the edge of an outer piece that faces the frame.
-void EdgePointFacingFrame(const TPiece& q, int32_t left, int32_t top, int32_t right, int32_t bottom,
-                          int64_t& sx, int64_t& sy) {
+void EdgePointFacingFrame(const TPiece& q, const TCutArea& a, int64_t& sx, int64_t& sy) {
     sx = int64_t{q.X} + q.RotW / 2;
     sy = int64_t{q.Y} + q.RotH / 2;
-    if (q.SrcX == left)
+    if (q.SrcX == a.Left)
         sx = q.X;
-    else if (int64_t{q.SrcX} + q.SrcW - 1 == int64_t{right} - 1)
+    else if (int64_t{q.SrcX} + q.SrcW - 1 == a.Right - 1)
         sx = int64_t{q.X} + q.RotW - 1;
-    if (q.SrcY == top)
+    if (q.SrcY == a.Top)
         sy = q.Y;
-    else if (int64_t{q.SrcY} + q.SrcH - 1 == int64_t{bottom} - 1)
+    else if (int64_t{q.SrcY} + q.SrcH - 1 == a.Bottom - 1)
         sy = int64_t{q.Y} + q.RotH - 1;
 }
 
 void ShowJoinStar(TGameState& game, const TPlayField& field, TEngineHost& host, int32_t pi, int32_t qi,
-                  int32_t frame, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+                  int32_t frame, const TCutArea& area) {
     const TPiece& p = game.Pieces[static_cast<size_t>(pi)];
     const TPiece& q = game.Pieces[static_cast<size_t>(qi)];
     int64_t sx, sy;
     if (pi == frame) {
-        EdgePointFacingFrame(q, left, top, right, bottom, sx, sy);
+        EdgePointFacingFrame(q, area, sx, sy);
     } else if (qi == frame) {
-        EdgePointFacingFrame(p, left, top, right, bottom, sx, sy);
+        EdgePointFacingFrame(p, area, sx, sy);
     } else {
         sx = ((int64_t{p.X} + p.RotW / 2) + (int64_t{q.X} + q.RotW / 2)) / 2;
         sy = ((int64_t{p.Y} + p.RotH / 2) + (int64_t{q.Y} + q.RotH / 2)) / 2;
@@ -106,9 +111,9 @@ void SnapDroppedGroup(TGameState& game, TPlayField& field, TEngineHost& host) {
         const TJigParams& jig = game.JigP;
         const int32_t G = game.Pieces[static_cast<size_t>(play.HeldPiece)].Group;
         const uint8_t R = game.Pieces[static_cast<size_t>(play.HeldPiece)].Rot;
-        const int64_t T = Round(static_cast<double>(jig.StuckDist) * field.Opts.StuckKoef / 10.0);
-        const int32_t L = jig.JigsL, Tp = jig.JigsT;
-        const int32_t Rx = jig.ImageW - L, By = jig.ImageH - Tp;
+        // Rounded to nearest, halves to even; in 64 bits, as StuckDist comes from files.
+        const int64_t T = static_cast<int64_t>(std::nearbyint(static_cast<double>(jig.StuckDist) * field.Opts.StuckKoef / 10.0));
+        const TCutArea area{jig.JigsL, jig.JigsT, int64_t{jig.ImageW} - jig.JigsL, int64_t{jig.ImageH} - jig.JigsT};
         const int32_t F = HasFramePiece(jig) ? n - 1 : -1;
         const uint8_t win = field.Current().Index;
         int32_t starP = -1, starQ = -1;
@@ -122,7 +127,7 @@ void SnapDroppedGroup(TGameState& game, TPlayField& field, TEngineHost& host) {
                 const int64_t pox = int64_t{p.X} - p.SrcX, poy = int64_t{p.Y} - p.SrcY;
                 for (int32_t j = 0; j < n - 1; ++j) {
                     const TPiece& q = game.Pieces[static_cast<size_t>(j)];
-                    if (!qualifies(q) || !IsBorderPiece(q, L, Tp, Rx, By)) continue;
+                    if (!qualifies(q) || !IsBorderPiece(q, area)) continue;
                     const int64_t qox = int64_t{q.X} - q.SrcX, qoy = int64_t{q.Y} - q.SrcY;
                     if (std::llabs(pox - qox) < T && std::llabs(poy - qoy) < T) {
                         found = {j, qox - pox, qoy - poy};
@@ -188,7 +193,7 @@ void SnapDroppedGroup(TGameState& game, TPlayField& field, TEngineHost& host) {
             SortGroupOrder(game);
             play.DirtyMode = 1;
             host.RedrawField();
-            if (field.Opts.ShowJoin) ShowJoinStar(game, field, host, starP, starQ, F, L, Tp, Rx, By);
+            if (field.Opts.ShowJoin) ShowJoinStar(game, field, host, starP, starQ, F, area);
         }
     }
     play.HeldPiece = -1;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <iterator>
 #include <set>
 
 #include "engine/piecetable.h"
@@ -440,6 +442,84 @@ TEST(PieceTable, AllocationGivesZeroedRecordsAndRefusesImpossibleSizes) {
     EXPECT_TRUE(g.Pieces.empty());
     EXPECT_FALSE(AllocPieceTable(g, kMaxPieces + 2));
     EXPECT_TRUE(AllocPieceTable(g, kMaxPieces + 1));
+}
+
+}  // namespace
+}  // namespace px
+
+namespace px {
+namespace {
+
+// Play fields as a damaged saved game may hold them (ReadPiece has already
+// checked windows, turns and neighbour indices): extreme positions, boxes
+// and ids. No operation may overflow, index past a bitmap or the table, or
+// divide by zero; the sanitizer build checks that.
+TEST(PieceTableRobustness, DamagedTablesNeverBreakPlay) {
+    const int32_t extremes[] = {INT32_MIN, INT32_MIN + 1, -100001, -1, 0, 1, 7, 100001, INT32_MAX - 1, INT32_MAX};
+    TRandom rnd(4242);
+    auto pick = [&] { return extremes[rnd.Random(std::size(extremes))]; };
+    for (int round = 0; round < 500; ++round) {
+        TGameState g;
+        Build3x3(g);
+        TPlayField f;
+        SetupField(f);
+        f.Opts.WoodStyle = 1;
+        f.Opts.WoodWidth = 3;
+        ASSERT_TRUE(CreateMemoryMap(g.ImageSlots[IS_EDGES], testing::kPicW + 5, testing::kPicH + 5, 6));
+        if (round % 3 == 0) AddFrame(g);
+        g.JigP.StuckDist = pick();
+        g.JigP.Margin = pick();
+        g.JigP.TileS = pick();
+        g.JigP.JigsL = pick();
+        g.JigP.JigsT = pick();
+        for (int32_t i = 0; i < PieceCount(g); ++i) {
+            TPiece& p = g.Pieces[static_cast<size_t>(i)];
+            p.X = pick();
+            p.Y = pick();
+            p.Group = rnd.Random(2) ? pick() : static_cast<int32_t>(rnd.Random(3));
+            p.Rot = static_cast<uint8_t>(rnd.Random(4));
+            p.Win = static_cast<uint8_t>(rnd.Random(2));
+            p.Selected = static_cast<uint8_t>(rnd.Random(2));
+            if (rnd.Random(2)) {
+                p.RotX = pick();
+                p.RotY = pick();
+                p.RotW = pick();
+                p.RotH = pick();
+                p.SrcX = pick();
+                p.SrcY = pick();
+                p.SrcW = pick();
+                p.SrcH = pick();
+                p.EdgeSlot = pick();
+                p.EdgeBits = pick();
+            }
+        }
+        TEngineHost host;
+        g.Play.WeightPiece = static_cast<int32_t>(rnd.Random(12)) - 2;
+        const int32_t x = pick(), y = pick();
+        g.Play.HeldPiece = HitTestPiece(g, f, x, y);
+        if (g.Play.HeldPiece < 0) g.Play.HeldPiece = static_cast<int32_t>(rnd.Random(9));
+        StartDragGroup(g, f, host, x, y, rnd.Random(2) != 0);
+        MoveDraggedPieces(g, f, host, pick(), pick(), rnd.Random(2) ? MW_POCKET : -1, g.Play.bSelectionHeld != 0);
+        RotateGroup(g, f, host, pick(), pick(), rnd.Random(2) != 0);
+        SnapDroppedGroup(g, f, host);
+        BoxSetXYWH(g.Play.RubberBand, pick() / 4, pick() / 4, pick() / 4, pick() / 4);
+        SelectPieces(g, f, host, rnd.Random(2) != 0);
+        DeselectAll(g, f, host);
+        g.Play.HeldPiece = 0;
+        MoveToOtherSide(g, f, host, false);
+        PullPiecesIntoAllWindows(g, f, host);
+        RescaleGroupPositions(g, f, true, MW_SIDE0, pick(), pick());
+        f.SideExtentW = pick();
+        f.SideExtentH = pick();
+        f.FieldW = pick();
+        f.FieldH = pick();
+        SpreadPieces(g, f, rnd, MW_SIDE0, rnd.Random(2) != 0);
+        int32_t unsolved, percent;
+        EXPECT_TRUE(GetSolveProgress(g, true, unsolved, percent));
+        EXPECT_GE(percent, 0);
+        EXPECT_LE(percent, 100);
+        EXPECT_GE(CountGroupsInWindow(g, f.Wins[MW_SIDE0], true), 0);
+    }
 }
 
 }  // namespace
