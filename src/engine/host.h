@@ -13,6 +13,10 @@ public:
 
     // One step of the progress panel shown during cutting, loading and saving.
     virtual void StepProgress() {}
+    // Shows the progress panel with the language text of textKey (section
+    // "Main Form") and `max` steps; showing it again restarts it.
+    virtual void ShowProgress(const std::string& /*textKey*/, int32_t /*max*/) {}
+    virtual void HideProgress() {}
     // A message box over the active window; text is already formatted.
     virtual void ShowMessage(const std::string& /*text*/) {}
 
