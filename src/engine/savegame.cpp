@@ -221,7 +221,8 @@ TLoadError LoadInto(std::istream& in, int64_t fileSize, TLoadedGame& g, TEngineH
     if (loaded.Width == maskW && loaded.Height == maskH) {
         mask = loaded;
     } else if (loaded.Width == j.ImageW && loaded.Height == j.ImageH) {
-        if (!DibCreate24(mask, maskW, maskH)) {
+        DibCreate24(mask, maskW, maskH);
+        if (mask.Width != maskW) {
             DibFree(loaded);
             return TLoadError::OutOfMemory;
         }

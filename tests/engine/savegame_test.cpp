@@ -57,7 +57,9 @@ TGameState MakeGame(const TGameSpec& spec = {}) {
     game.Pieces.assign(static_cast<size_t>(jig.TotalTileNum) + 1, TPiece{});
     TRandom rng(static_cast<uint32_t>(spec.Seed));
     jig.GameSeed = spec.Seed;
-    CutJigsaw(game, rng, {}, SilentHost());
+    TCutResources res;
+    res.ShapeDataPath = PARVEX_SHAPE_DATA_FILE;
+    EXPECT_FALSE(CutJigsaw(game, rng, res, SilentHost()).Failed);
 
     TDib& pic = game.ImageSlots[IS_PIC];
     DibCreate24(pic, kW, kH);
@@ -280,6 +282,42 @@ TEST_F(SaveGameTest, AFileWithoutTrailerLoadsWithoutWeight) {
     ASSERT_EQ(LoadSavedGame(Path("a.sv8"), loaded, host_), TLoadError::None);
     EXPECT_EQ(loaded.Game.Play.WeightPiece, -1);
     EXPECT_EQ(PieceBytes(loaded.Game), PieceBytes(game));
+}
+
+// Every piece of every style of cut lies inside the picture, so the loader's
+// source-box check never refuses a real game.
+TEST_F(SaveGameTest, EveryStyleOfCutLoadsBack) {
+    const TSaveContext ctx = MakeContext(thumb_);
+    for (uint8_t border = 0; border < 4; ++border) {
+        for (const uint8_t shape : {0, 2, 3, 6, 7}) {
+            SCOPED_TRACE(border * 10 + shape);
+            const TGameState game = MakeGame({1000 + shape, 6, border, shape});
+            ASSERT_TRUE(Save(game, ctx, Path("a.sv8")).Ok());
+            TLoadedGame loaded;
+            ASSERT_EQ(LoadSavedGame(Path("a.sv8"), loaded, host_), TLoadError::None);
+            EXPECT_EQ(PieceBytes(loaded.Game), PieceBytes(game));
+        }
+    }
+}
+
+// A mask saved without the strips on its right and bottom gets them, black.
+TEST_F(SaveGameTest, AMaskWithoutStripsGetsThem) {
+    TGameState game = MakeGame();
+    TDib& mask = game.ImageSlots[IS_MASK];
+    TDib small;
+    DibCreate24(small, kW, kH);
+    DibCopyRect(small, 0, 0, kW, kH, mask, 0, 0);
+    DibFree(mask);
+    mask = small;
+    ASSERT_TRUE(Save(game, MakeContext(thumb_), Path("a.sv8")).Ok());
+    TLoadedGame loaded;
+    ASSERT_EQ(LoadSavedGame(Path("a.sv8"), loaded, host_), TLoadError::None) << host_.Messages.back();
+    const TDib& m = loaded.Game.ImageSlots[IS_MASK];
+    ASSERT_EQ(m.Width, kW + kMaskStrip);
+    ASSERT_EQ(m.Height, kH + kMaskStrip);
+    for (int32_t y = 0; y < m.Height; ++y)
+        for (int32_t x = 0; x < m.Width; ++x)
+            ASSERT_EQ(DibGetPixel(m, x, y), x < kW && y < kH ? DibGetPixel(small, x, y) : 0u) << x << "," << y;
 }
 
 // ---- In place or whole ---------------------------------------------------------------
