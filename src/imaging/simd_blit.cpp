@@ -136,14 +136,16 @@ int32_t KeyedRow8(uint8_t* d, const uint8_t* s, int32_t w, int32_t dBpp, int32_t
 namespace px::simd {
 
 namespace {
-bool forcePlain = false;
+int maxLevel = 2;
 }
 
 bool UseAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");
-    return has && !forcePlain;
+    return has && maxLevel >= 1;
 }
 
-void ForcePlain(bool plain) { forcePlain = plain; }
+void SetMaxLevel(int level) { maxLevel = level; }
+
+int MaxLevel() { return maxLevel; }
 
 }  // namespace px::simd

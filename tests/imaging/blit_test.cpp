@@ -11,6 +11,8 @@
 namespace px {
 namespace {
 
+const char* LevelName(int level) { return level == 0 ? "Plain" : level == 1 ? "Avx2" : "Avx512"; }
+
 TBox BigBox() {
     TBox b;
     BoxSetLTRB(b, -100000, -100000, 100000, 100000);
@@ -209,14 +211,14 @@ TEST(DibBlitKeyed, SkipsTheKeyColour) {
 // Random blits of every format pair, with clipping, stretched axes and
 // offsets, against the plain pixel-by-pixel reference. Source alphas are
 // drawn so that 0 and 255 are common.
-class DibBlitPaths : public ::testing::TestWithParam<bool> {
+class DibBlitPaths : public ::testing::TestWithParam<int> {
 protected:
-    void SetUp() override { simd::ForcePlain(GetParam()); }
-    void TearDown() override { simd::ForcePlain(false); }
+    void SetUp() override { simd::SetMaxLevel(GetParam()); }
+    void TearDown() override { simd::SetMaxLevel(2); }
 };
 
-INSTANTIATE_TEST_SUITE_P(Imaging, DibBlitPaths, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Plain" : "Fast"; });
+INSTANTIATE_TEST_SUITE_P(Imaging, DibBlitPaths, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int>& i) { return LevelName(i.param); });
 
 TEST_P(DibBlitPaths, MatchesPlainReferenceOnRandomBlits) {
     std::mt19937 rng(99);

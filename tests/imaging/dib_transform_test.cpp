@@ -12,6 +12,8 @@
 namespace px {
 namespace {
 
+const char* LevelName(int level) { return level == 0 ? "Plain" : level == 1 ? "Avx2" : "Avx512"; }
+
 void FillRandom(TDib& d, std::mt19937& rng) {
     for (int32_t y = 0; y < d.Height; ++y) {
         uint8_t* p = DibScanLine(d, y);
@@ -360,6 +362,46 @@ TEST(DibRotate90, EmptySourceGivesEmptyRecord) {
     EXPECT_EQ(dst.Width, 0);
 }
 
+class ResizePaths : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override { simd::SetMaxLevel(GetParam()); }
+    void TearDown() override { simd::SetMaxLevel(2); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Imaging, ResizePaths, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int>& i) { return LevelName(i.param); });
+
+void CheckResize(std::mt19937& rng, int32_t sw, int32_t sh, int32_t dw, int32_t dh) {
+    TDib src, dst, ref;
+    DibCreate24(src, sw, sh);
+    DibCreate24(dst, dw, dh);
+    DibCreate24(ref, dw, dh);
+    FillRandom(src, rng);
+    DibResize(dst, src);
+    ReferenceResize(ref, dw, dh, src, sw, sh);
+    ASSERT_EQ(Pixels(dst), Pixels(ref)) << sw << "x" << sh << " -> " << dw << "x" << dh;
+    DibFree(src);
+    DibFree(dst);
+    DibFree(ref);
+}
+
+// Wide rows, so that the kernels run: growing, shrinking by every factor
+// up to 4 (each kernel has its own limit), rows with fy = 0 and columns
+// with fx = 0.
+TEST_P(ResizePaths, MatchesThePartsFormulas) {
+    std::mt19937 rng(41);
+    const int32_t cases[][4] = {
+        {4000, 7, 1920, 3},  // the benchmark's factor
+        {201, 9, 100, 4},    // sw - 1 = 2 dw: fx = 0 in every column
+        {300, 9, 100, 4},    // sh - 1 = 2 dh: fy = 0 in every row
+        {96, 5, 96, 5},      {97, 5, 32, 5},  {250, 3, 100, 3}, {280, 3, 100, 3},
+        {300, 3, 100, 3},    {400, 3, 100, 3}, {33, 4, 200, 9}, {2, 2, 64, 3},
+    };
+    for (const auto& c : cases) CheckResize(rng, c[0], c[1], c[2], c[3]);
+    for (int round = 0; round < 150; ++round)
+        CheckResize(rng, 1 + rng() % 400, 1 + rng() % 12, 1 + rng() % 300, 1 + rng() % 10);
+}
+
 // The turn written out plainly: a zero-filled record, then
 // Dst (H - M - 1 - y, x) = Src (x, y) over the area without the margins.
 void ReferenceRotate(TDib& dst, const TDib& src, int32_t m) {
@@ -368,14 +410,14 @@ void ReferenceRotate(TDib& dst, const TDib& src, int32_t m) {
         for (int32_t x = 0; x < src.Width - m; ++x) DibSetPixel(dst, src.Height - m - 1 - y, x, DibGetPixel(src, x, y));
 }
 
-class RotatePaths : public ::testing::TestWithParam<bool> {
+class RotatePaths : public ::testing::TestWithParam<int> {
 protected:
-    void SetUp() override { simd::ForcePlain(GetParam()); }
-    void TearDown() override { simd::ForcePlain(false); }
+    void SetUp() override { simd::SetMaxLevel(GetParam()); }
+    void TearDown() override { simd::SetMaxLevel(2); }
 };
 
-INSTANTIATE_TEST_SUITE_P(Imaging, RotatePaths, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Plain" : "Fast"; });
+INSTANTIATE_TEST_SUITE_P(Imaging, RotatePaths, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int>& i) { return LevelName(i.param); });
 
 // Random sizes and margins, into a new record and into a reused dirty one:
 // every byte (padding included) equals the plain turn's.
