@@ -1,0 +1,385 @@
+#include "engine/relief.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "engine/pieces.h"
+#include "engine/piecetable.h"
+
+namespace px {
+
+namespace {
+
+// --- Emboss constants --------------------------------------------------------
+//
+// Directions in the order of the weights: left, up, right, down, up-left,
+// up-right, down-right, down-left. Axis runs count 128 per step, diagonal
+// runs 181 (128 * sqrt 2, rounded).
+struct TEmbossStyle {
+    int R;                  // reach in axis steps
+    std::array<int, 8> W;   // weights by direction
+};
+constexpr std::array<TEmbossStyle, 4> kEmbossStyles = {{
+    {0, {0, 0, 0, 0, 0, 0, 0, 0}},
+    {2, {20, 20, -20, -20, 40, 10, -40, -10}},      // paper
+    {3, {10, 10, -10, -10, 20, 5, -20, -5}},        // cardboard
+    {4, {8, 8, -8, -8, 12, 5, -12, -5}},            // fat card
+}};
+constexpr int kAxisStep = 128;
+constexpr int kDiagonalStep = 181;
+
+bool HasEmboss(uint8_t style) { return style >= 1 && style <= 3; }
+
+// What a diagonal run adds, per unit of weight, by the number of piece
+// pixels it passes before it ends: R * 128 - 181 * (run + 1) while that is
+// not negative. No reach goes beyond a run of 1 (R 4: 512 - 3 * 181 < 0).
+constexpr int DiagonalGain(int r, int run) {
+    const int g = r * kAxisStep - kDiagonalStep * (run + 1);
+    return g > 0 ? g : 0;
+}
+static_assert(DiagonalGain(4, 2) == 0 && DiagonalGain(3, 2) == 0 && DiagonalGain(2, 1) == 0);
+
+// Every weight set sums to zero along the axes and along the diagonals, so
+// a pixel deep inside a piece stays flat and the shade of a pixel is the sum
+// of what its short runs take away from the full contributions.
+constexpr bool WeightsCancel(const TEmbossStyle& s) {
+    return s.W[0] + s.W[1] + s.W[2] + s.W[3] == 0 && s.W[4] + s.W[5] + s.W[6] + s.W[7] == 0;
+}
+static_assert(WeightsCancel(kEmbossStyles[1]) && WeightsCancel(kEmbossStyles[2]) && WeightsCancel(kEmbossStyles[3]));
+
+// The piece's pixels are copied into a byte plane (1 piece, 0 not) with a
+// border of kPad zero pixels, so the runs end at the box's edge without
+// tests, and kTail spare bytes so whole vectors may be read past a run.
+constexpr int32_t kPad = 4;
+constexpr int32_t kLanes = 8;  // 16-bit lanes of one 128-bit register
+constexpr int32_t kTail = 2 * kLanes;
+
+using TLaneBytes = uint8_t __attribute__((vector_size(kLanes)));
+using TLaneShorts = int16_t __attribute__((vector_size(2 * kLanes)));
+
+inline TLaneShorts LoadLanes(const uint8_t* p) {
+    TLaneBytes b;
+    std::memcpy(&b, p, sizeof b);
+    return __builtin_convertvector(b, TLaneShorts);
+}
+
+// Reused between pieces so the build does not allocate per piece.
+struct TScratch {
+    std::vector<uint8_t> Plane;  // (w + 2 kPad) x (h + 2 kPad) + kTail
+    int32_t PlaneW = 0;
+    std::vector<int32_t> Runs;      // start, end (exclusive) pairs, box-relative x
+    std::vector<int32_t> RowRuns;   // row y's runs are Runs[2 RowRuns[y] .. 2 RowRuns[y + 1])
+    std::vector<uint8_t> Shift;     // one map row of a piece's border: smallest shift, 0xFF none
+    std::array<int16_t, kLanes> Shade{};
+};
+
+// A piece's box for the rotation, cut to the mask.
+struct TClip {
+    int32_t X = 0, Y = 0, W = 0, H = 0;
+};
+
+TClip ClipToMask(const TPieceRect& r, const TDib& mask) {
+    const int64_t x0 = std::max<int64_t>(r.X, 0), y0 = std::max<int64_t>(r.Y, 0);
+    const int64_t x1 = std::min<int64_t>(int64_t{r.X} + r.W, mask.Width);
+    const int64_t y1 = std::min<int64_t>(int64_t{r.Y} + r.H, mask.Height);
+    TClip c;
+    if (x1 <= x0 || y1 <= y0) return c;
+    c.X = static_cast<int32_t>(x0);
+    c.Y = static_cast<int32_t>(y0);
+    c.W = static_cast<int32_t>(x1 - x0);
+    c.H = static_cast<int32_t>(y1 - y0);
+    return c;
+}
+
+// Marks the pixels of the box whose blue is id in the plane and lists them
+// as runs, row by row.
+void ScanPiece(const TDib& mask, const TClip& c, uint8_t id, TScratch& s) {
+    s.PlaneW = c.W + 2 * kPad;
+    s.Plane.assign(static_cast<size_t>(s.PlaneW) * static_cast<size_t>(c.H + 2 * kPad) + kTail, 0);
+    s.Runs.clear();
+    s.RowRuns.resize(static_cast<size_t>(c.H) + 1);
+    const int32_t bpp = mask.BytesPerPixel;
+    for (int32_t y = 0; y < c.H; ++y) {
+        s.RowRuns[static_cast<size_t>(y)] = static_cast<int32_t>(s.Runs.size() / 2);
+        const uint8_t* src = DibScanLine(mask, c.Y + y) + static_cast<ptrdiff_t>(c.X) * bpp;
+        uint8_t* dst = s.Plane.data() + static_cast<size_t>(y + kPad) * static_cast<size_t>(s.PlaneW) + kPad;
+        int32_t x = 0;
+        while (x < c.W) {
+            while (x < c.W && src[static_cast<ptrdiff_t>(x) * bpp] != id) ++x;
+            if (x == c.W) break;
+            const int32_t start = x;
+            while (x < c.W && src[static_cast<ptrdiff_t>(x) * bpp] == id) dst[x++] = 1;
+            s.Runs.push_back(start);
+            s.Runs.push_back(x);
+        }
+    }
+    s.RowRuns[static_cast<size_t>(c.H)] = static_cast<int32_t>(s.Runs.size() / 2);
+}
+
+// --- Emboss ---------------------------------------------------------------------
+//
+// For one pixel and one direction the run length len is the number of
+// steps to the first pixel that is not the piece's (or lies outside its
+// box), at most R + 1; the direction adds weight * (R * 128 - q) where
+// q = len * 128 (axis) or len * 181 (diagonal) does not exceed R * 128.
+// With run = len - 1 piece pixels passed, an axis adds
+//   weight * 128 * (R - 1 - min(run, R - 1))
+// and min(run, R - 1) counts the leading steps 1 .. R - 1 that are all the
+// piece's; a diagonal adds weight * DiagonalGain(R, run), which only tells
+// runs 0, 1 and longer apart. The full parts cancel (WeightsCancel), so the
+// sum is minus what the pieces' own pixels take away. Sums stay well inside
+// 16 bits (at most 8 * 128 * 3 * 2 + 12 * 331 + 5 * 331 < 12000).
+template <int Style>
+void ShadeRun(const uint8_t* centre, ptrdiff_t rowStep, int32_t n, uint8_t* red, int32_t bpp, TScratch& s) {
+    constexpr TEmbossStyle st = kEmbossStyles[Style];
+    constexpr int R = st.R;
+    constexpr int g0 = DiagonalGain(R, 0), g1 = DiagonalGain(R, 1);
+    const std::array<ptrdiff_t, 8> step = {-1, -rowStep, 1, rowStep, -rowStep - 1, -rowStep + 1, rowStep + 1,
+                                           rowStep - 1};
+    for (int32_t x0 = 0; x0 < n; x0 += kLanes) {
+        const uint8_t* c = centre + x0;
+        TLaneShorts sum = {};
+        for (int k = 0; k < 4; ++k) {
+            TLaneShorts t = LoadLanes(c + step[static_cast<size_t>(k)]);
+            TLaneShorts count = t;
+            for (int j = 2; j <= R - 1; ++j) {
+                t &= LoadLanes(c + j * step[static_cast<size_t>(k)]);
+                count += t;
+            }
+            sum -= count * static_cast<int16_t>(st.W[static_cast<size_t>(k)] * kAxisStep);
+        }
+        for (int k = 4; k < 8; ++k) {
+            const TLaneShorts t1 = LoadLanes(c + step[static_cast<size_t>(k)]);
+            TLaneShorts lost = t1 * static_cast<int16_t>(g0 - g1);
+            if constexpr (g1 != 0) lost += (t1 & LoadLanes(c + 2 * step[static_cast<size_t>(k)])) *
+                                           static_cast<int16_t>(g1);
+            sum -= lost * static_cast<int16_t>(st.W[static_cast<size_t>(k)]);
+        }
+        // Divide by 128 truncating toward zero, then keep within +-127.
+        TLaneShorts e = (sum + ((sum >> 15) & 127)) >> 7;
+        e = e > 127 ? 127 : e;
+        e = e < -127 ? -127 : e;
+        std::memcpy(s.Shade.data(), &e, sizeof e);
+        const int32_t m = std::min(kLanes, n - x0);
+        for (int32_t i = 0; i < m; ++i)
+            red[static_cast<ptrdiff_t>(x0 + i) * bpp] = static_cast<uint8_t>(kMaskFlatShade + s.Shade[static_cast<size_t>(i)]);
+    }
+}
+
+using TShadeRun = void (*)(const uint8_t*, ptrdiff_t, int32_t, uint8_t*, int32_t, TScratch&);
+constexpr std::array<TShadeRun, 4> kShadeRuns = {nullptr, ShadeRun<1>, ShadeRun<2>, ShadeRun<3>};
+
+// Every pixel of the piece gets 128 + its shade, zero included, so the
+// result never depends on what an earlier build left in the red byte.
+void EmbossPiece(const TDib& mask, const TClip& c, uint8_t style, TScratch& s) {
+    const TShadeRun shade = kShadeRuns[style];
+    const int32_t bpp = mask.BytesPerPixel;
+    for (int32_t y = 0; y < c.H; ++y) {
+        const uint8_t* planeRow = s.Plane.data() + static_cast<size_t>(y + kPad) * static_cast<size_t>(s.PlaneW) + kPad;
+        uint8_t* maskRow = DibScanLine(mask, c.Y + y) + static_cast<ptrdiff_t>(c.X) * bpp + 2;
+        for (int32_t r = s.RowRuns[static_cast<size_t>(y)]; r < s.RowRuns[static_cast<size_t>(y) + 1]; ++r) {
+            const int32_t a = s.Runs[2 * static_cast<size_t>(r)], b = s.Runs[2 * static_cast<size_t>(r) + 1];
+            shade(planeRow + a, s.PlaneW, b - a, maskRow + static_cast<ptrdiff_t>(a) * bpp, bpp, s);
+        }
+    }
+}
+
+// --- Join-edge maps ---------------------------------------------------------------
+
+uint8_t* MapPixel(const TDib& map, int32_t x, int32_t y) { return DibPixelPtr(map, x, y); }
+
+uint32_t LoadSteps(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p + 2, 4);
+    return v;
+}
+void StoreSteps(uint8_t* p, uint32_t v) { std::memcpy(p + 2, &v, 4); }
+uint16_t LoadEdge(const uint8_t* p) {
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+
+// The piece at every diagonal shift from woodWidth down to 0: each map pixel
+// it reaches gets its bit and, in its field, the smallest shift that reaches
+// it (0 when the piece lies there unshifted). Done a map row at a time: the
+// shifted runs of the rows above are laid into a row of shifts, largest
+// shift first so smaller ones overwrite it, then the row is stored.
+void BorderPiece(const TDib& map, const TClip& c, int32_t slot, int32_t woodWidth, TScratch& s) {
+    const uint16_t bit = static_cast<uint16_t>(1u << slot);
+    const uint32_t keep = ~(7u << (3 * slot));
+    const int32_t rowW = c.W + woodWidth;
+    s.Shift.resize(static_cast<size_t>(rowW));
+    const int32_t yEnd = std::min<int32_t>(c.Y + c.H + woodWidth, map.Height);
+    for (int32_t my = c.Y; my < yEnd; ++my) {
+        std::memset(s.Shift.data(), 0xFF, static_cast<size_t>(rowW));
+        int32_t lo = rowW, hi = 0;
+        for (int32_t a = woodWidth; a >= 0; --a) {
+            const int32_t y = my - a - c.Y;
+            if (y < 0 || y >= c.H) continue;
+            for (int32_t r = s.RowRuns[static_cast<size_t>(y)]; r < s.RowRuns[static_cast<size_t>(y) + 1]; ++r) {
+                const int32_t x0 = s.Runs[2 * static_cast<size_t>(r)] + a;
+                const int32_t x1 = s.Runs[2 * static_cast<size_t>(r) + 1] + a;
+                std::memset(s.Shift.data() + x0, a, static_cast<size_t>(x1 - x0));
+                lo = std::min(lo, x0);
+                hi = std::max(hi, x1);
+            }
+        }
+        hi = std::min(hi, map.Width - c.X);
+        if (lo >= hi) continue;
+        uint8_t* p = MapPixel(map, c.X + lo, my);
+        for (int32_t x = lo; x < hi; ++x, p += kReliefBytesPerPixel) {
+            const uint8_t a = s.Shift[static_cast<size_t>(x)];
+            if (a == 0xFF) continue;
+            const uint16_t edge = static_cast<uint16_t>(LoadEdge(p) | bit);
+            std::memcpy(p, &edge, 2);
+            StoreSteps(p, (LoadSteps(p) & keep) | (uint32_t{a} << (3 * slot)));
+        }
+    }
+}
+
+// A neighbour of a piece in its own group, taken once even when it fills
+// several of the piece's neighbour slots (the frame piece does for corner
+// pieces): the rule below must not meet a pair twice, or the field it
+// cleared the first time would read as a piece lying there unshifted.
+int CollectJoinedNeighbours(const TGameState& game, int32_t n, int32_t i, std::array<int32_t, 8>& out) {
+    const TPiece& p = game.Pieces[static_cast<size_t>(i)];
+    int count = 0;
+    for (int16_t nb : p.Nb) {
+        if (nb < 0 || nb >= n || nb < i) continue;
+        if (game.Pieces[static_cast<size_t>(nb)].Group != p.Group) continue;
+        if (std::find(out.begin(), out.begin() + count, nb) != out.begin() + count) continue;
+        out[static_cast<size_t>(count++)] = nb;
+    }
+    return count;
+}
+
+bool WidenedContains(const TPieceRect& r, int32_t woodWidth, int32_t x, int32_t y) {
+    return x >= r.X && y >= r.Y && x < int64_t{r.X} + r.W + woodWidth && y < int64_t{r.Y} + r.H + woodWidth;
+}
+
+// Where two joined pieces' borders meet, only one survives: at every pixel
+// both reach, the larger shift is cleared (a piece lying there unshifted
+// counts as the smallest), equal shifts both stay.
+void ClearJoinedEdges(TGameState& game, const TDib& map, int rotation, int32_t woodWidth) {
+    const int32_t n = PieceCount(game);
+    std::array<int32_t, 8> nbs{};
+    std::array<TPieceRect, 8> nbRects{};
+    for (int32_t i = 0; i < n; ++i) {
+        const TPiece& p = game.Pieces[static_cast<size_t>(i)];
+        // Only the pairs whose first index is i; each pair is met once.
+        const int count = CollectJoinedNeighbours(game, n, i, nbs);
+        if (count == 0) continue;
+        for (int k = 0; k < count; ++k)
+            nbRects[static_cast<size_t>(k)] =
+                GetPieceRectForRotation(game.JigP, game.Pieces[static_cast<size_t>(nbs[static_cast<size_t>(k)])], rotation);
+        TPieceRect wide = GetPieceRectForRotation(game.JigP, p, rotation);
+        wide.W += woodWidth;
+        wide.H += woodWidth;
+        const TClip c = ClipToMask(wide, map);
+        const uint16_t pBit = static_cast<uint16_t>(p.EdgeBits);
+        const int32_t pShift = 3 * p.EdgeSlot;
+        for (int32_t y = c.Y; y < c.Y + c.H; ++y) {
+            uint8_t* px = MapPixel(map, c.X, y);
+            for (int32_t x = c.X; x < c.X + c.W; ++x, px += kReliefBytesPerPixel) {
+                const uint16_t edge = LoadEdge(px);
+                if ((edge & pBit) == 0 || edge == pBit) continue;
+                const uint32_t a = (LoadSteps(px) >> pShift) & 7u;
+                for (int k = 0; k < count; ++k) {
+                    const TPiece& q = game.Pieces[static_cast<size_t>(nbs[static_cast<size_t>(k)])];
+                    if ((edge & static_cast<uint16_t>(q.EdgeBits)) == 0) continue;
+                    if (!WidenedContains(nbRects[static_cast<size_t>(k)], woodWidth, x, y)) continue;
+                    const uint32_t steps = LoadSteps(px);
+                    const int32_t qShift = 3 * q.EdgeSlot;
+                    const uint32_t b = (steps >> qShift) & 7u;
+                    if (a != 0 && (b == 0 || b < a))
+                        StoreSteps(px, steps & ~(7u << pShift));
+                    else if (a != 0 && a < b)
+                        StoreSteps(px, steps & ~(7u << qShift));
+                    else if (a == 0 && b > 0)
+                        StoreSteps(px, steps & ~(7u << qShift));
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+int32_t EdgeSlotFor(const TJigParams& jig, int32_t index) {
+    if (index < jig.TileNum && jig.TilePX > 0) {
+        const int32_t row = index / jig.TilePX, col = index % jig.TilePX;
+        return row % 3 * 3 + col % 2;
+    }
+    if (index < jig.TileNum + jig.PicNum) return kPictureEdgeSlot;
+    return kFrameEdgeSlot;
+}
+
+uint16_t ReliefEdgeWord(const TDib& map, int32_t x, int32_t y) { return LoadEdge(MapPixel(map, x, y)); }
+uint32_t ReliefStepWord(const TDib& map, int32_t x, int32_t y) { return LoadSteps(MapPixel(map, x, y)); }
+
+void BuildRelief(TGameState& game, const TReliefOptions& opts, const TDib& mask, TDib& map, int rotation) {
+    const int32_t woodWidth = WoodWidthFor(opts.WoodStyle);
+    const bool emboss = HasEmboss(opts.EmbossStyle);
+    const bool usable = mask.Bits != nullptr && mask.Width > 0 && mask.Height > 0 &&
+                        (mask.BytesPerPixel == 3 || mask.BytesPerPixel == 4);
+    // Every build starts from an empty map, the size of this mask.
+    bool border = false;
+    if (woodWidth > 0 && usable) border = CreateMemoryMap(map, mask.Width, mask.Height, kReliefBytesPerPixel);
+    else FreeReliefMap(map);
+    if (!usable) return;
+
+    const int32_t n = PieceCount(game);
+    TScratch scratch;
+    for (int32_t i = 0; i < n; ++i) {
+        TPiece& p = game.Pieces[static_cast<size_t>(i)];
+        if (woodWidth > 0) {
+            p.EdgeSlot = EdgeSlotFor(game.JigP, i);
+            p.EdgeBits = 1 << p.EdgeSlot;
+        }
+        if (!border && !emboss) continue;
+        const TClip c = ClipToMask(GetPieceRectForRotation(game.JigP, p, rotation), mask);
+        if (c.W == 0) continue;
+        ScanPiece(mask, c, p.MaskId, scratch);
+        if (border) BorderPiece(map, c, p.EdgeSlot, woodWidth, scratch);
+        if (emboss) EmbossPiece(mask, c, opts.EmbossStyle, scratch);
+    }
+    if (border) ClearJoinedEdges(game, map, rotation, woodWidth);
+}
+
+void BuildReliefMaps(TGameState& game, TReliefOptions& opts, TEngineHost& host) {
+    FreeReliefMaps(game.ImageSlots);
+    opts.WoodWidth = WoodWidthFor(opts.WoodStyle);
+    SortGroupOrder(game);
+    if (!HasEmboss(opts.EmbossStyle) && opts.WoodWidth == 0) return;
+    BuildRelief(game, opts, game.ImageSlots[IS_MASK], game.ImageSlots[IS_EDGES], 0);
+    host.StepProgress();
+    if (game.JigP.Rotate == 0) return;
+    for (int r = 1; r <= 3; ++r) {
+        BuildRelief(game, opts, game.ImageSlots[IS_MASKROT + r - 1], game.ImageSlots[IS_EDGES + r], r);
+        host.StepProgress();
+    }
+}
+
+void ResetMaskRelief(const TDib& mask) {
+    if (mask.Bits == nullptr || mask.Width <= 0 || mask.Height <= 0 || mask.BytesPerPixel < 3) return;
+    for (int32_t y = 0; y < mask.Height; ++y) {
+        uint8_t* p = DibScanLine(mask, y);
+        for (int32_t x = 0; x < mask.Width; ++x, p += mask.BytesPerPixel) {
+            p[1] = 0;
+            p[2] = kMaskFlatShade;
+        }
+    }
+}
+
+void FreeReliefMap(TDib& map) { FreeMemoryMap(map); }
+
+void FreeReliefMaps(TImageSlots& slots) {
+    for (int r = 0; r < 4; ++r) FreeReliefMap(slots[IS_EDGES + r]);
+}
+
+uint8_t ClampShade(int32_t value) { return static_cast<uint8_t>(std::clamp(value, 0, 255)); }
+
+}  // namespace px

@@ -1,0 +1,442 @@
+#include "engine/relief.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/piecetable.h"
+#include "relief_test_support.h"
+
+namespace px {
+namespace {
+
+using testing::Blue;
+using testing::MaskOfRotation;
+using testing::PaintGame;
+using testing::RaggedGame;
+using testing::Red;
+using testing::RedPlane;
+using testing::TCountingHost;
+
+TReliefOptions Options(uint8_t emboss, uint8_t wood) {
+    TReliefOptions o;
+    o.EmbossStyle = emboss;
+    o.WoodStyle = wood;
+    return o;
+}
+
+// An 8 x 8 square piece at (2, 2) of a 12 x 12 picture.
+const std::vector<std::string> kSquare = {
+    "............", "............", "..aaaaaaaa..", "..aaaaaaaa..", "..aaaaaaaa..", "..aaaaaaaa..",
+    "..aaaaaaaa..", "..aaaaaaaa..", "..aaaaaaaa..", "..aaaaaaaa..", "............", "............",
+};
+
+// --- Emboss -----------------------------------------------------------------------
+
+struct TShadeCase {
+    uint8_t style;
+    int32_t x, y;  // in the square, (0, 0) its top-left pixel
+    int red;
+};
+
+class ReliefShadeTest : public ::testing::TestWithParam<TShadeCase> {};
+
+// Worked by hand from the weights: e.g. paper at the bottom-left corner
+// sums 20*128 - 20*128 + 40*75 - 40*75 - 10*75 = -750, and -750 / 128
+// truncates to -5 (not -6).
+TEST_P(ReliefShadeTest, SquareShadeWorkedByHand) {
+    const TShadeCase c = GetParam();
+    TGameState g;
+    PaintGame(g, kSquare, 1);
+    TReliefOptions o = Options(c.style, 0);
+    BuildReliefMaps(g, o, SilentHost());
+    EXPECT_EQ(Red(g.ImageSlots[IS_MASK], 2 + c.x, 2 + c.y), c.red);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, ReliefShadeTest,
+                         ::testing::Values(TShadeCase{1, 0, 0, 128 + 63}, TShadeCase{1, 7, 7, 128 - 63},
+                                           TShadeCase{1, 3, 0, 128 + 49}, TShadeCase{1, 0, 7, 128 - 5},
+                                           TShadeCase{1, 3, 3, 128}, TShadeCase{2, 0, 0, 128 + 71},
+                                           TShadeCase{2, 1, 1, 128 + 23}, TShadeCase{2, 7, 7, 128 - 71},
+                                           TShadeCase{3, 0, 0, 128 + 79}, TShadeCase{3, 2, 1, 128 + 43},
+                                           TShadeCase{3, 4, 4, 128}));
+
+TEST(ReliefEmbossTest, OnePixelStrandsStayFlatInEveryStyle) {
+    // A vertical and a horizontal strand: the two runs across are both 1
+    // long and cancel, the diagonal weights cancel, the runs along are long.
+    const std::vector<std::string> rows = {
+        ".........", "....a....", "....a....", "....a....", "....a....", "....a....", "....a....",
+        "....a....", ".........", ".bbbbbbb.", ".........",
+    };
+    for (uint8_t style = 1; style <= 3; ++style) {
+        SCOPED_TRACE(style);
+        TGameState g;
+        PaintGame(g, rows, 2);
+        TReliefOptions o = Options(style, 0);
+        BuildReliefMaps(g, o, SilentHost());
+        EXPECT_EQ(Red(g.ImageSlots[IS_MASK], 4, 4), 128);  // middle of the vertical strand
+        EXPECT_EQ(Red(g.ImageSlots[IS_MASK], 4, 9), 128);  // middle of the horizontal one
+        EXPECT_GT(Red(g.ImageSlots[IS_MASK], 4, 1), 128);  // its top end is lit
+    }
+}
+
+// Paper reaches one pixel in from an edge, cardboard two, fat card three.
+TEST(ReliefEmbossTest, LitBandDeepensWithTheReach) {
+    for (uint8_t style = 1; style <= 3; ++style) {
+        TGameState g;
+        PaintGame(g, kSquare, 1);
+        TReliefOptions o = Options(style, 0);
+        BuildReliefMaps(g, o, SilentHost());
+        int32_t depth = 0;
+        while (depth < 4 && Red(g.ImageSlots[IS_MASK], 2 + depth, 5) > 128) ++depth;
+        EXPECT_EQ(depth, style) << int{style};
+        EXPECT_EQ(Red(g.ImageSlots[IS_MASK], 2 + depth, 5), 128) << int{style};
+    }
+}
+
+// The build against a plain walk of the rule, on ragged pieces with specks,
+// strands and boxes cut short, for every style and all four rotations.
+TEST(ReliefEmbossTest, MatchesAPixelWalkOnRaggedPiecesInEveryRotation) {
+    for (uint8_t style = 1; style <= 3; ++style) {
+        for (uint32_t seed : {1u, 2u}) {
+            SCOPED_TRACE(::testing::Message() << "style " << int{style} << " seed " << seed);
+            TGameState g;
+            RaggedGame(g, seed, 7, 5, 23, true);
+            std::vector<std::vector<uint8_t>> before;
+            for (int r = 0; r < 4; ++r) before.push_back(RedPlane(MaskOfRotation(g, r)));
+            TReliefOptions o = Options(style, 0);
+            BuildReliefMaps(g, o, SilentHost());
+            for (int r = 0; r < 4; ++r) {
+                SCOPED_TRACE(r);
+                EXPECT_EQ(RedPlane(MaskOfRotation(g, r)), testing::WalkEmboss(g, r, style, before[static_cast<size_t>(r)]));
+            }
+        }
+    }
+}
+
+// Every piece pixel gets 128 + its shade, a zero shade too: after another
+// style's build and stray red bytes, a build gives the fresh shades, and
+// pixels no piece owns keep what they held.
+TEST(ReliefEmbossTest, ShadeDoesNotDependOnWhatTheRedBytesHeld) {
+    TGameState g;
+    RaggedGame(g, 7, 6, 4, 19, false);
+    TReliefOptions paper = Options(1, 0);
+    BuildReliefMaps(g, paper, SilentHost());
+    const TDib& m = g.ImageSlots[IS_MASK];
+    for (int32_t y = 0; y < m.Height; y += 3)
+        for (int32_t x = 0; x < m.Width; x += 2) DibPixelPtr(m, x, y)[2] = 77;
+    const std::vector<uint8_t> before = RedPlane(m);
+    TReliefOptions o = Options(2, 0);
+    BuildReliefMaps(g, o, SilentHost());
+    const std::vector<uint8_t> after = RedPlane(m);
+    EXPECT_EQ(after, testing::WalkEmboss(g, 0, 2, before));
+    // Some of them lay deep inside pieces, where the shade is 0.
+    size_t flattened = 0;
+    for (size_t i = 0; i < after.size(); ++i) flattened += before[i] == 77 && after[i] == 128;
+    EXPECT_GT(flattened, 0u);
+}
+
+TEST(ReliefEmbossTest, ResetFlattensRedAndGreenAndKeepsTheIds) {
+    TGameState g;
+    RaggedGame(g, 3, 4, 3, 17, false);
+    const TDib& m = g.ImageSlots[IS_MASK];
+    std::vector<uint8_t> blue;
+    for (int32_t y = 0; y < m.Height; ++y)
+        for (int32_t x = 0; x < m.Width; ++x) {
+            DibPixelPtr(m, x, y)[1] = static_cast<uint8_t>(x + y);
+            DibPixelPtr(m, x, y)[2] = static_cast<uint8_t>(x * y);
+            blue.push_back(Blue(m, x, y));
+        }
+    ResetMaskRelief(m);
+    size_t i = 0;
+    for (int32_t y = 0; y < m.Height; ++y)
+        for (int32_t x = 0; x < m.Width; ++x, ++i) {
+            ASSERT_EQ(Blue(m, x, y), blue[i]);
+            ASSERT_EQ(DibPixelPtr(m, x, y)[1], 0);
+            ASSERT_EQ(Red(m, x, y), 128);
+        }
+}
+
+// --- What a build makes ----------------------------------------------------------------
+
+TEST(ReliefBuildTest, NeitherEmbossNorBorderBuildsNothing) {
+    TGameState g;
+    RaggedGame(g, 4, 5, 4, 15, true);
+    TReliefOptions o = Options(1, 2);
+    BuildReliefMaps(g, o, SilentHost());  // maps of all four rotations exist now
+    ResetMaskRelief(g.ImageSlots[IS_MASK]);
+    for (int r = 1; r < 4; ++r) ResetMaskRelief(g.ImageSlots[IS_MASKROT + r - 1]);
+    g.Pieces[3].Group = 0;  // a join, so the draw order has something to sort
+
+    TReliefOptions off = Options(0, 0);
+    TCountingHost host;
+    BuildReliefMaps(g, off, host);
+    EXPECT_EQ(off.WoodWidth, 0);
+    EXPECT_EQ(host.Steps, 0);
+    for (int r = 0; r < 4; ++r) {
+        EXPECT_EQ(g.ImageSlots[IS_EDGES + r].Bits, nullptr);
+        EXPECT_EQ(g.ImageSlots[IS_EDGES + r].Width, 0);
+        const TDib& m = MaskOfRotation(g, r);
+        for (int32_t y = 0; y < m.Height; ++y)
+            for (int32_t x = 0; x < m.Width; ++x) ASSERT_EQ(Red(m, x, y), 128);
+    }
+    EXPECT_EQ(g.GroupOrder[0].Group, 0);
+    EXPECT_EQ(g.GroupOrder[1].Piece, 3);  // sorted all the same
+}
+
+TEST(ReliefBuildTest, OneMapPerRotationInPlayTheSizeOfItsMask) {
+    for (bool rotate : {false, true}) {
+        SCOPED_TRACE(rotate);
+        TGameState g;
+        RaggedGame(g, 5, 5, 3, 16, rotate);
+        TReliefOptions o = Options(0, 1);
+        TCountingHost host;
+        BuildReliefMaps(g, o, host);
+        EXPECT_EQ(o.WoodWidth, 3);
+        EXPECT_EQ(host.Steps, rotate ? 4 : 1);
+        for (int r = 0; r < 4; ++r) {
+            const TDib& map = g.ImageSlots[IS_EDGES + r];
+            if (r > 0 && !rotate) {
+                EXPECT_EQ(map.Bits, nullptr);
+                continue;
+            }
+            EXPECT_EQ(map.BytesPerPixel, 6);
+            EXPECT_EQ(map.Width, MaskOfRotation(g, r).Width);
+            EXPECT_EQ(map.Height, MaskOfRotation(g, r).Height);
+            EXPECT_EQ(map.Stride, 6 * map.Width);
+        }
+    }
+}
+
+// --- Borders ------------------------------------------------------------------------------
+
+TEST(ReliefBorderTest, LonePieceShowsItsShiftsBelowAndRight) {
+    struct TCase {
+        uint8_t wood;
+        int32_t width;
+    };
+    for (const TCase c : {TCase{1, 3}, TCase{2, 5}}) {
+        SCOPED_TRACE(c.width);
+        TGameState g;
+        PaintGame(g, kSquare, 1);
+        TReliefOptions o = Options(0, c.wood);
+        BuildReliefMaps(g, o, SilentHost());
+        ASSERT_EQ(o.WoodWidth, c.width);
+        const TPiece& p = g.Pieces[0];
+        EXPECT_EQ(p.EdgeSlot, 0);
+        EXPECT_EQ(p.EdgeBits, 1);
+        const TDib& map = g.ImageSlots[IS_EDGES];
+        // The piece itself: bit, field 0. Off its bottom-right corner (9, 9)
+        // the shifts 1 .. width, then nothing.
+        EXPECT_EQ(ReliefEdgeWord(map, 5, 5), 1);
+        EXPECT_EQ(ReliefStepWord(map, 5, 5), 0u);
+        for (int32_t k = 1; k <= c.width + 1; ++k) {
+            const bool reached = k <= c.width;
+            EXPECT_EQ(ReliefEdgeWord(map, 9 + k, 9 + k), reached ? 1 : 0) << k;
+            EXPECT_EQ(ReliefStepField(ReliefStepWord(map, 9 + k, 9 + k), 0), reached ? uint32_t(k) : 0u) << k;
+        }
+        // Right of its right edge the smallest shift wins: 1 next to it.
+        EXPECT_EQ(ReliefStepField(ReliefStepWord(map, 10, 5), 0), 1u);
+        EXPECT_EQ(ReliefStepField(ReliefStepWord(map, 11, 5), 0), 2u);
+        // Nothing above or left of the piece.
+        EXPECT_EQ(ReliefEdgeWord(map, 1, 5), 0);
+        EXPECT_EQ(ReliefEdgeWord(map, 5, 1), 0);
+    }
+}
+
+// The build against the rule's own loops (every shift, largest first), on
+// ragged pieces in all four rotations.
+TEST(ReliefBorderTest, MatchesTheShiftLoopsOnRaggedPiecesInEveryRotation) {
+    for (uint8_t wood : {uint8_t{1}, uint8_t{2}}) {
+        SCOPED_TRACE(int{wood});
+        TGameState g;
+        RaggedGame(g, 11, 7, 6, 21, true);
+        TReliefOptions o = Options(3, wood);
+        BuildReliefMaps(g, o, SilentHost());
+        for (int r = 0; r < 4; ++r) {
+            SCOPED_TRACE(r);
+            const testing::TWalkedMap want = testing::WalkBorder(g, r, o.WoodWidth);
+            const TDib& map = g.ImageSlots[IS_EDGES + r];
+            ASSERT_EQ(map.Width, want.W);
+            ASSERT_EQ(map.Height, want.H);
+            int bad = 0;
+            for (int32_t y = 0; y < want.H; ++y)
+                for (int32_t x = 0; x < want.W; ++x) {
+                    const size_t at = static_cast<size_t>(y) * static_cast<size_t>(want.W) + static_cast<size_t>(x);
+                    if (ReliefEdgeWord(map, x, y) != want.Edge[at] || ReliefStepWord(map, x, y) != want.Steps[at])
+                        ++bad;
+                }
+            EXPECT_EQ(bad, 0);
+        }
+    }
+}
+
+// Two 4 x 4 pieces, one on top of the other. Where the upper one's border
+// falls on the lower piece it goes; below the lower piece's right edge, at
+// (4, 5), the lower piece reaches at shift 1 and the upper at shift 2, and
+// only the smaller stays. Which of the two comes first in the table must not
+// matter, and pieces that are not joined keep both borders.
+TEST(ReliefBorderTest, JoinedNeighboursKeepOneBorderWhereTheyMeet) {
+    struct TCase {
+        const char* name;
+        bool upperFirst;
+        bool joined;
+    };
+    for (const TCase c : {TCase{"upper first", true, true}, TCase{"lower first", false, true},
+                          TCase{"not joined", true, false}}) {
+        SCOPED_TRACE(c.name);
+        const char up = c.upperFirst ? 'a' : 'b', low = c.upperFirst ? 'b' : 'a';
+        std::vector<std::string> rows(10, std::string(8, '.'));
+        for (int y = 0; y < 4; ++y) rows[static_cast<size_t>(y)] = std::string(4, up) + "....";
+        for (int y = 4; y < 8; ++y) rows[static_cast<size_t>(y)] = std::string(4, low) + "....";
+        TGameState g;
+        PaintGame(g, rows, 2);
+        g.JigP.TilePX = 1;  // one column, two rows: slots 0 and 3
+        g.JigP.TilePY = 2;
+        const int32_t upper = up - 'a', lower = low - 'a';
+        g.Pieces[static_cast<size_t>(upper)].Nb[NB_BOTTOM] = static_cast<int16_t>(lower);
+        g.Pieces[static_cast<size_t>(lower)].Nb[NB_TOP] = static_cast<int16_t>(upper);
+        if (c.joined) g.Pieces[1].Group = 0;
+        TReliefOptions o = Options(0, 1);
+        BuildReliefMaps(g, o, SilentHost());
+        const TDib& map = g.ImageSlots[IS_EDGES];
+        const int32_t su = g.Pieces[static_cast<size_t>(upper)].EdgeSlot;
+        const int32_t sl = g.Pieces[static_cast<size_t>(lower)].EdgeSlot;
+        ASSERT_NE(su, sl);
+        auto field = [&](int32_t x, int32_t y, int32_t slot) { return ReliefStepField(ReliefStepWord(map, x, y), slot); };
+        // The upper piece's border on the lower piece's top rows.
+        EXPECT_EQ(field(2, 4, su), c.joined ? 0u : 1u);
+        EXPECT_EQ(field(3, 5, su), c.joined ? 0u : 2u);
+        // Below-right of the seam both reach; the lower piece is nearer.
+        EXPECT_EQ(field(4, 5, sl), 1u);
+        EXPECT_EQ(field(4, 5, su), c.joined ? 0u : 2u);
+        // Where only one reaches, it stays.
+        EXPECT_EQ(field(4, 4, su), 1u);
+        EXPECT_EQ(field(4, 8, sl), 1u);
+        // The bits stay: joining clears fields, not coverage.
+        EXPECT_NE(ReliefEdgeWord(map, 2, 4) & (1u << su), 0u);
+    }
+}
+
+// A corner piece lists the frame in two neighbour slots. Meeting the pair
+// twice would let the first pass's cleared field read as "lies there
+// unshifted" and take the other border away too.
+TEST(ReliefBorderTest, NeighbourInTwoSlotsIsMetOnce) {
+    // Frame 'b' along the top and left, piece 'a' in the corner it makes.
+    std::vector<std::string> rows(12, std::string(12, '.'));
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) {
+            if (x < 2 || y < 2) rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = 'b';
+            else if (x < 8 && y < 8) rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = 'a';
+        }
+    TGameState g;
+    PaintGame(g, rows, 2);
+    g.JigP.TilePX = g.JigP.TilePY = 1;
+    g.JigP.TileNum = 1;  // piece 1 is the frame
+    g.JigP.BorderStyle = 2;
+    TPiece& corner = g.Pieces[0];
+    corner.Nb[NB_LEFT] = corner.Nb[NB_TOP] = corner.Nb[NB_TOPLEFT] = 1;
+    g.Pieces[1].Group = 0;
+    TReliefOptions o = Options(0, 2);
+    BuildReliefMaps(g, o, SilentHost());
+    EXPECT_EQ(g.Pieces[1].EdgeSlot, kFrameEdgeSlot);
+    const TDib& map = g.ImageSlots[IS_EDGES];
+    // At (8, 3) the corner piece reaches at shift 1, the frame at shift 2.
+    const uint32_t steps = ReliefStepWord(map, 8, 3);
+    EXPECT_EQ(ReliefStepField(steps, 0), 1u);
+    EXPECT_EQ(ReliefStepField(steps, kFrameEdgeSlot), 0u);
+    // The frame's border on the corner piece is gone.
+    EXPECT_EQ(ReliefStepField(ReliefStepWord(map, 3, 3), kFrameEdgeSlot), 0u);
+}
+
+TEST(ReliefBorderTest, TouchingPiecesNeverShareASlot) {
+    TJigParams j;
+    j.TilePX = 7;
+    j.TilePY = 6;
+    j.TileNum = 42;
+    j.PicPX = 3;
+    j.PicPY = 3;
+    j.PicNum = 9;
+    j.TotalTileNum = 52;
+    for (int32_t r = 0; r < 6; ++r)
+        for (int32_t c = 0; c < 7; ++c)
+            for (int32_t dr = -1; dr <= 1; ++dr)
+                for (int32_t dc = -1; dc <= 1; ++dc) {
+                    const int32_t rr = r + dr, cc = c + dc;
+                    if ((dr == 0 && dc == 0) || rr < 0 || cc < 0 || rr >= 6 || cc >= 7) continue;
+                    EXPECT_NE(EdgeSlotFor(j, r * 7 + c), EdgeSlotFor(j, rr * 7 + cc)) << r << "," << c;
+                }
+    EXPECT_EQ(EdgeSlotFor(j, 0), 0);
+    EXPECT_EQ(EdgeSlotFor(j, 7 * 2 + 1), 7);
+    EXPECT_EQ(EdgeSlotFor(j, 42), kPictureEdgeSlot);
+    EXPECT_EQ(EdgeSlotFor(j, 50), kPictureEdgeSlot);
+    EXPECT_EQ(EdgeSlotFor(j, 51), kFrameEdgeSlot);
+}
+
+// A damaged saved game: boxes reaching out of the mask, and a mask shorter
+// than the picture says. The build stays inside both and still does the
+// rest of the pieces as before.
+TEST(ReliefBuildTest, BoxesOutsideTheMaskAreCutToIt) {
+    TGameState want;
+    RaggedGame(want, 9, 5, 4, 18, false);
+    TReliefOptions o = Options(1, 2);
+    BuildReliefMaps(want, o, SilentHost());
+
+    TGameState g;
+    RaggedGame(g, 9, 5, 4, 18, false);
+    TPiece& wild = g.Pieces[7];
+    wild.SrcX = -1000;
+    wild.SrcW = 5000;
+    wild.SrcY = 1 << 30;
+    g.Pieces[8].SrcY = -(1 << 30);
+    g.Pieces[8].SrcH = 1 << 30;
+    BuildReliefMaps(g, o, SilentHost());
+    const TDib& a = g.ImageSlots[IS_MASK];
+    const TDib& b = want.ImageSlots[IS_MASK];
+    // Pieces away from the two broken ones are the same.
+    const TPiece& far = g.Pieces[19];
+    for (int32_t y = far.SrcY; y < far.SrcY + far.SrcH; ++y)
+        for (int32_t x = far.SrcX; x < far.SrcX + far.SrcW; ++x) ASSERT_EQ(Red(a, x, y), Red(b, x, y));
+
+    // A loaded mask a few rows short of ImageH + 5.
+    TGameState s;
+    RaggedGame(s, 9, 5, 4, 18, false);
+    TDib shortMask;
+    DibCreate24(shortMask, s.ImageSlots[IS_MASK].Width, s.JigP.ImageH - 10);
+    DibCopyRect(shortMask, 0, 0, shortMask.Width, shortMask.Height, s.ImageSlots[IS_MASK], 0, 0);
+    DibFree(s.ImageSlots[IS_MASK]);
+    s.ImageSlots[IS_MASK] = shortMask;
+    BuildReliefMaps(s, o, SilentHost());
+    EXPECT_EQ(s.ImageSlots[IS_EDGES].Height, s.ImageSlots[IS_MASK].Height);
+}
+
+TEST(ReliefBuildTest, FreeingClearsTheRecords) {
+    TGameState g;
+    RaggedGame(g, 6, 3, 3, 12, true);
+    TReliefOptions o = Options(0, 2);
+    BuildReliefMaps(g, o, SilentHost());
+    ASSERT_NE(g.ImageSlots[IS_EDGES + 3].Bits, nullptr);
+    FreeReliefMaps(g.ImageSlots);
+    for (int r = 0; r < 4; ++r) {
+        const TDib& map = g.ImageSlots[IS_EDGES + r];
+        EXPECT_EQ(map.Bits, nullptr);
+        EXPECT_EQ(map.Width, 0);
+        EXPECT_EQ(map.ImageSize, 0);
+        EXPECT_EQ(map.BytesPerPixel, 0);
+    }
+    FreeReliefMaps(g.ImageSlots);  // twice is harmless
+}
+
+TEST(ReliefBuildTest, ClampShadeKeepsToAByte) {
+    EXPECT_EQ(ClampShade(-300), 0);
+    EXPECT_EQ(ClampShade(-1), 0);
+    EXPECT_EQ(ClampShade(0), 0);
+    EXPECT_EQ(ClampShade(200), 200);
+    EXPECT_EQ(ClampShade(255), 255);
+    EXPECT_EQ(ClampShade(256), 255);
+    EXPECT_EQ(ClampShade(1 << 30), 255);
+}
+
+}  // namespace
+}  // namespace px
