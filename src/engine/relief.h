@@ -75,10 +75,10 @@ void FreeReliefMaps(TImageSlots& slots);
 uint8_t ClampShade(int32_t value);
 
 // The options dialog's preview: target, mask and picture are the same size
-// (only the part all three share is drawn). The mask marks the piece with
-// blue 0, its surroundings with any other value. The border goes onto the
-// surroundings as they stand in target; piece pixels get the picture's
-// pixel lit by the emboss shade.
+// (only the part all three share is drawn; runs see the whole mask). The
+// mask marks the piece with blue 0, its surroundings with any other value.
+// The border goes onto the surroundings as they stand in target; piece
+// pixels get the picture's pixel lit by the emboss shade.
 void DrawEmbossPreview(const TDib& target, const TDib& mask, const TDib& picture, TColor woodColour,
                        uint8_t woodStyle, uint8_t embossStyle);
 

@@ -78,7 +78,7 @@ void DrawEmbossPreview(const TDib& target, const TDib& mask, const TDib& picture
                 int32_t steps = 1;
                 for (; steps <= st.R; ++steps) {
                     const int32_t sx = x + steps * kDx[k], sy = y + steps * kDy[k];
-                    if (sx < 0 || sy < 0 || sx >= w || sy >= h || !isPiece(sx, sy)) break;
+                    if (sx < 0 || sy < 0 || sx >= mask.Width || sy >= mask.Height || !isPiece(sx, sy)) break;
                 }
                 const double length = k < 4 ? steps : steps * diagonal;
                 if (length <= st.R) e += st.W[k] * (st.R - length);
