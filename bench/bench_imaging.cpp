@@ -180,12 +180,15 @@ BENCHMARK(BM_MemcpyResize)->Name("BM_Memcpy/1920x1440x24bit")->Unit(benchmark::k
 
 // --- Quarter turn of 4000 x 3000 -----------------------------------------
 
+// Into a destination that already holds a 3000 x 4000 record (as when a
+// picture is turned again): DibRotate90 reuses its memory.
 void BM_Rotate90(benchmark::State& state) {
     TDib dst, src;
     DibCreate24(src, 4000, 3000);
     FillRandom(src, 7);
+    DibRotate90(dst, src);
     for (auto _ : state) {
-        DibRotate90(dst, src);  // makes a new 3000 x 4000 record each time, as the Part says
+        DibRotate90(dst, src);
         benchmark::ClobberMemory();
     }
     SetRate(state, int64_t{4000} * 3000);
@@ -193,6 +196,22 @@ void BM_Rotate90(benchmark::State& state) {
     DibFree(src);
 }
 BENCHMARK(BM_Rotate90)->Name("BM_DibRotate90/4000x3000")->Unit(benchmark::kMillisecond);
+
+// Into an empty record each time: the 36 MB of new memory (and the page
+// faults of touching it) are part of the cost.
+void BM_Rotate90New(benchmark::State& state) {
+    TDib dst, src;
+    DibCreate24(src, 4000, 3000);
+    FillRandom(src, 7);
+    for (auto _ : state) {
+        DibRotate90(dst, src);
+        benchmark::ClobberMemory();
+        DibFree(dst);
+    }
+    SetRate(state, int64_t{4000} * 3000);
+    DibFree(src);
+}
+BENCHMARK(BM_Rotate90New)->Name("BM_DibRotate90/4000x3000/new")->Unit(benchmark::kMillisecond);
 
 void BM_MemcpyRotate(benchmark::State& state) { MemcpyRef(state, int64_t{4000} * 3000, size_t{9000} * 4000); }
 BENCHMARK(BM_MemcpyRotate)->Name("BM_Memcpy/3000x4000x24bit")->Unit(benchmark::kMillisecond);
