@@ -9,6 +9,7 @@
 //   on the row just taken looks at most kLookBack spans below the newest one,
 //   so a fill with very many pending spans stays linear.
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "imaging/draw.h"
@@ -37,7 +38,13 @@ public:
           seed_(seed),
           b_(static_cast<uint8_t>(color >> 16)),
           g_(static_cast<uint8_t>(color >> 8)),
-          r_(static_cast<uint8_t>(color)) {}
+          r_(static_cast<uint8_t>(color)) {
+        for (int k = 0; k < 12; k += 3) {
+            pattern_[k] = b_;
+            pattern_[k + 1] = g_;
+            pattern_[k + 2] = r_;
+        }
+    }
 
     void Run(int32_t x, int32_t y, TRect& box) {
         minX_ = maxX_ = x;
@@ -70,7 +77,12 @@ private:
 
     void FillRun(uint8_t* row, int32_t from, int32_t to, int32_t y) {
         uint8_t* p = row + static_cast<ptrdiff_t>(from) * BPP;
-        for (int32_t x = from; x <= to; ++x, p += BPP) {
+        int32_t x = from;
+        if constexpr (BPP == 3) {
+            // Four pixels (12 bytes) per step.
+            for (; x + 3 <= to; x += 4, p += 12) std::memcpy(p, pattern_, 12);
+        }
+        for (; x <= to; ++x, p += BPP) {
             p[0] = b_;
             p[1] = g_;
             p[2] = r_;
@@ -144,6 +156,7 @@ private:
     const int32_t height_;
     const uint32_t seed_;
     const uint8_t b_, g_, r_;
+    uint8_t pattern_[12];
     int32_t minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
     std::vector<Span> spans_;
 };
