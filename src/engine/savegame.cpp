@@ -13,6 +13,7 @@
 #include "engine/piecegrid_bytes.h"
 #include "engine/piecetable.h"
 #include "engine/savegame_file.h"
+#include "engine/savegame_internal.h"
 #include "engine/section.h"
 #include "imaging/helpers.h"
 #include "imaging/picture.h"
@@ -21,6 +22,9 @@ namespace px {
 
 namespace fs = std::filesystem;
 using namespace recordbytes;
+using savegame::PutBmpSection;
+using savegame::ReadBmpSection;
+using savegame::TWriter;
 
 namespace {
 
@@ -87,31 +91,6 @@ TLoadError FromSection(TSectionError e) {
         case TSectionError::ReadFailed: return TLoadError::ReadFailed;
         default: return TLoadError::BadSection;
     }
-}
-
-// The width and height a BMP's header announces, or false when it is too
-// short to tell.
-bool BmpHeaderSize(std::span<const uint8_t> d, int64_t& w, int64_t& h) {
-    if (d.size() < 26 || d[0] != 'B' || d[1] != 'M') return false;
-    if (GetI32LE(d.data() + 14) == 12) {  // core header: 16-bit sizes
-        w = static_cast<uint16_t>(GetI16LE(d.data() + 18));
-        h = static_cast<uint16_t>(GetI16LE(d.data() + 20));
-    } else {
-        w = GetI32LE(d.data() + 18);
-        h = GetI32LE(d.data() + 22);
-        if (h < 0) h = -h;
-    }
-    return true;
-}
-
-// Decodes a BMP section into a slot the record owns.
-bool DecodeIntoDib(std::span<const uint8_t> data, TDib& dib) {
-    std::unique_ptr<TBitmap> bmp = DecodeBmp(data);
-    if (!bmp) return false;
-    DibFree(dib);
-    DibAttach(bmp.release(), dib);
-    dib.OwnsBitmap = true;
-    return true;
 }
 
 TLoadError ReadHeaderAndThumbnail(std::istream& in, TSavedGameHeader& out) {
@@ -193,46 +172,34 @@ TLoadError LoadInto(std::istream& in, int64_t fileSize, TLoadedGame& g, TEngineH
     TGameState& game = g.Game;
     game.JigP = g.Header.JigP;
     const TJigParams& j = game.JigP;
-    std::vector<uint8_t> bytes;
-    int64_t w = 0, h = 0;
 
     // The picture: exactly the level's size.
-    if (TLoadError e = FromSection(ReadSectionToMemory(in, kSavePictureKey, false, bytes, nullptr, kReadBuffer));
+    auto pictureSize = [&](int64_t w, int64_t h) { return w == j.ImageW && h == j.ImageH; };
+    if (TLoadError e = ReadBmpSection(in, fileSize, kSavePictureKey, pictureSize, TLoadError::BadPicture,
+                                      game.ImageSlots[IS_PIC]);
         e != TLoadError::None)
         return e;
-    if (!BmpHeaderSize(bytes, w, h) || w != j.ImageW || h != j.ImageH ||
-        !DecodeIntoDib(bytes, game.ImageSlots[IS_PIC]) || game.ImageSlots[IS_PIC].Width != j.ImageW ||
-        game.ImageSlots[IS_PIC].Height != j.ImageH)
-        return TLoadError::BadPicture;
     host.StepProgress();
 
-    // The mask: the picture's size plus the strips; a mask without the
-    // strips gets them added, black.
-    if (TLoadError e = FromSection(ReadSectionToMemory(in, kSaveMaskKey, false, bytes, nullptr, kReadBuffer));
+    // The mask: the picture's size plus the strips; a mask saved without
+    // the strips gets them added, black.
+    const int32_t maskW = j.ImageW + kMaskStrip, maskH = j.ImageH + kMaskStrip;
+    auto maskSize = [&](int64_t w, int64_t h) {
+        return (w == maskW && h == maskH) || (w == j.ImageW && h == j.ImageH);
+    };
+    TDib& mask = game.ImageSlots[IS_MASK];
+    if (TLoadError e = ReadBmpSection(in, fileSize, kSaveMaskKey, maskSize, TLoadError::BadMask, mask);
         e != TLoadError::None)
         return e;
-    const int32_t maskW = j.ImageW + kMaskStrip, maskH = j.ImageH + kMaskStrip;
-    if (!BmpHeaderSize(bytes, w, h) || !((w == maskW && h == maskH) || (w == j.ImageW && h == j.ImageH)))
-        return TLoadError::BadMask;
-    TDib loaded;
-    if (!DecodeIntoDib(bytes, loaded)) return TLoadError::BadMask;
     host.StepProgress();
-    TDib& mask = game.ImageSlots[IS_MASK];
-    if (loaded.Width == maskW && loaded.Height == maskH) {
-        mask = loaded;
-    } else if (loaded.Width == j.ImageW && loaded.Height == j.ImageH) {
-        DibCreate24(mask, maskW, maskH);
-        if (mask.Width != maskW) {
-            DibFree(loaded);
-            return TLoadError::OutOfMemory;
-        }
-        DibCopyRect(mask, 0, 0, j.ImageW, j.ImageH, loaded, 0, 0);
-        DibFree(loaded);
-    } else {
-        DibFree(loaded);
-        return TLoadError::BadMask;
+    if (mask.Width != maskW) {
+        TDib padded;
+        DibCreate24(padded, maskW, maskH);
+        if (padded.Width != maskW) return TLoadError::OutOfMemory;
+        DibCopyRect(padded, 0, 0, j.ImageW, j.ImageH, mask, 0, 0);
+        DibFree(mask);
+        mask = padded;
     }
-    std::vector<uint8_t>().swap(bytes);
     host.StepProgress();
 
     TSectionSpan info;
@@ -261,35 +228,14 @@ bool GameWritable(const TGameState& game) {
            game.ImageSlots[IS_PIC].Width > 0 && game.ImageSlots[IS_MASK].Width > 0;
 }
 
-// Writes at a running offset; the first failure sticks.
-class TWriter {
-public:
-    explicit TWriter(TSaveFile& file) : file_(file) {}
-    bool Put(std::span<const uint8_t> bytes) {
-        if (err_ == 0) err_ = file_.WriteAt(pos_, bytes);
-        pos_ += static_cast<int64_t>(bytes.size());
-        return err_ == 0;
-    }
-    bool PutI32(int32_t v) {
-        uint8_t b[4];
-        PutI32LE(b, v);
-        return Put(b);
-    }
-    // One section without key rotation; the payload is coded in place.
-    TSaveError PutSection(std::vector<uint8_t>& payload, uint8_t key) {
-        if (payload.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return TSaveError::TooLarge;
-        TSectionCodec(key, false).Apply(payload);
-        return PutI32(static_cast<int32_t>(payload.size())) && Put(payload) ? TSaveError::None
-                                                                          : TSaveError::WriteFailed;
-    }
-    int64_t Pos() const { return pos_; }
-    int Error() const { return err_; }
-
-private:
-    TSaveFile& file_;
-    int64_t pos_ = 0;
-    int err_ = 0;
-};
+// One section without key rotation; the payload is coded in place.
+TSaveError PutSection(TWriter& w, std::vector<uint8_t>& payload, uint8_t key) {
+    if (payload.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return TSaveError::TooLarge;
+    TSectionCodec(key, false).Apply(payload);
+    uint8_t size[4];
+    PutI32LE(size, static_cast<int32_t>(payload.size()));
+    return w.Put(size) && w.Put(payload) ? TSaveError::None : TSaveError::WriteFailed;
+}
 
 struct TSaveFailure {
     TSaveError Error = TSaveError::None;
@@ -309,21 +255,17 @@ TSaveFailure WriteWholeFile(TSaveFile& file, const TGameState& game, const TSave
     WriteJigParams(game.JigP, head + kSaveNameOffset + name.size() + 1);
     w.Put(std::span<const uint8_t>(head, kSaveNameOffset + name.size() + 1 + kJigParamsSize));
 
-    auto section = [&](std::vector<uint8_t> payload, uint8_t key) {
-        const TSaveError e = w.PutSection(payload, key);
-        host.StepProgress();
-        return e;
+    const std::pair<const TDib*, uint8_t> pictures[] = {
+        {ctx.Thumbnail, kSaveThumbnailKey},
+        {&game.ImageSlots[IS_PIC], kSavePictureKey},
+        {&game.ImageSlots[IS_MASK], kSaveMaskKey},
     };
-    std::vector<uint8_t> thumb = EncodeBmp(*ctx.Thumbnail);
-    if (thumb.empty()) return {TSaveError::NoThumbnail, 0};
-    if (TSaveError e = section(std::move(thumb), kSaveThumbnailKey); e != TSaveError::None) return {e, w.Error()};
-    for (const auto& [slot, key] : {std::pair{IS_PIC, kSavePictureKey}, std::pair{IS_MASK, kSaveMaskKey}}) {
-        std::vector<uint8_t> bmp = EncodeBmp(game.ImageSlots[slot]);
-        if (bmp.empty()) return {TSaveError::BadGame, 0};
-        if (TSaveError e = section(std::move(bmp), key); e != TSaveError::None) return {e, w.Error()};
+    for (const auto& [dib, key] : pictures) {
+        if (TSaveError e = PutBmpSection(w, *dib, key); e != TSaveError::None) return {e, w.Error()};
+        host.StepProgress();
     }
     std::vector<uint8_t> info = ctx.InfoText;
-    if (TSaveError e = w.PutSection(info, kSaveInfoKey); e != TSaveError::None) return {e, w.Error()};
+    if (TSaveError e = PutSection(w, info, kSaveInfoKey); e != TSaveError::None) return {e, w.Error()};
 
     const int64_t stateOffset = w.Pos();
     if (stateOffset > std::numeric_limits<int32_t>::max()) return {TSaveError::TooLarge, 0};

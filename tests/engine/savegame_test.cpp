@@ -18,6 +18,7 @@
 #include "engine/piecegrid_bytes.h"
 #include "engine/piecetable.h"
 #include "engine/savegame_file.h"
+#include "imaging/picture.h"
 
 namespace px {
 namespace {
@@ -256,6 +257,20 @@ TEST_F(SaveGameTest, FileLayoutAndByteIdenticalWholeSaves) {
     const size_t thumb = l.Record + kJigParamsSize;
     EXPECT_EQ(one[thumb + 4], 'B' ^ 0x2E);
     EXPECT_EQ(one[thumb + 5], 'M' ^ 0x2E);
+    // Thumbnail, picture and mask are the BMP files the picture encoder
+    // makes, each XOR its key.
+    size_t at = thumb;
+    const std::pair<const TDib*, uint8_t> pictures[] = {
+        {&thumb_, 0x2E}, {&game.ImageSlots[IS_PIC], 0x4F}, {&game.ImageSlots[IS_MASK], 0xA6}};
+    for (const auto& [dib, key] : pictures) {
+        const std::vector<uint8_t> bmp = EncodeBmp(*dib);
+        ASSERT_EQ(GetI32LE(one.data() + at), static_cast<int32_t>(bmp.size()));
+        for (size_t i = 0; i < bmp.size(); ++i) ASSERT_EQ(one[at + 4 + i] ^ key, bmp[i]) << i;
+        at += 4 + bmp.size();
+    }
+    EXPECT_EQ(GetI32LE(one.data() + at), static_cast<int32_t>(ctx.InfoText.size()));
+    EXPECT_EQ(one[at + 4], 'A' ^ 0x0D);
+    EXPECT_EQ(static_cast<int32_t>(at + 4 + ctx.InfoText.size()), l.StateOffset);
     // The play state, then the trailer at the very end.
     const int32_t n = game.JigP.TotalTileNum;
     ASSERT_EQ(static_cast<int64_t>(one.size()), l.StateOffset + PlayStateSize(n));
@@ -298,6 +313,36 @@ TEST_F(SaveGameTest, EveryStyleOfCutLoadsBack) {
             EXPECT_EQ(PieceBytes(loaded.Game), PieceBytes(game));
         }
     }
+}
+
+// Pictures other than the 24-bit bottom-up BMP a save writes (here a 32-bit
+// thumbnail and a 32-bit picture) go through the decoder.
+TEST_F(SaveGameTest, OtherBmpFormsAreDecoded) {
+    TGameState game = MakeGame();
+    TDib thumb32;
+    DibCreate32(thumb32, 12, 9);
+    DibSetPixel(thumb32, 3, 4, 0xABCDEF);
+    TSaveContext ctx = MakeContext(thumb_);
+    ctx.Thumbnail = &thumb32;
+    TDib& pic = game.ImageSlots[IS_PIC];
+    TDib pic32;
+    DibCreate32(pic32, kW, kH);
+    for (int32_t y = 0; y < kH; ++y)
+        for (int32_t x = 0; x < kW; ++x) DibSetPixel(pic32, x, y, DibGetPixel(pic, x, y));
+    std::swap(pic, pic32);
+    const bool saved = Save(game, ctx, Path("a.sv8")).Ok();
+    std::swap(pic, pic32);
+    ASSERT_TRUE(saved);
+    TLoadedGame loaded;
+    ASSERT_EQ(LoadSavedGame(Path("a.sv8"), loaded, host_), TLoadError::None);
+    EXPECT_TRUE(SamePixels(loaded.Game.ImageSlots[IS_PIC], pic));
+    ASSERT_TRUE(loaded.Header.Thumbnail);
+    EXPECT_EQ(loaded.Header.Thumbnail->Width, 12);
+    TDib t;
+    DibAttach(loaded.Header.Thumbnail.get(), t);
+    EXPECT_EQ(DibGetPixel(t, 3, 4), 0xABCDEFu);
+    DibFree(thumb32);
+    DibFree(pic32);
 }
 
 // A mask saved without the strips on its right and bottom gets them, black.
