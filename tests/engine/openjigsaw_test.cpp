@@ -1,0 +1,245 @@
+#include "engine/openjigsaw.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/piecegrid.h"
+#include "engine/piecetable.h"
+#include "imaging/draw.h"
+#include "imaging/picture.h"
+#include "jigsawpack.h"
+
+namespace px {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> Bmp(int32_t w, int32_t h, uint8_t tint) {
+    TDib dib{};
+    DibCreate24(dib, w, h);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) DibSetPixel(dib, x, y, MakeColor((x * 7 + tint) & 255, y & 255, tint));
+    std::vector<uint8_t> bytes = EncodeBmp(dib);
+    DibFree(dib);
+    return bytes;
+}
+
+class OpenJigsawTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("parvex-open-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // A one-sided jigsaw of a w x h picture; the header may claim another size.
+    // With garbage the picture section holds a BMP signature and noise.
+    fs::path Pack(const std::string& name, int32_t w, int32_t h, int32_t headerW = 0, int32_t headerH = 0,
+                  bool garbage = false) {
+        TPackJob job;
+        job.ImageW = headerW ? headerW : w;
+        job.ImageH = headerH ? headerH : h;
+        job.Code = "T1";
+        std::vector<uint8_t> picture = Bmp(w, h, 40);
+        if (garbage)
+            for (size_t i = 2; i < picture.size(); ++i) picture[i] = static_cast<uint8_t>(i * 131);
+        job.Sides.push_back({Bmp(8, 6, 1), {'h', 'e', 'l', 'l', 'o'}, picture});
+        const fs::path p = dir_ / name;
+        EXPECT_EQ(PackJigsawFile(p, job), TPackError::None);
+        return p;
+    }
+
+    // The browser's level for the picture: rung `level` of its ladder.
+    TOpenRequest Request(const fs::path& path, int32_t w, int32_t h, int32_t level, uint8_t rotate = 0) {
+        TOpenRequest r;
+        r.Path = path;
+        TJigParams& jig = r.Level;
+        jig.ImageW = w;
+        jig.ImageH = h;
+        jig.FitW = w;
+        jig.FitH = h;
+        jig.Level = level;
+        jig.Rotate = rotate;
+        jig.SideNum = 1;
+        TPieceSizeLadder ladder{};
+        EXPECT_TRUE(CalcPieceGrid(jig, ladder, {}, "%d").Ok());
+        r.FieldW = 800;
+        r.FieldH = 600;
+        return r;
+    }
+
+    fs::path dir_;
+};
+
+uint64_t MaskAndTableHash(const TGameState& game) {
+    uint64_t h = 14695981039346656037ull;
+    auto mix = [&](const uint8_t* p, size_t n) {
+        for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    };
+    const TDib& m = game.ImageSlots[IS_MASK];
+    for (int32_t y = 0; y < m.Height; ++y) mix(DibScanLine(m, y), static_cast<size_t>(m.Width) * 3);
+    uint8_t rec[kPieceSize];
+    for (int32_t i = 0; i < game.JigP.TotalTileNum; ++i) {
+        WritePiece(game.Pieces[static_cast<size_t>(i)], rec);
+        mix(rec, sizeof rec);
+    }
+    return h;
+}
+
+TEST_F(OpenJigsawTest, OpensACutSpreadPuzzle) {
+    const fs::path file = Pack("Sunset.PZ6", 300, 200);
+    TOpenRequest req = Request(file, 300, 200, 9);
+    req.Relief.EmbossStyle = 2;
+    TRandom rng(7);
+    TOpenedJigsaw opened;
+    ASSERT_TRUE(OpenJigsaw(req, rng, SilentHost(), opened).Ok());
+    const TGameState& game = opened.Game;
+    EXPECT_EQ(opened.JigName, "Sunset");
+    EXPECT_EQ(game.JigP.GameSeed, 7);
+    EXPECT_EQ(game.ImageSlots[IS_PIC].Width, 300);
+    EXPECT_EQ(game.ImageSlots[IS_MASK].Width, 305);
+    EXPECT_EQ(game.ImageSlots[WorkDib].Width, 0);
+    EXPECT_EQ(opened.SideExtentW, 800);
+    EXPECT_EQ(opened.InfoText, (std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}));
+    EXPECT_FALSE(opened.CutFailure.Failed);
+    // The picture's own pixels, not the thumbnail's.
+    EXPECT_EQ(DibGetPixel(game.ImageSlots[IS_PIC], 3, 0), MakeColor(61, 0, 40));
+    for (int32_t i = 0; i < game.JigP.TotalTileNum; ++i) {
+        const TPiece& p = game.Pieces[static_cast<size_t>(i)];
+        EXPECT_EQ(p.Group, i);
+        EXPECT_EQ(p.Win, MW_SIDE0);
+        EXPECT_EQ(p.Rot, 0);
+        EXPECT_GE(p.X, 0);
+        EXPECT_LT(p.X, opened.SideExtentW);
+        EXPECT_GE(p.Y, 0);
+        EXPECT_LT(p.Y, opened.SideExtentH);
+    }
+}
+
+TEST_F(OpenJigsawTest, TheSeedBoxReproducesTheCut) {
+    const fs::path file = Pack("a.pz4", 320, 240);
+    TOpenRequest req = Request(file, 320, 240, 8);
+    req.SeedText = "424242";
+    TRandom rng(1);
+    TOpenedJigsaw first, second;
+    ASSERT_TRUE(OpenJigsaw(req, rng, SilentHost(), first).Ok());
+    EXPECT_EQ(first.Game.JigP.GameSeed, 424242);
+    rng.SetSeed(999);  // whatever the generator holds, the box decides
+    ASSERT_TRUE(OpenJigsaw(req, rng, SilentHost(), second).Ok());
+    EXPECT_EQ(MaskAndTableHash(first.Game), MaskAndTableHash(second.Game));
+
+    // Not a number: the cut starts from the generator's own state.
+    req.SeedText = "12ab";
+    rng.SetSeed(555);
+    TOpenedJigsaw third;
+    ASSERT_TRUE(OpenJigsaw(req, rng, SilentHost(), third).Ok());
+    EXPECT_EQ(third.Game.JigP.GameSeed, 555);
+}
+
+TEST_F(OpenJigsawTest, RotationDrawsOneQuarterTurnPerPiece) {
+    const fs::path file = Pack("r.pz4", 320, 240);
+    TOpenedJigsaw flat, turned;
+    TRandom rng(3);
+    ASSERT_TRUE(OpenJigsaw(Request(file, 320, 240, 8, 0), rng, SilentHost(), flat).Ok());
+    const uint32_t afterFlat = rng.Seed();
+    rng.SetSeed(3);
+    ASSERT_TRUE(OpenJigsaw(Request(file, 320, 240, 8, 1), rng, SilentHost(), turned).Ok());
+    // The turns come before the spread, so compare counts of draws.
+    int64_t flatDraws = 0, turnedDraws = 0;
+    for (TRandom r(3); r.Seed() != afterFlat; r.Random(0)) ++flatDraws;
+    for (TRandom r(3); r.Seed() != rng.Seed(); r.Random(0)) ++turnedDraws;
+    EXPECT_EQ(turnedDraws - flatDraws, turned.Game.JigP.TotalTileNum);
+    int turns = 0;
+    for (int32_t i = 0; i < turned.Game.JigP.TotalTileNum; ++i) turns += turned.Game.Pieces[static_cast<size_t>(i)].Rot != 0;
+    EXPECT_GT(turns, 0);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(turned.Game.ImageSlots[IS_PICROT + k].Width, k % 2 == 0 ? 240 : 320);
+        EXPECT_EQ(turned.Game.ImageSlots[IS_MASKROT + k].Width, k % 2 == 0 ? 245 : 325);
+        EXPECT_EQ(flat.Game.ImageSlots[IS_PICROT + k].Width, 0);
+    }
+}
+
+TEST_F(OpenJigsawTest, FitToScreenShrinksThePicture) {
+    const fs::path file = Pack("big.pz4", 400, 300);
+    TOpenRequest req = Request(file, 400, 300, 12);
+    FitPictureSize(400, 300, 200, 200, req.Level.FitW, req.Level.FitH);
+    EXPECT_EQ(req.Level.FitW, 200);
+    EXPECT_EQ(req.Level.FitH, 150);
+    req.Level.FitToScreen = 1;
+    TPieceSizeLadder ladder{};
+    TLevelChoice choice;
+    choice.FitToScreen = true;
+    ASSERT_TRUE(CalcPieceGrid(req.Level, ladder, choice, "%d").Ok());
+    TRandom rng(1);
+    TOpenedJigsaw opened;
+    ASSERT_TRUE(OpenJigsaw(req, rng, SilentHost(), opened).Ok());
+    EXPECT_EQ(opened.Game.JigP.ImageW, 200);
+    EXPECT_EQ(opened.Game.ImageSlots[IS_MASK].Height, 155);
+}
+
+TEST_F(OpenJigsawTest, RefusalsLeaveNothingBehind) {
+    struct Case {
+        const char* name;
+        int32_t w, h, headerW, headerH;
+        bool garbage;
+        TOpenError error;
+    };
+    const Case cases[] = {
+        {"header claims a wider picture", 100, 80, 120, 80, false, TOpenError::PictureSize},
+        {"header claims a lower picture", 100, 80, 100, 60, false, TOpenError::PictureSize},
+        {"picture does not decode", 100, 80, 100, 80, true, TOpenError::BadPicture},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = Pack("x.pz4", c.w, c.h, c.headerW, c.headerH, c.garbage);
+        TRandom rng(1);
+        TOpenedJigsaw opened;
+        const TOpenResult r = OpenJigsaw(Request(file, c.headerW, c.headerH, 10), rng, SilentHost(), opened);
+        EXPECT_EQ(r.Error, c.error) << c.name;
+        EXPECT_EQ(opened.Game.ImageSlots[IS_PIC].Width, 0) << c.name;
+        EXPECT_TRUE(opened.Game.Pieces.empty()) << c.name;
+    }
+    TRandom rng(1);
+    TOpenedJigsaw opened;
+    EXPECT_EQ(OpenJigsaw(Request(dir_ / "missing.pz4", 100, 80, 10), rng, SilentHost(), opened).Error,
+              TOpenError::File);
+    EXPECT_EQ(OpenJigsaw(Request(dir_ / "note.txt", 100, 80, 10), rng, SilentHost(), opened).FileError,
+              TJigsawError::NotAJigsaw);
+
+    // A level with more pieces than a game may hold.
+    const fs::path file = Pack("y.pz4", 100, 80);
+    TOpenRequest req = Request(file, 100, 80, 10);
+    req.Level.TotalTileNum = kMaxPieces + 1;
+    EXPECT_EQ(OpenJigsaw(req, rng, SilentHost(), opened).Error, TOpenError::BadLevel);
+}
+
+TEST(OpenJigsawHelpers, SeedTextAndFit) {
+    const struct {
+        const char* text;
+        std::optional<int32_t> seed;
+    } seeds[] = {{"0", 0},          {"-17", -17},           {"+5", 5},           {"2147483647", 2147483647},
+                 {"2147483648", {}}, {"", {}},               {" 5", {}},          {"5x", {}},
+                 {"-", {}},          {"-2147483648", INT32_MIN}};
+    for (const auto& s : seeds) EXPECT_EQ(ParseSeed(s.text), s.seed) << s.text;
+
+    int32_t w = 0, h = 0;
+    FitPictureSize(1000, 500, 800, 600, w, h);  // wider than the area: fit the width
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 400);
+    FitPictureSize(500, 1000, 800, 600, w, h);  // higher: fit the height
+    EXPECT_EQ(w, 300);
+    EXPECT_EQ(h, 600);
+    FitPictureSize(300, 200, 800, 600, w, h);  // fits already
+    EXPECT_EQ(w, 300);
+    FitPictureSize(300, 200, 0, 0, w, h);  // no room at all: no division by zero
+    EXPECT_EQ(w, 300);
+    EXPECT_EQ(h, 200);
+}
+
+}  // namespace
+}  // namespace px
