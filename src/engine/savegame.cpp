@@ -116,7 +116,9 @@ TLoadError ReadHeaderAndThumbnail(std::istream& in, TSavedGameHeader& out) {
     out.JigP = h.JigP;
     out.JigP.SideNum = 1;
     out.JigP.JigSide = 0;
-    out.JigP.ThumbEnd[0] = static_cast<int32_t>(span.End);
+    // One thumbnail, and the offsets of the jigsaw file it came from mean
+    // nothing here.
+    out.JigP.ThumbEnd = {static_cast<int32_t>(span.End), 0};
     out.Thumbnail = std::move(bmp);
     return TLoadError::None;
 }

@@ -247,8 +247,8 @@ const char* LoadErrorText(TLoadError error);
 struct TSavedGameHeader {
     int32_t StateOffset = 0;
     std::string JigName;  // UTF-8
-    // The level record, with SideNum 1, JigSide 0 and ThumbEnd[0] the end of
-    // the thumbnail section.
+    // The level record, with SideNum 1, JigSide 0, ThumbEnd[0] the end of
+    // the thumbnail section and ThumbEnd[1] 0.
     TJigParams JigP;
     std::unique_ptr<TBitmap> Thumbnail;  // 24-bit
 };

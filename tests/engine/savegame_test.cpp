@@ -205,7 +205,7 @@ TEST_F(SaveGameTest, SaveThenLoadGivesTheSameGame) {
     TJigParams expect = game.JigP;
     expect.SideNum = 1;
     expect.JigSide = 0;
-    expect.ThumbEnd[0] = g.JigP.ThumbEnd[0];
+    expect.ThumbEnd = {g.JigP.ThumbEnd[0], 0};
     EXPECT_EQ(g.JigP, expect);
     EXPECT_GT(g.JigP.ThumbEnd[0], 21 + 120);
     EXPECT_EQ(PieceBytes(g), PieceBytes(game));
@@ -302,7 +302,8 @@ TEST_F(SaveGameTest, AFileWithoutTrailerLoadsWithoutWeight) {
 // Every piece of every style of cut lies inside the picture, so the loader's
 // source-box check never refuses a real game.
 TEST_F(SaveGameTest, EveryStyleOfCutLoadsBack) {
-    const TSaveContext ctx = MakeContext(thumb_);
+    TSaveContext ctx = MakeContext(thumb_);
+    ctx.InfoText.clear();  // an empty section too
     for (uint8_t border = 0; border < 4; ++border) {
         for (const uint8_t shape : {0, 2, 3, 6, 7}) {
             SCOPED_TRACE(border * 10 + shape);
@@ -547,6 +548,11 @@ TEST_F(SaveGameTest, AFailedSaveKeepsTheOldFileAndTheFlags) {
     TFailingFileSystem failing;
     failing.Fail = TFailingFileSystem::kRename;
     EXPECT_FALSE(Save(game, ctx, Path("new.sv8"), false, {}, &failing).Ok());
+    EXPECT_EQ(FilesIn(), std::vector<fs::path>{"a.sv8"});
+    // A game without its thumbnail would make a file the browser cannot list.
+    TSaveContext noThumb = ctx;
+    noThumb.Thumbnail = nullptr;
+    EXPECT_EQ(Save(game, noThumb, Path("new.sv8")).Error, TSaveError::NoThumbnail);
     EXPECT_EQ(FilesIn(), std::vector<fs::path>{"a.sv8"});
 }
 
