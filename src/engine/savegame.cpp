@@ -15,8 +15,6 @@
 #include "engine/savegame_file.h"
 #include "engine/savegame_internal.h"
 #include "engine/section.h"
-#include "imaging/helpers.h"
-#include "imaging/picture.h"
 
 namespace px {
 
@@ -32,8 +30,9 @@ namespace {
 // header can have before its first section.
 constexpr size_t kMaxHeaderSize = kSaveNameOffset + kSaveMaxNameLen + kJigParamsSize;
 
-// Buffer size for reading the picture sections: few stream calls.
-constexpr size_t kReadBuffer = size_t{1} << 20;
+// A thumbnail is a small preview; the browser reads one for every listed
+// game, so a file must not make it decode a picture of any size.
+constexpr int64_t kMaxThumbnailSide = 4096;
 
 // ---- The header --------------------------------------------------------------------
 
@@ -93,7 +92,7 @@ TLoadError FromSection(TSectionError e) {
     }
 }
 
-TLoadError ReadHeaderAndThumbnail(std::istream& in, TSavedGameHeader& out) {
+TLoadError ReadHeaderAndThumbnail(std::istream& in, int64_t fileSize, TSavedGameHeader& out) {
     uint8_t buf[kMaxHeaderSize];
     in.read(reinterpret_cast<char*>(buf), sizeof buf);
     if (in.bad()) return TLoadError::ReadFailed;
@@ -102,14 +101,20 @@ TLoadError ReadHeaderAndThumbnail(std::istream& in, TSavedGameHeader& out) {
     if (TLoadError e = ParseHeader(std::span<const uint8_t>(buf, got), h); e != TLoadError::None) return e;
     in.clear();
     in.seekg(h.End);
-    std::vector<uint8_t> thumb;
-    TSectionSpan span;
-    if (TLoadError e = FromSection(ReadSectionToMemory(in, kSaveThumbnailKey, false, thumb, &span));
-        e != TLoadError::None)
+    TDib thumb;
+    auto thumbSize = [](int64_t w, int64_t h) {
+        return w >= 1 && h >= 1 && w <= kMaxThumbnailSide && h <= kMaxThumbnailSide;
+    };
+    if (TLoadError e = ReadBmpSection(in, fileSize, kSaveThumbnailKey, thumbSize, TLoadError::BadThumbnail, thumb);
+        e != TLoadError::None) {
+        DibFree(thumb);
         return e;
-    std::unique_ptr<TBitmap> bmp = DetectImageType(thumb.data(), thumb.size()) == ifBmp ? DecodeBmp(thumb) : nullptr;
-    if (!bmp) return TLoadError::BadThumbnail;
-    if (span.End > std::numeric_limits<int32_t>::max()) return TLoadError::BadSection;
+    }
+    // The bitmap passes from the record to the header.
+    std::unique_ptr<TBitmap> bmp(thumb.Bitmap);
+    DibInit(thumb);
+    const int64_t thumbEnd = in.tellg();
+    if (thumbEnd < 0 || thumbEnd > std::numeric_limits<int32_t>::max()) return TLoadError::BadSection;
 
     out.StateOffset = h.StateOffset;
     out.JigName = Cp1252ToUtf8(h.Name);
@@ -118,7 +123,7 @@ TLoadError ReadHeaderAndThumbnail(std::istream& in, TSavedGameHeader& out) {
     out.JigP.JigSide = 0;
     // One thumbnail, and the offsets of the jigsaw file it came from mean
     // nothing here.
-    out.JigP.ThumbEnd = {static_cast<int32_t>(span.End), 0};
+    out.JigP.ThumbEnd = {static_cast<int32_t>(thumbEnd), 0};
     out.Thumbnail = std::move(bmp);
     return TLoadError::None;
 }
@@ -170,7 +175,7 @@ TLoadError ParsePlayState(std::span<const uint8_t> b, TLoadedGame& g) {
 }
 
 TLoadError LoadInto(std::istream& in, int64_t fileSize, TLoadedGame& g, TEngineHost& host) {
-    if (TLoadError e = ReadHeaderAndThumbnail(in, g.Header); e != TLoadError::None) return e;
+    if (TLoadError e = ReadHeaderAndThumbnail(in, fileSize, g.Header); e != TLoadError::None) return e;
     TGameState& game = g.Game;
     game.JigP = g.Header.JigP;
     const TJigParams& j = game.JigP;
@@ -458,10 +463,11 @@ TSaveOutcome SaveGame(const TGameState& game, const TSaveContext& ctx, const TSa
 TLoadError ReadSavedGameHeader(const fs::path& path, TSavedGameHeader& out) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return TLoadError::NotFound;
+    const std::uintmax_t size = fs::file_size(path, ec);
     std::ifstream in(path, std::ios::binary);
-    if (!in) return TLoadError::OpenFailed;
+    if (ec || !in) return TLoadError::OpenFailed;
     TSavedGameHeader h;
-    if (TLoadError e = ReadHeaderAndThumbnail(in, h); e != TLoadError::None) return e;
+    if (TLoadError e = ReadHeaderAndThumbnail(in, static_cast<int64_t>(size), h); e != TLoadError::None) return e;
     out = std::move(h);
     return TLoadError::None;
 }

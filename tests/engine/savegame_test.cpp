@@ -709,6 +709,12 @@ TEST_F(SaveGameTest, MalformedFilesAreRefusedWhole) {
         {"state offset elsewhere", [&](auto& b) { setI32(b, 13, l.StateOffset + 4); }, TLoadError::BadStateOffset},
         {"section beyond the end", [&](auto& b) { setI32(b, l.Record + 120, 0x7FFFFFFF); }, TLoadError::BadSection},
         {"thumbnail no picture", [&](auto& b) { b[l.Record + 124] ^= 0xFF; }, TLoadError::BadThumbnail},
+        {"thumbnail 5000 pixels wide",
+         [&](auto& b) {
+             setI32(b, l.Record + 124 + 18, 5000);
+             for (size_t i = 0; i < 4; ++i) b[l.Record + 124 + 18 + i] ^= 0x2E;
+         },
+         TLoadError::BadThumbnail},
         {"truncated state", [&](auto& b) { b.resize(b.size() - 300); }, TLoadError::BadStateLength},
         {"truncated in the pieces", [&](auto& b) { b.resize(l.Piece(2)); }, TLoadError::BadStateLength},
         {"truncated header", [&](auto& b) { b.resize(l.Record + 60); }, TLoadError::Truncated},
