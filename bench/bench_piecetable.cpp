@@ -98,8 +98,8 @@ void BuildGame(TGameState& g, TPlayField& f, bool frame) {
     f.CurWin = MW_SIDE0;
     f.Wins[MW_SIDE0].Active = 1;
     f.Opts.ShowJoin = false;
-    f.Opts.WoodStyle = 1;
-    f.Opts.WoodWidth = 3;
+    f.Opts.Relief.WoodStyle = 1;
+    f.Opts.Relief.WoodWidth = 3;
 }
 
 // Hit test on a piece and pick-up of its group, cycling over the table so

@@ -20,6 +20,7 @@
 #include "engine/piecegrid.h"
 #include "engine/pieces.h"
 #include "engine/random.h"
+#include "engine/relief.h"
 
 namespace px {
 
@@ -27,8 +28,10 @@ namespace px {
 struct TPlayOptions {
     int32_t StuckKoef = 12;  // join tolerance in tenths of the level's StuckDist
     bool ShowJoin = true;    // animate the star where a drop joined pieces
-    uint8_t WoodStyle = 0;   // 0 none, 1 wood, 2 shadows; joins clear seams only with a border
-    int32_t WoodWidth = 0;   // steps of that border, as the relief build set it
+    // The relief settings the join-edge maps were built with: a join clears
+    // the seam's border only when there is one. Pass this very record to
+    // BuildReliefMaps, so its WoodWidth is the one the maps have.
+    TReliefOptions Relief;
 };
 
 // The field the pieces lie on: its windows, its size and the settings.
@@ -154,6 +157,6 @@ void RescaleGroupPositions(TGameState& game, const TPlayField& field, bool jigLo
 
 // Takes away the wood or shadow border between piece and its neighbours in
 // group other, on the join-edge maps of every rotation in play.
-void UpdateJoinEdges(TGameState& game, const TPlayOptions& opts, int32_t piece, int32_t other);
+void UpdateJoinEdges(TGameState& game, const TReliefOptions& relief, int32_t piece, int32_t other);
 
 }  // namespace px

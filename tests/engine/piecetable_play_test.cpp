@@ -463,8 +463,8 @@ TEST(PieceTableRobustness, DamagedTablesNeverBreakPlay) {
         Build3x3(g);
         TPlayField f;
         SetupField(f);
-        f.Opts.WoodStyle = 1;
-        f.Opts.WoodWidth = 3;
+        f.Opts.Relief.WoodStyle = 1;
+        f.Opts.Relief.WoodWidth = 3;
         ASSERT_TRUE(CreateMemoryMap(g.ImageSlots[IS_EDGES], testing::kPicW + 5, testing::kPicH + 5, 6));
         if (round % 3 == 0) AddFrame(g);
         g.JigP.StuckDist = pick();

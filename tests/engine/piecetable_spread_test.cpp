@@ -2,10 +2,13 @@
 // maps when groups join.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include "engine/piecetable.h"
+#include "engine/relief.h"
 #include "piecetable_fixture.h"
 
 namespace px {
@@ -136,7 +139,7 @@ protected:
         return {steps & 7, (steps >> 3) & 7};
     }
     TGameState g;
-    TPlayOptions opts;
+    TReliefOptions opts;
 };
 
 TEST_F(JoinEdges, TheNearerBorderSurvivesWhereTwoMeet) {
@@ -174,6 +177,52 @@ TEST_F(JoinEdges, OtherPixelsPiecesAndStylesAreLeftAlone) {
     EXPECT_EQ(Fields(1, 1), std::make_pair(2u, 1u));
     EXPECT_EQ(Fields(8, 3), std::make_pair(2u, 0u));
     EXPECT_EQ(Fields(8, 2), std::make_pair(0u, 1u));
+}
+
+}  // namespace
+}  // namespace px
+
+namespace px {
+namespace {
+
+// A join clears the seam in the maps of every rotation exactly as building
+// the maps afresh for the joined table does.
+TEST(JoinEdgesOnBuiltMaps, JoinGivesTheMapsARebuildGives) {
+    struct Case {
+        int32_t dragged, other;
+        uint8_t woodStyle;
+    };
+    const Case cases[] = {{0, 1, 1}, {0, 3, 2}, {4, 7, 2}, {7, 4, 1}, {5, 2, 2}, {5, 4, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.dragged << " onto " << c.other << " wood " << int(c.woodStyle));
+        TGameState g;
+        Build3x3(g);
+        TPlayField f;
+        SetupField(f);
+        f.Opts.ShowJoin = false;
+        f.Opts.Relief.WoodStyle = c.woodStyle;
+        BuildReliefMaps(g, f.Opts.Relief, SilentHost());
+        ASSERT_NE(g.ImageSlots[IS_EDGES + 3].Bits, nullptr);
+        for (int32_t i = 0; i < 9; ++i)
+            if (i != c.dragged && i != c.other) g.Pieces[static_cast<size_t>(i)].Win = MW_SIDE1;
+        g.Pieces[static_cast<size_t>(c.dragged)].X += 2;
+        g.Play.HeldPiece = c.dragged;
+        g.Play.DragState = 1;
+        SnapDroppedGroup(g, f, SilentHost());
+        ASSERT_EQ(g.Pieces[static_cast<size_t>(c.dragged)].Group, g.Pieces[static_cast<size_t>(c.other)].Group);
+
+        std::vector<std::vector<uint8_t>> joined;
+        for (int r = 0; r < 4; ++r) {
+            const TDib& m = g.ImageSlots[IS_EDGES + r];
+            joined.emplace_back(m.Bits, m.Bits + m.ImageSize);
+        }
+        BuildReliefMaps(g, f.Opts.Relief, SilentHost());
+        for (int r = 0; r < 4; ++r) {
+            const TDib& m = g.ImageSlots[IS_EDGES + r];
+            EXPECT_TRUE(std::equal(joined[static_cast<size_t>(r)].begin(), joined[static_cast<size_t>(r)].end(), m.Bits))
+                << "rotation " << r;
+        }
+    }
 }
 
 }  // namespace
