@@ -1,8 +1,10 @@
 // Saved games of a 4000-piece game on a 4000 x 3000 picture: a whole save, a
-// load, and the in-place rewrite of the play state that every autosave of a
+// load (without the turned pictures and relief, which are benchmarked
+// elsewhere), and the in-place rewrite of the play state that every autosave of a
 // running game makes. Beside them, a plain write (with and without the flush
 // to the disk) and a plain read of the same number of bytes, so the save and
-// the load can be read as a fraction of what the disk gives.
+// the load can be read as a fraction of what the disk gives. Rates are over
+// wall time.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -51,7 +53,6 @@ struct TBenchGame {
         TJigParams& jig = Game.JigP;
         jig.ImageW = kW;
         jig.ImageH = kH;
-        jig.Rotate = 1;
         jig.Level = LargestLevel(kW, kH);
         TPieceSizeLadder ladder{};
         CalcPieceGrid(jig, ladder, TLevelChoice{}, "%d");
@@ -73,7 +74,6 @@ struct TBenchGame {
         for (int32_t i = 0; i < jig.TotalTileNum; ++i) {
             TPiece& p = Game.Pieces[static_cast<size_t>(i)];
             p.Group = i;
-            p.Rot = static_cast<uint8_t>(i % 4);
             ComputePieceSourceRect(jig, p);
             p.X = i % 1900;
             p.Y = i / 2;
@@ -139,7 +139,7 @@ void BM_LoadSavedGame(benchmark::State& state) {
     SaveGame(b.Game, b.Ctx, {path, false, {}}, flags, SilentHost(), DiskFileSystem());
     for (auto _ : state) {
         auto loaded = std::make_unique<TLoadedGame>();
-        if (LoadSavedGame(path, *loaded, SilentHost()) != TLoadError::None) state.SkipWithError("the load failed");
+        if (LoadSavedGame(path, {}, *loaded, SilentHost()) != TLoadError::None) state.SkipWithError("the load failed");
         benchmark::DoNotOptimize(loaded->Game.ImageSlots[IS_MASK].Bits);
     }
     state.SetBytesProcessed(state.iterations() * FileSize(path));
@@ -184,11 +184,11 @@ void BM_PlainRead(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * size);
 }
 
-BENCHMARK(BM_SaveGameWhole)->Name("BM_SaveGameWhole/4000x3000/4000pcs")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainWrite)->Name("BM_PlainWrite/4000x3000")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadSavedGame)->Name("BM_LoadSavedGame/4000x3000/4000pcs")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainRead)->Name("BM_PlainRead/4000x3000")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveGameInPlace)->Name("BM_SaveGameInPlace/4000x3000/4000pcs")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveGameWhole)->Name("BM_SaveGameWhole/4000x3000/4000pcs")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainWrite)->Name("BM_PlainWrite/4000x3000")->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSavedGame)->Name("BM_LoadSavedGame/4000x3000/4000pcs")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainRead)->Name("BM_PlainRead/4000x3000")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveGameInPlace)->Name("BM_SaveGameInPlace/4000x3000/4000pcs")->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace px

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/jigsawfile.h"
+#include "engine/openjigsaw.h"
 #include "engine/piecegrid_bytes.h"
 #include "engine/piecetable.h"
 #include "engine/savegame_file.h"
@@ -179,6 +180,8 @@ TLoadError LoadInto(std::istream& in, int64_t fileSize, TLoadedGame& g, TEngineH
     TGameState& game = g.Game;
     game.JigP = g.Header.JigP;
     const TJigParams& j = game.JigP;
+    const bool hasRelief = g.Relief.EmbossStyle != 0 || g.Relief.WoodStyle != 0;
+    host.ShowProgress("Prog_OpenJig", LoadProgressSteps(hasRelief, j.Rotate != 0));
 
     // The picture: exactly the level's size.
     auto pictureSize = [&](int64_t w, int64_t h) { return w == j.ImageW && h == j.ImageH; };
@@ -208,6 +211,10 @@ TLoadError LoadInto(std::istream& in, int64_t fileSize, TLoadedGame& g, TEngineH
         mask = padded;
     }
     host.StepProgress();
+    // The relief is built afresh for the player's options.
+    ResetMaskRelief(mask);
+    host.StepProgress();
+    PrepareRotatedImages(game, host);
 
     TSectionSpan info;
     if (TLoadError e = FromSection(ReadSectionToMemory(in, kSaveInfoKey, false, g.InfoText, &info));
@@ -224,7 +231,10 @@ TLoadError LoadInto(std::istream& in, int64_t fileSize, TLoadedGame& g, TEngineH
     std::vector<uint8_t> state(static_cast<size_t>(left));
     in.read(reinterpret_cast<char*>(state.data()), static_cast<std::streamsize>(left));
     if (in.gcount() != left) return in.bad() ? TLoadError::ReadFailed : TLoadError::BadStateLength;
-    return ParsePlayState(state, g);
+    if (TLoadError e = ParsePlayState(state, g); e != TLoadError::None) return e;
+    host.StepProgress();
+    BuildReliefMaps(game, g.Relief, host);
+    return TLoadError::None;
 }
 
 // ---- Writing -----------------------------------------------------------------------
@@ -472,7 +482,13 @@ TLoadError ReadSavedGameHeader(const fs::path& path, TSavedGameHeader& out) {
     return TLoadError::None;
 }
 
-TLoadError LoadSavedGame(const fs::path& path, TLoadedGame& out, TEngineHost& host) {
+int32_t LoadProgressSteps(bool relief, bool rotate) {
+    // Picture, mask read, mask placed, relief reset and the last step; six
+    // for the turned pictures and masks; one relief map per rotation.
+    return 5 + (rotate ? 6 : 0) + (relief ? (rotate ? 4 : 1) : 0);
+}
+
+TLoadError LoadSavedGame(const fs::path& path, const TReliefOptions& relief, TLoadedGame& out, TEngineHost& host) {
     TLoadError e = TLoadError::OpenFailed;
     std::error_code ec;
     std::ifstream in;
@@ -483,6 +499,7 @@ TLoadError LoadSavedGame(const fs::path& path, TLoadedGame& out, TEngineHost& ho
         if (in) {
             // Built aside and moved in whole: a failure leaves out as it was.
             auto g = std::make_unique<TLoadedGame>();
+            g->Relief = relief;
             try {
                 e = LoadInto(in, static_cast<int64_t>(size), *g, host);
             } catch (const std::bad_alloc&) {
@@ -491,6 +508,7 @@ TLoadError LoadSavedGame(const fs::path& path, TLoadedGame& out, TEngineHost& ho
             if (e == TLoadError::None) out = std::move(*g);
         }
     }
+    host.HideProgress();
     if (e != TLoadError::None && e != TLoadError::BadMagic)
         host.ShowMessage("Cannot open the saved game \"" + path.string() + "\": " + LoadErrorText(e));
     return e;

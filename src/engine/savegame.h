@@ -24,6 +24,7 @@
 #include "engine/gamestate.h"
 #include "engine/host.h"
 #include "engine/piecegrid.h"
+#include "engine/relief.h"
 #include "imaging/dib.h"
 
 namespace px {
@@ -259,21 +260,26 @@ struct TSavedGameHeader {
 // A loaded game, ready to be swapped in.
 struct TLoadedGame {
     // JigP, the piece table (with room for one more record, group ids dense,
-    // turned boxes computed), the draw order, IS_PIC, IS_MASK and
-    // Play.WeightPiece. The turned pictures and the relief maps are for the
-    // caller to make.
+    // turned boxes computed), the draw order, the pictures, masks and relief
+    // maps, and Play.WeightPiece.
     TGameState Game;
     TSavedGameHeader Header;
     std::vector<uint8_t> InfoText;
     TBkgBlock Bkg;
     TPlaySettings PlaySettings;
     std::array<TPocketState, kSavedPockets> Pockets{};
+    TReliefOptions Relief;  // as the relief build left them (WoodWidth set)
 };
 
-// Loads the whole saved game into out, which is changed only on success.
-// Steps the host's progress three times (picture, mask read, mask placed).
-// Every failure but BadMagic is shown through the host.
-[[nodiscard]] TLoadError LoadSavedGame(const std::filesystem::path& path, TLoadedGame& out,
-                                       TEngineHost& host);
+// The progress panel's length for a load with these choices.
+int32_t LoadProgressSteps(bool relief, bool rotate);
+
+// Loads the whole saved game into out, which is changed only on success:
+// reads and checks everything, turns the pictures for a rotating level and
+// builds the relief for the player's options. Shows the host's progress
+// panel ("Prog_OpenJig") and hides it in every case; every failure but
+// BadMagic is shown through the host.
+[[nodiscard]] TLoadError LoadSavedGame(const std::filesystem::path& path, const TReliefOptions& relief,
+                                       TLoadedGame& out, TEngineHost& host);
 
 }  // namespace px

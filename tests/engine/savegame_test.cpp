@@ -121,11 +121,27 @@ std::vector<uint8_t> PieceBytes(const TGameState& g) {
     return out;
 }
 
+// The same without EdgeSlot and EdgeBits, which the relief build sets.
+std::vector<uint8_t> PieceBytesWithoutEdges(const TGameState& g) {
+    std::vector<uint8_t> out = PieceBytes(g);
+    for (size_t at = 0; at < out.size(); at += kPieceSize) std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(at + 64), 8, 0);
+    return out;
+}
+
 bool SamePixels(const TDib& a, const TDib& b) {
     if (a.Width != b.Width || a.Height != b.Height || a.BytesPerPixel != b.BytesPerPixel) return false;
     for (int32_t y = 0; y < a.Height; ++y)
         if (std::memcmp(DibScanLine(a, y), DibScanLine(b, y), static_cast<size_t>(a.Width) * a.BytesPerPixel) != 0)
             return false;
+    return true;
+}
+
+// The blue bytes of two masks, the pieces' ids, are equal.
+bool SameIds(const TDib& a, const TDib& b) {
+    if (a.Width != b.Width || a.Height != b.Height) return false;
+    for (int32_t y = 0; y < a.Height; ++y)
+        for (int32_t x = 0; x < a.Width; ++x)
+            if (DibPixelPtr(a, x, y)[0] != DibPixelPtr(b, x, y)[0]) return false;
     return true;
 }
 
@@ -197,9 +213,17 @@ TEST_F(SaveGameTest, SaveThenLoadGivesTheSameGame) {
 
     TLoadedGame loaded;
     TRecordingHost host;
-    ASSERT_EQ(LoadSavedGame(Path("a.sv8"), loaded, host), TLoadError::None);
+    ASSERT_EQ(LoadSavedGame(Path("a.sv8"), TReliefOptions{1, 1}, loaded, host), TLoadError::None);
     EXPECT_TRUE(host.Messages.empty());
-    EXPECT_EQ(host.Steps, 3);
+    EXPECT_EQ(host.Steps, LoadProgressSteps(true, true));
+    EXPECT_FALSE(host.PanelShown);
+    // Turned pictures and relief maps are made for the player's options.
+    EXPECT_EQ(loaded.Relief.WoodWidth, 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(loaded.Game.ImageSlots[IS_PICROT + i].Width, i % 2 == 0 ? kH : kW);
+        EXPECT_EQ(loaded.Game.ImageSlots[IS_MASKROT + i].Width, (i % 2 == 0 ? kH : kW) + kMaskStrip);
+    }
+    for (int i = 0; i < 4; ++i) EXPECT_GT(loaded.Game.ImageSlots[IS_EDGES + i].Width, 0);
 
     const TGameState& g = loaded.Game;
     TJigParams expect = game.JigP;
@@ -208,10 +232,11 @@ TEST_F(SaveGameTest, SaveThenLoadGivesTheSameGame) {
     expect.ThumbEnd = {g.JigP.ThumbEnd[0], 0};
     EXPECT_EQ(g.JigP, expect);
     EXPECT_GT(g.JigP.ThumbEnd[0], 21 + 120);
-    EXPECT_EQ(PieceBytes(g), PieceBytes(game));
+    EXPECT_EQ(PieceBytesWithoutEdges(g), PieceBytesWithoutEdges(game));
     EXPECT_EQ(g.Play.WeightPiece, 2);
     EXPECT_TRUE(SamePixels(g.ImageSlots[IS_PIC], game.ImageSlots[IS_PIC]));
-    EXPECT_TRUE(SamePixels(g.ImageSlots[IS_MASK], game.ImageSlots[IS_MASK]));
+    // The mask comes back with its ids; its shades are made anew.
+    EXPECT_TRUE(SameIds(g.ImageSlots[IS_MASK], game.ImageSlots[IS_MASK]));
     // The draw order is rebuilt: ascending by group, every piece once.
     ASSERT_GE(g.GroupOrder.size(), static_cast<size_t>(g.JigP.TotalTileNum));
     for (int32_t i = 1; i < g.JigP.TotalTileNum; ++i)
@@ -294,7 +319,7 @@ TEST_F(SaveGameTest, AFileWithoutTrailerLoadsWithoutWeight) {
     bytes.resize(bytes.size() - 264);
     WriteAll(Path("a.sv8"), bytes);
     TLoadedGame loaded;
-    ASSERT_EQ(LoadSavedGame(Path("a.sv8"), loaded, host_), TLoadError::None);
+    ASSERT_EQ(LoadSavedGame(Path("a.sv8"), {}, loaded, host_), TLoadError::None);
     EXPECT_EQ(loaded.Game.Play.WeightPiece, -1);
     EXPECT_EQ(PieceBytes(loaded.Game), PieceBytes(game));
 }
@@ -310,7 +335,7 @@ TEST_F(SaveGameTest, EveryStyleOfCutLoadsBack) {
             const TGameState game = MakeGame({1000 + shape, 6, border, shape});
             ASSERT_TRUE(Save(game, ctx, Path("a.sv8")).Ok());
             TLoadedGame loaded;
-            ASSERT_EQ(LoadSavedGame(Path("a.sv8"), loaded, host_), TLoadError::None);
+            ASSERT_EQ(LoadSavedGame(Path("a.sv8"), {}, loaded, host_), TLoadError::None);
             EXPECT_EQ(PieceBytes(loaded.Game), PieceBytes(game));
         }
     }
@@ -335,7 +360,7 @@ TEST_F(SaveGameTest, OtherBmpFormsAreDecoded) {
     std::swap(pic, pic32);
     ASSERT_TRUE(saved);
     TLoadedGame loaded;
-    ASSERT_EQ(LoadSavedGame(Path("a.sv8"), loaded, host_), TLoadError::None);
+    ASSERT_EQ(LoadSavedGame(Path("a.sv8"), {}, loaded, host_), TLoadError::None);
     EXPECT_TRUE(SamePixels(loaded.Game.ImageSlots[IS_PIC], pic));
     ASSERT_TRUE(loaded.Header.Thumbnail);
     EXPECT_EQ(loaded.Header.Thumbnail->Width, 12);
@@ -346,7 +371,8 @@ TEST_F(SaveGameTest, OtherBmpFormsAreDecoded) {
     DibFree(pic32);
 }
 
-// A mask saved without the strips on its right and bottom gets them, black.
+// A mask saved without the strips on its right and bottom gets them, with
+// no piece's id.
 TEST_F(SaveGameTest, AMaskWithoutStripsGetsThem) {
     TGameState game = MakeGame();
     TDib& mask = game.ImageSlots[IS_MASK];
@@ -357,13 +383,13 @@ TEST_F(SaveGameTest, AMaskWithoutStripsGetsThem) {
     mask = small;
     ASSERT_TRUE(Save(game, MakeContext(thumb_), Path("a.sv8")).Ok());
     TLoadedGame loaded;
-    ASSERT_EQ(LoadSavedGame(Path("a.sv8"), loaded, host_), TLoadError::None) << host_.Messages.back();
+    ASSERT_EQ(LoadSavedGame(Path("a.sv8"), {}, loaded, host_), TLoadError::None) << host_.Messages.back();
     const TDib& m = loaded.Game.ImageSlots[IS_MASK];
     ASSERT_EQ(m.Width, kW + kMaskStrip);
     ASSERT_EQ(m.Height, kH + kMaskStrip);
     for (int32_t y = 0; y < m.Height; ++y)
         for (int32_t x = 0; x < m.Width; ++x)
-            ASSERT_EQ(DibGetPixel(m, x, y), x < kW && y < kH ? DibGetPixel(small, x, y) : 0u) << x << "," << y;
+            ASSERT_EQ(DibPixelPtr(m, x, y)[0], x < kW && y < kH ? DibPixelPtr(small, x, y)[0] : 0) << x << "," << y;
 }
 
 // ---- In place or whole ---------------------------------------------------------------
@@ -392,7 +418,7 @@ TEST_F(SaveGameTest, ASecondSaveOfTheSameGameRewritesOnlyThePlayState) {
     EXPECT_TRUE(std::equal(before.begin(), before.begin() + l.StateOffset, after.begin()));
     EXPECT_NE(before, after);
     TLoadedGame loaded;
-    ASSERT_EQ(LoadSavedGame(Path("a.sv8"), loaded, host_), TLoadError::None);
+    ASSERT_EQ(LoadSavedGame(Path("a.sv8"), {}, loaded, host_), TLoadError::None);
     EXPECT_EQ(PieceBytes(loaded.Game), PieceBytes(game));
     EXPECT_EQ(loaded.Game.Play.WeightPiece, -1);
 }
@@ -728,14 +754,14 @@ TEST_F(SaveGameTest, MalformedFilesAreRefusedWhole) {
         TLoadedGame out;
         out.Header.JigName = "kept";
         TRecordingHost host;
-        EXPECT_EQ(LoadSavedGame(Path("bad.sv8"), out, host), c.Expect);
+        EXPECT_EQ(LoadSavedGame(Path("bad.sv8"), {}, out, host), c.Expect);
         EXPECT_EQ(out.Header.JigName, "kept");
         EXPECT_EQ(out.Game.Pieces.size(), 0u);
         // A file that is no saved game is passed over silently; damage is told.
         EXPECT_EQ(host.Messages.size(), c.Expect == TLoadError::BadMagic ? 0u : 1u);
     }
     TLoadedGame out;
-    EXPECT_EQ(LoadSavedGame(Path("missing.sv8"), out, host_), TLoadError::NotFound);
+    EXPECT_EQ(LoadSavedGame(Path("missing.sv8"), {}, out, host_), TLoadError::NotFound);
     TSavedGameHeader header;
     EXPECT_EQ(ReadSavedGameHeader(Path("missing.sv8"), header), TLoadError::NotFound);
 }
