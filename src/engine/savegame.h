@@ -211,8 +211,12 @@ struct TSaveOutcome {
 // over it, so a failed save keeps the old file and leaves no temporary file.
 // Success clears bAutoModified (unless a manual save could not refresh the
 // autosave file) and, for a manual save to a file other than the autosave
-// file, bModified. A failure leaves both flags set, is shown through the
+// file, bModified: a game kept only in the autosave file still counts as
+// unsaved. A failure leaves both flags as they were, is shown through the
 // host and returned. Shows and steps the host's progress panel.
+//
+// The in-place rewrite is not flushed to the disk: it is what every autosave
+// of a running game does, and it must stay cheap.
 TSaveOutcome SaveGame(const TGameState& game, const TSaveContext& ctx, const TSaveRequest& request,
                       TSaveFlags& flags, TEngineHost& host, TSaveFileSystem& fs);
 
