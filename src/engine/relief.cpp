@@ -1,8 +1,12 @@
 #include "engine/relief.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "engine/pieces.h"
@@ -53,27 +57,31 @@ static_assert(WeightsCancel(kEmbossStyles[1]) && WeightsCancel(kEmbossStyles[2])
 // border of kPad zero pixels, so the runs end at the box's edge without
 // tests, and kTail spare bytes so whole vectors may be read past a run.
 constexpr int32_t kPad = 4;
-constexpr int32_t kLanes = 8;  // 16-bit lanes of one 128-bit register
-constexpr int32_t kTail = 2 * kLanes;
-
-using TLaneBytes = uint8_t __attribute__((vector_size(kLanes)));
-using TLaneShorts = int16_t __attribute__((vector_size(2 * kLanes)));
-
-inline TLaneShorts LoadLanes(const uint8_t* p) {
-    TLaneBytes b;
-    std::memcpy(&b, p, sizeof b);
-    return __builtin_convertvector(b, TLaneShorts);
-}
+constexpr int32_t kTail = 32;
 
 // Reused between pieces so the build does not allocate per piece.
 struct TScratch {
+    // The mask's blue bytes, top row first: one byte per pixel is a third
+    // of the reading, and compares in vectors.
+    std::vector<uint8_t> Blue;
+    int32_t BlueW = 0;
     std::vector<uint8_t> Plane;  // (w + 2 kPad) x (h + 2 kPad) + kTail
     int32_t PlaneW = 0;
     std::vector<int32_t> Runs;      // start, end (exclusive) pairs, box-relative x
     std::vector<int32_t> RowRuns;   // row y's runs are Runs[2 RowRuns[y] .. 2 RowRuns[y + 1])
     std::vector<uint8_t> Shift;     // one map row of a piece's border: smallest shift, 0xFF none
-    std::array<int16_t, kLanes> Shade{};
 };
+
+void ReadBlue(const TDib& mask, TScratch& s) {
+    s.BlueW = mask.Width;
+    s.Blue.resize(static_cast<size_t>(mask.Width) * static_cast<size_t>(mask.Height));
+    const int32_t bpp = mask.BytesPerPixel;
+    for (int32_t y = 0; y < mask.Height; ++y) {
+        const uint8_t* src = DibScanLine(mask, y);
+        uint8_t* dst = s.Blue.data() + static_cast<size_t>(y) * static_cast<size_t>(mask.Width);
+        for (int32_t x = 0; x < mask.Width; ++x) dst[x] = src[static_cast<ptrdiff_t>(x) * bpp];
+    }
+}
 
 // A piece's box for the rotation, cut to the mask.
 struct TClip {
@@ -93,27 +101,59 @@ TClip ClipToMask(const TPieceRect& r, const TDib& mask) {
     return c;
 }
 
-// Marks the pixels of the box whose blue is id in the plane and lists them
-// as runs, row by row.
-void ScanPiece(const TDib& mask, const TClip& c, uint8_t id, TScratch& s) {
+uint64_t Load64(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+// Appends the runs of 1 bytes in row[0 .. w). Runs are long, so whole
+// words of eight equal bytes are skipped at once.
+void ListRuns(const uint8_t* row, int32_t w, std::vector<int32_t>& runs) {
+    constexpr uint64_t kAllIn = 0x0101010101010101ull;
+    int32_t x = 0;
+    while (x < w) {
+        while (x + 8 <= w && Load64(row + x) == 0) x += 8;
+        while (x < w && row[x] == 0) ++x;
+        if (x == w) break;
+        const int32_t start = x;
+        while (x + 8 <= w && Load64(row + x) == kAllIn) x += 8;
+        while (x < w && row[x] != 0) ++x;
+        runs.push_back(start);
+        runs.push_back(x);
+    }
+}
+
+// Marks the pixels of the box whose blue is id in the plane (1 piece, 0
+// not, the border zero) and lists them as runs, row by row.
+void ScanPiece(const TClip& c, uint8_t id, TScratch& s) {
     s.PlaneW = c.W + 2 * kPad;
-    s.Plane.assign(static_cast<size_t>(s.PlaneW) * static_cast<size_t>(c.H + 2 * kPad) + kTail, 0);
+    const size_t pw = static_cast<size_t>(s.PlaneW);
+    s.Plane.resize(pw * static_cast<size_t>(c.H + 2 * kPad) + kTail);
+    uint8_t* plane = s.Plane.data();
+    std::memset(plane, 0, pw * kPad + kPad);
+    std::memset(plane + pw * static_cast<size_t>(c.H + kPad) - kPad, 0, pw * kPad + kPad + kTail);
     s.Runs.clear();
     s.RowRuns.resize(static_cast<size_t>(c.H) + 1);
-    const int32_t bpp = mask.BytesPerPixel;
+    using TCompare = uint8_t __attribute__((vector_size(16)));
+    constexpr int32_t kCompare = static_cast<int32_t>(sizeof(TCompare));
+    TCompare ids;
+    std::memset(&ids, id, sizeof ids);
     for (int32_t y = 0; y < c.H; ++y) {
         s.RowRuns[static_cast<size_t>(y)] = static_cast<int32_t>(s.Runs.size() / 2);
-        const uint8_t* src = DibScanLine(mask, c.Y + y) + static_cast<ptrdiff_t>(c.X) * bpp;
-        uint8_t* dst = s.Plane.data() + static_cast<size_t>(y + kPad) * static_cast<size_t>(s.PlaneW) + kPad;
+        const uint8_t* src = s.Blue.data() + static_cast<size_t>(c.Y + y) * static_cast<size_t>(s.BlueW) + c.X;
+        uint8_t* dst = plane + static_cast<size_t>(y + kPad) * pw + kPad;
         int32_t x = 0;
-        while (x < c.W) {
-            while (x < c.W && src[static_cast<ptrdiff_t>(x) * bpp] != id) ++x;
-            if (x == c.W) break;
-            const int32_t start = x;
-            while (x < c.W && src[static_cast<ptrdiff_t>(x) * bpp] == id) dst[x++] = 1;
-            s.Runs.push_back(start);
-            s.Runs.push_back(x);
+        for (; x + kCompare <= c.W; x += kCompare) {
+            TCompare v;
+            std::memcpy(&v, src + x, sizeof v);
+            const TCompare in = reinterpret_cast<TCompare>(v == ids) & 1;
+            std::memcpy(dst + x, &in, sizeof in);
         }
+        for (; x < c.W; ++x) dst[x] = src[x] == id;
+        // The right border of this row and the left border of the next.
+        std::memset(dst + c.W, 0, 2 * kPad);
+        ListRuns(dst, c.W, s.Runs);
     }
     s.RowRuns[static_cast<size_t>(c.H)] = static_cast<int32_t>(s.Runs.size() / 2);
 }
@@ -129,60 +169,121 @@ void ScanPiece(const TDib& mask, const TClip& c, uint8_t id, TScratch& s) {
 // and min(run, R - 1) counts the leading steps 1 .. R - 1 that are all the
 // piece's; a diagonal adds weight * DiagonalGain(R, run), which only tells
 // runs 0, 1 and longer apart. The full parts cancel (WeightsCancel), so the
-// sum is minus what the pieces' own pixels take away. Sums stay well inside
-// 16 bits (at most 8 * 128 * 3 * 2 + 12 * 331 + 5 * 331 < 12000).
+// sum is minus what the piece's own pixels take away. Opposite directions
+// carry opposite weights and left and up the same one, so the counts are
+// taken as differences in byte lanes (16 pixels at a time) and only five
+// products are summed in 16 bits (at most 8 * 128 * 6 + 12 * 331 + 5 * 331
+// < 12000 in size).
+using TBytes = int8_t __attribute__((vector_size(16)));
+using THalfBytes = int8_t __attribute__((vector_size(8)));
+using TShorts = int16_t __attribute__((vector_size(16)));
+using TShadeBytes = uint8_t __attribute__((vector_size(8)));
+constexpr int32_t kShadeLanes = 16;
+
+inline TBytes Load16(const uint8_t* p) {
+    TBytes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+template <int Half>
+inline TShorts Widen(TBytes v) {
+    const THalfBytes h = Half == 0 ? __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7)
+                                   : __builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15);
+    return __builtin_convertvector(h, TShorts);
+}
+
 template <int Style>
-void ShadeRun(const uint8_t* centre, ptrdiff_t rowStep, int32_t n, uint8_t* red, int32_t bpp, TScratch& s) {
+struct TShadeTerms {
+    TBytes Axis, Near1, Near2, Far1, Far2;  // Near: up-left minus down-right; Far: up-right minus down-left
+};
+
+template <int Style, int Half>
+inline TShadeBytes ShadeHalf(const TShadeTerms<Style>& t) {
     constexpr TEmbossStyle st = kEmbossStyles[Style];
     constexpr int R = st.R;
     constexpr int g0 = DiagonalGain(R, 0), g1 = DiagonalGain(R, 1);
-    const std::array<ptrdiff_t, 8> step = {-1, -rowStep, 1, rowStep, -rowStep - 1, -rowStep + 1, rowStep + 1,
-                                           rowStep - 1};
-    for (int32_t x0 = 0; x0 < n; x0 += kLanes) {
+    TShorts sum = Widen<Half>(t.Axis) * static_cast<int16_t>(st.W[0] * kAxisStep) +
+                  Widen<Half>(t.Near1) * static_cast<int16_t>(st.W[4] * (g0 - g1)) +
+                  Widen<Half>(t.Far1) * static_cast<int16_t>(st.W[5] * (g0 - g1));
+    if constexpr (g1 != 0)
+        sum += Widen<Half>(t.Near2) * static_cast<int16_t>(st.W[4] * g1) +
+               Widen<Half>(t.Far2) * static_cast<int16_t>(st.W[5] * g1);
+    sum = -sum;
+    // Divide by 128 truncating toward zero, then keep within +-127.
+    TShorts e = (sum + ((sum >> 15) & 127)) >> 7;
+    e = e > 127 ? 127 : e;
+    e = e < -127 ? -127 : e;
+    return __builtin_convertvector(e + static_cast<int16_t>(kMaskFlatShade), TShadeBytes);
+}
+
+template <int Style>
+void ShadeRun(const uint8_t* centre, ptrdiff_t rowStep, int32_t n, uint8_t* red, int32_t bpp) {
+    constexpr TEmbossStyle st = kEmbossStyles[Style];
+    constexpr int R = st.R;
+    static_assert(st.W[1] == st.W[0] && st.W[2] == -st.W[0] && st.W[3] == -st.W[0] && st.W[6] == -st.W[4] &&
+                  st.W[7] == -st.W[5]);
+    const ptrdiff_t up = -rowStep, down = rowStep;
+    for (int32_t x0 = 0; x0 < n; x0 += kShadeLanes) {
         const uint8_t* c = centre + x0;
-        TLaneShorts sum = {};
-        for (int k = 0; k < 4; ++k) {
-            TLaneShorts t = LoadLanes(c + step[static_cast<size_t>(k)]);
-            TLaneShorts count = t;
+        // min(run, R - 1) along a direction.
+        auto count = [c](ptrdiff_t step) {
+            TBytes t = Load16(c + step);
+            TBytes sum = t;
             for (int j = 2; j <= R - 1; ++j) {
-                t &= LoadLanes(c + j * step[static_cast<size_t>(k)]);
-                count += t;
+                t &= Load16(c + j * step);
+                sum += t;
             }
-            sum -= count * static_cast<int16_t>(st.W[static_cast<size_t>(k)] * kAxisStep);
-        }
-        for (int k = 4; k < 8; ++k) {
-            const TLaneShorts t1 = LoadLanes(c + step[static_cast<size_t>(k)]);
-            TLaneShorts lost = t1 * static_cast<int16_t>(g0 - g1);
-            if constexpr (g1 != 0) lost += (t1 & LoadLanes(c + 2 * step[static_cast<size_t>(k)])) *
-                                           static_cast<int16_t>(g1);
-            sum -= lost * static_cast<int16_t>(st.W[static_cast<size_t>(k)]);
-        }
-        // Divide by 128 truncating toward zero, then keep within +-127.
-        TLaneShorts e = (sum + ((sum >> 15) & 127)) >> 7;
-        e = e > 127 ? 127 : e;
-        e = e < -127 ? -127 : e;
-        std::memcpy(s.Shade.data(), &e, sizeof e);
-        const int32_t m = std::min(kLanes, n - x0);
-        for (int32_t i = 0; i < m; ++i)
-            red[static_cast<ptrdiff_t>(x0 + i) * bpp] = static_cast<uint8_t>(kMaskFlatShade + s.Shade[static_cast<size_t>(i)]);
+            return sum;
+        };
+        TShadeTerms<Style> t;
+        t.Axis = count(-1) + count(up) - count(1) - count(down);
+        const TBytes ul = Load16(c + up - 1), dr = Load16(c + down + 1);
+        const TBytes ur = Load16(c + up + 1), dl = Load16(c + down - 1);
+        t.Near1 = ul - dr;
+        t.Far1 = ur - dl;
+        t.Near2 = (ul & Load16(c + 2 * (up - 1))) - (dr & Load16(c + 2 * (down + 1)));
+        t.Far2 = (ur & Load16(c + 2 * (up + 1))) - (dl & Load16(c + 2 * (down - 1)));
+        uint8_t shade[kShadeLanes];
+        const TShadeBytes lo = ShadeHalf<Style, 0>(t), hi = ShadeHalf<Style, 1>(t);
+        std::memcpy(shade, &lo, sizeof lo);
+        std::memcpy(shade + sizeof lo, &hi, sizeof hi);
+        const int32_t m = std::min(kShadeLanes, n - x0);
+        uint8_t* out = red + static_cast<ptrdiff_t>(x0) * bpp;
+        for (int32_t i = 0; i < m; ++i) out[static_cast<ptrdiff_t>(i) * bpp] = shade[i];
     }
 }
 
-using TShadeRun = void (*)(const uint8_t*, ptrdiff_t, int32_t, uint8_t*, int32_t, TScratch&);
-constexpr std::array<TShadeRun, 4> kShadeRuns = {nullptr, ShadeRun<1>, ShadeRun<2>, ShadeRun<3>};
+// Rows of a piece lie a mask or map row apart, too far for the processor to
+// guess; the rows kAheadRows below are asked for while this one is worked.
+constexpr int32_t kAheadRows = 2;
+
+void PrefetchRow(const uint8_t* p, int32_t bytes) {
+    for (int32_t b = 0; b < bytes; b += 64) __builtin_prefetch(p + b, 1);
+}
 
 // Every pixel of the piece gets 128 + its shade, zero included, so the
 // result never depends on what an earlier build left in the red byte.
-void EmbossPiece(const TDib& mask, const TClip& c, uint8_t style, TScratch& s) {
-    const TShadeRun shade = kShadeRuns[style];
+template <int Style>
+void EmbossPiece(const TDib& mask, const TClip& c, const TScratch& s) {
     const int32_t bpp = mask.BytesPerPixel;
     for (int32_t y = 0; y < c.H; ++y) {
         const uint8_t* planeRow = s.Plane.data() + static_cast<size_t>(y + kPad) * static_cast<size_t>(s.PlaneW) + kPad;
         uint8_t* maskRow = DibScanLine(mask, c.Y + y) + static_cast<ptrdiff_t>(c.X) * bpp + 2;
+        if (y + kAheadRows < c.H) PrefetchRow(maskRow - static_cast<ptrdiff_t>(kAheadRows) * mask.Stride, c.W * bpp);
         for (int32_t r = s.RowRuns[static_cast<size_t>(y)]; r < s.RowRuns[static_cast<size_t>(y) + 1]; ++r) {
             const int32_t a = s.Runs[2 * static_cast<size_t>(r)], b = s.Runs[2 * static_cast<size_t>(r) + 1];
-            shade(planeRow + a, s.PlaneW, b - a, maskRow + static_cast<ptrdiff_t>(a) * bpp, bpp, s);
+            ShadeRun<Style>(planeRow + a, s.PlaneW, b - a, maskRow + static_cast<ptrdiff_t>(a) * bpp, bpp);
         }
+    }
+}
+
+void EmbossPiece(const TDib& mask, const TClip& c, uint8_t style, const TScratch& s) {
+    switch (style) {
+        case 1: EmbossPiece<1>(mask, c, s); break;
+        case 2: EmbossPiece<2>(mask, c, s); break;
+        case 3: EmbossPiece<3>(mask, c, s); break;
+        default: break;
     }
 }
 
@@ -210,11 +311,14 @@ uint16_t LoadEdge(const uint8_t* p) {
 void BorderPiece(const TDib& map, const TClip& c, int32_t slot, int32_t woodWidth, TScratch& s) {
     const uint16_t bit = static_cast<uint16_t>(1u << slot);
     const uint32_t keep = ~(7u << (3 * slot));
+    std::array<uint32_t, 8> field{};
+    for (uint32_t a = 0; a < 8; ++a) field[a] = a << (3 * slot);
     const int32_t rowW = c.W + woodWidth;
     s.Shift.resize(static_cast<size_t>(rowW));
+    uint8_t* shift = s.Shift.data();
     const int32_t yEnd = std::min<int32_t>(c.Y + c.H + woodWidth, map.Height);
     for (int32_t my = c.Y; my < yEnd; ++my) {
-        std::memset(s.Shift.data(), 0xFF, static_cast<size_t>(rowW));
+        std::memset(shift, 0xFF, static_cast<size_t>(rowW));
         int32_t lo = rowW, hi = 0;
         for (int32_t a = woodWidth; a >= 0; --a) {
             const int32_t y = my - a - c.Y;
@@ -222,20 +326,22 @@ void BorderPiece(const TDib& map, const TClip& c, int32_t slot, int32_t woodWidt
             for (int32_t r = s.RowRuns[static_cast<size_t>(y)]; r < s.RowRuns[static_cast<size_t>(y) + 1]; ++r) {
                 const int32_t x0 = s.Runs[2 * static_cast<size_t>(r)] + a;
                 const int32_t x1 = s.Runs[2 * static_cast<size_t>(r) + 1] + a;
-                std::memset(s.Shift.data() + x0, a, static_cast<size_t>(x1 - x0));
+                std::memset(shift + x0, a, static_cast<size_t>(x1 - x0));
                 lo = std::min(lo, x0);
                 hi = std::max(hi, x1);
             }
         }
         hi = std::min(hi, map.Width - c.X);
+        if (my + kAheadRows < yEnd)
+            PrefetchRow(MapPixel(map, c.X, my + kAheadRows), std::min(rowW, map.Width - c.X) * kReliefBytesPerPixel);
         if (lo >= hi) continue;
         uint8_t* p = MapPixel(map, c.X + lo, my);
         for (int32_t x = lo; x < hi; ++x, p += kReliefBytesPerPixel) {
-            const uint8_t a = s.Shift[static_cast<size_t>(x)];
+            const uint8_t a = shift[x];
             if (a == 0xFF) continue;
             const uint16_t edge = static_cast<uint16_t>(LoadEdge(p) | bit);
             std::memcpy(p, &edge, 2);
-            StoreSteps(p, (LoadSteps(p) & keep) | (uint32_t{a} << (3 * slot)));
+            StoreSteps(p, (LoadSteps(p) & keep) | field[a & 7u]);
         }
     }
 }
@@ -320,19 +426,49 @@ int32_t EdgeSlotFor(const TJigParams& jig, int32_t index) {
 uint16_t ReliefEdgeWord(const TDib& map, int32_t x, int32_t y) { return LoadEdge(MapPixel(map, x, y)); }
 uint32_t ReliefStepWord(const TDib& map, int32_t x, int32_t y) { return LoadSteps(MapPixel(map, x, y)); }
 
-void BuildRelief(TGameState& game, const TReliefOptions& opts, const TDib& mask, TDib& map, int rotation) {
+namespace {
+
+// A map of the mask's size, zero-filled. Maps are large (6 bytes a pixel)
+// and all of one is written at once, so it is asked for in huge pages where
+// the system has them: a fault per 2 MB instead of per 4 KB. The memory is
+// freed with std::free like any memory-only map.
+bool CreateReliefMap(TDib& map, int32_t width, int32_t height) {
+    FreeReliefMap(map);
+    const int64_t stride = int64_t{width} * kReliefBytesPerPixel;
+    const int64_t size = stride * height;
+    if (width < 1 || height < 1 || size > std::numeric_limits<int32_t>::max()) return false;
+    constexpr size_t kHugePage = size_t{2} << 20;
+    void* bits = nullptr;
+    if (static_cast<size_t>(size) >= kHugePage) {
+        bits = std::aligned_alloc(kHugePage, (static_cast<size_t>(size) + kHugePage - 1) / kHugePage * kHugePage);
+        if (bits != nullptr) madvise(bits, static_cast<size_t>(size), MADV_HUGEPAGE);  // a hint; failure is harmless
+    }
+    if (bits == nullptr) bits = std::malloc(static_cast<size_t>(size));
+    if (bits == nullptr) return false;
+    std::memset(bits, 0, static_cast<size_t>(size));
+    map.BytesPerPixel = kReliefBytesPerPixel;
+    map.Stride = static_cast<int32_t>(stride);
+    map.Width = width;
+    map.Height = height;
+    map.Bits = static_cast<uint8_t*>(bits);
+    map.ImageSize = static_cast<int32_t>(size);
+    return true;
+}
+
+void BuildRotation(TGameState& game, const TReliefOptions& opts, const TDib& mask, TDib& map, int rotation,
+                   TScratch& scratch) {
     const int32_t woodWidth = WoodWidthFor(opts.WoodStyle);
     const bool emboss = HasEmboss(opts.EmbossStyle);
     const bool usable = mask.Bits != nullptr && mask.Width > 0 && mask.Height > 0 &&
                         (mask.BytesPerPixel == 3 || mask.BytesPerPixel == 4);
     // Every build starts from an empty map, the size of this mask.
     bool border = false;
-    if (woodWidth > 0 && usable) border = CreateMemoryMap(map, mask.Width, mask.Height, kReliefBytesPerPixel);
+    if (woodWidth > 0 && usable) border = CreateReliefMap(map, mask.Width, mask.Height);
     else FreeReliefMap(map);
     if (!usable) return;
 
     const int32_t n = PieceCount(game);
-    TScratch scratch;
+    if (border || emboss) ReadBlue(mask, scratch);
     for (int32_t i = 0; i < n; ++i) {
         TPiece& p = game.Pieces[static_cast<size_t>(i)];
         if (woodWidth > 0) {
@@ -342,11 +478,18 @@ void BuildRelief(TGameState& game, const TReliefOptions& opts, const TDib& mask,
         if (!border && !emboss) continue;
         const TClip c = ClipToMask(GetPieceRectForRotation(game.JigP, p, rotation), mask);
         if (c.W == 0) continue;
-        ScanPiece(mask, c, p.MaskId, scratch);
+        ScanPiece(c, p.MaskId, scratch);
         if (border) BorderPiece(map, c, p.EdgeSlot, woodWidth, scratch);
         if (emboss) EmbossPiece(mask, c, opts.EmbossStyle, scratch);
     }
     if (border) ClearJoinedEdges(game, map, rotation, woodWidth);
+}
+
+}  // namespace
+
+void BuildRelief(TGameState& game, const TReliefOptions& opts, const TDib& mask, TDib& map, int rotation) {
+    TScratch scratch;
+    BuildRotation(game, opts, mask, map, rotation, scratch);
 }
 
 void BuildReliefMaps(TGameState& game, TReliefOptions& opts, TEngineHost& host) {
@@ -354,11 +497,12 @@ void BuildReliefMaps(TGameState& game, TReliefOptions& opts, TEngineHost& host) 
     opts.WoodWidth = WoodWidthFor(opts.WoodStyle);
     SortGroupOrder(game);
     if (!HasEmboss(opts.EmbossStyle) && opts.WoodWidth == 0) return;
-    BuildRelief(game, opts, game.ImageSlots[IS_MASK], game.ImageSlots[IS_EDGES], 0);
+    TScratch scratch;  // shared by the rotations
+    BuildRotation(game, opts, game.ImageSlots[IS_MASK], game.ImageSlots[IS_EDGES], 0, scratch);
     host.StepProgress();
     if (game.JigP.Rotate == 0) return;
     for (int r = 1; r <= 3; ++r) {
-        BuildRelief(game, opts, game.ImageSlots[IS_MASKROT + r - 1], game.ImageSlots[IS_EDGES + r], r);
+        BuildRotation(game, opts, game.ImageSlots[IS_MASKROT + r - 1], game.ImageSlots[IS_EDGES + r], r, scratch);
         host.StepProgress();
     }
 }

@@ -1,0 +1,105 @@
+// The relief build after a cut: emboss shades and border maps of all four
+// rotations (fat card, shadows), on a real cut of a 2000 x 1500 picture at
+// about 1000 pieces and a 4000 x 3000 picture at about 4000.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/cutter.h"
+#include "engine/piecegrid.h"
+#include "engine/relief.h"
+
+namespace px {
+namespace {
+
+// The rung whose piece count is closest to `pieces`.
+int32_t LevelNear(int32_t w, int32_t h, uint8_t shape, uint8_t border, int32_t pieces) {
+    TPieceSizeLadder ladder{};
+    BuildPieceSizeLadder(ladder, w, h, shape, border);
+    int32_t best = 0;
+    for (int32_t i = 0; i < kLadderRungs; ++i)
+        if (std::abs(ladder[static_cast<size_t>(i)].Total - pieces) <
+            std::abs(ladder[static_cast<size_t>(best)].Total - pieces))
+            best = i;
+    return best;
+}
+
+// A cut game with its three turned masks and every piece loose (or all
+// joined in one group, as a finished game loads).
+std::unique_ptr<TGameState> CutGame(int32_t w, int32_t h, int32_t pieces, uint8_t border, bool joined) {
+    static const TKnobOutlines outlines = [] {
+        TKnobOutlines o;
+        BuildKnobOutlines(o);
+        return o;
+    }();
+    static const TKnobTemplate tpl = BuildKnobTemplate(outlines);
+    TCutResources res;
+    res.KnobTemplate = &tpl;
+
+    auto game = std::make_unique<TGameState>();
+    TJigParams& jig = game->JigP;
+    jig.ImageW = w;
+    jig.ImageH = h;
+    jig.BorderStyle = border;
+    jig.Level = LevelNear(w, h, 0, border, pieces);
+    TPieceSizeLadder ladder{};
+    TLevelChoice choice;
+    choice.BorderStyle = border;
+    CalcPieceGrid(jig, ladder, choice, "%d");
+    TRandom rng;
+    rng.SetSeed(12345);
+    CutJigsaw(*game, rng, res, SilentHost());
+    jig.Rotate = 1;
+    for (int32_t i = 0; i < jig.TotalTileNum; ++i) game->Pieces[static_cast<size_t>(i)].Group = joined ? 0 : i;
+    DibRotate90Margin(game->ImageSlots[IS_MASKROT], game->ImageSlots[IS_MASK], kMaskStrip);
+    DibRotate90Margin(game->ImageSlots[IS_MASKROT + 1], game->ImageSlots[IS_MASKROT], kMaskStrip);
+    DibRotate90Margin(game->ImageSlots[IS_MASKROT + 2], game->ImageSlots[IS_MASKROT + 1], kMaskStrip);
+    return game;
+}
+
+void BM_BuildReliefMaps(benchmark::State& state) {
+    const int32_t w = static_cast<int32_t>(state.range(0)), h = static_cast<int32_t>(state.range(1));
+    const auto border = static_cast<uint8_t>(state.range(3));
+    const bool joined = state.range(4) != 0;
+    auto game = CutGame(w, h, static_cast<int32_t>(state.range(2)), border, joined);
+    TReliefOptions opts;
+    opts.EmbossStyle = 3;
+    opts.WoodStyle = 2;
+    for (auto _ : state) {
+        BuildReliefMaps(*game, opts, SilentHost());
+        benchmark::DoNotOptimize(game->ImageSlots[IS_EDGES + 3].Bits);
+    }
+    state.counters["pieces"] = game->JigP.TotalTileNum;
+    state.SetLabel(std::string("border style ") + std::to_string(border) + (joined ? ", all joined" : ", all loose"));
+}
+
+// Reference: making the four maps zero-filled and writing each byte once,
+// the least any build of them must do.
+void BM_ReliefMapsFill(benchmark::State& state) {
+    const size_t bytes = static_cast<size_t>(state.range(0) + kMaskStrip) * (state.range(1) + kMaskStrip) * 6;
+    for (auto _ : state) {
+        for (int r = 0; r < 4; ++r) {
+            auto* p = static_cast<uint8_t*>(std::calloc(bytes, 1));
+            std::memset(p, 1, bytes);
+            benchmark::DoNotOptimize(p);
+            std::free(p);
+        }
+    }
+}
+
+BENCHMARK(BM_BuildReliefMaps)
+    ->ArgNames({"w", "h", "pcs", "border", "joined"})
+    ->Args({2000, 1500, 1000, 1, 0})
+    ->Args({2000, 1500, 1000, 3, 0})
+    ->Args({2000, 1500, 1000, 1, 1})
+    ->Args({4000, 3000, 4000, 1, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReliefMapsFill)->Args({2000, 1500})->Args({4000, 3000})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace px
+
+BENCHMARK_MAIN();
