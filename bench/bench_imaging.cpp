@@ -1,4 +1,4 @@
-// Benchmarks of the image library's hot paths (Parts 1.101, 1.102), each
+// Benchmarks of the image library's hot paths, each
 // beside a memcpy of the same destination bytes measured in the same run.
 // Every result carries "Mpx/s": destination megapixels per second.
 #include <benchmark/benchmark.h>

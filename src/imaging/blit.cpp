@@ -1,4 +1,4 @@
-// Part 1.102: DibBlit and DibBlitKeyed.
+// DibBlit and DibBlitKeyed: copies with alpha, colour key and stretched axes.
 #include <cstddef>
 #include <cstring>
 
@@ -21,11 +21,11 @@ struct BlitPlan {
     bool sameBits = false;  // source and destination share their pixel memory
 };
 
-// Steps 1 to 5 of the Part's blit. The Part leaves the source area to the
-// caller; here it is also kept inside Src (a non-stretched axis is cut to
+// Where a blit may write and read. The source area is the caller's to
+// choose; it is also kept inside Src here (a non-stretched axis is cut to
 // it, a stretched axis whose repeated column or row lies outside draws
 // nothing), so no call reads outside a record. Callers that keep the area
-// inside Src, as the Part asks, see no difference.
+// inside Src see no difference.
 bool PlanBlit(const TDib& dst, int32_t x, int32_t y, int32_t w, int32_t h, const TDib& src, int32_t srcX,
               int32_t srcY, int32_t srcW, int32_t srcH, const TBox& clip, BlitPlan& plan) {
     if (dst.Width <= 0 || src.Width <= 0 || dst.Height <= 0 || src.Height <= 0) return false;

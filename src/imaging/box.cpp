@@ -1,4 +1,4 @@
-// Part 1.101: the rectangle record TBox and its operations.
+// The rectangle record TBox and its operations.
 #include "imaging/box.h"
 
 namespace px {

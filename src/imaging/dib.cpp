@@ -1,4 +1,4 @@
-// Part 1.101: the bitmap record TDib: making, freeing and addressing it,
+// The bitmap record TDib: making, freeing and addressing it,
 // clipping and 1:1 copies. Resize and quarter turns are in dib_transform.cpp.
 #include "imaging/dib.h"
 #include "imaging/dib_internal.h"

@@ -31,7 +31,7 @@ struct TDib {
     uint8_t* Bits = nullptr;    // bottom row first
     int32_t ImageSize = 0;      // Stride * Height
     bool HasAlpha = false;
-    // Added to the Part's layout: True when the record made Bitmap itself
+    // True when the record made Bitmap itself
     // (DibCreate24, DibCreate32, DibCreateFromBitmap) and DibFree must delete
     // it; False for a view filled by DibAttach and for memory-only maps.
     bool OwnsBitmap = false;

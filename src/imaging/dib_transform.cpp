@@ -1,4 +1,4 @@
-// Part 1.101: bilinear resize and quarter turns of TDib records.
+// Bilinear resize and quarter turns of TDib records.
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -77,12 +77,12 @@ bool MakeColumns(ResizeColumns& t, int32_t dstW, int32_t srcW, int64_t stepX, in
 
 }  // namespace
 
-// Part 1.101's resize reads and writes 3 bytes per pixel; pixels are stepped
+// The resize reads and writes 3 bytes per pixel; pixels are stepped
 // by each record's BytesPerPixel (3 for the 24-bit records it is used on).
-// Issue 2: a non-positive size, or an area larger than its record, does
+// A non-positive size, or an area larger than its record, does
 // nothing (no division by zero, no read or write outside a record). The
 // fixed-point positions are kept in 64 bits so that very wide pictures do
-// not overflow; the values are those of the Part's 32-bit arithmetic
+// not overflow; the values are those of plain 32-bit arithmetic
 // wherever that does not overflow.
 void DibResizeArea(TDib& dst, int32_t dstW, int32_t dstH, const TDib& src, int32_t srcW, int32_t srcH) {
     if (dst.Width <= 0 || src.Width <= 0 || dst.Bits == nullptr || src.Bits == nullptr) return;
@@ -166,7 +166,7 @@ void RotatePlain(const TDib& dst, const TDib& src, int32_t x0, int32_t x1, int32
 
 }  // namespace
 
-// Dst is a new 24-bit record, as the Part says, except that when Dst
+// Dst is a new 24-bit record, except that when Dst
 // already owns a 24-bit bitmap of the turned size (and is not Src) that
 // memory is reused: the resulting bytes are the same, the allocation is
 // saved. Every byte is written: the turned pixels, the black strips and the

@@ -1,4 +1,4 @@
-// Part 1.102: lines, rectangles, tint, destination clipping to a box, and the
+// Lines, rectangles, tint, destination clipping to a box, and the
 // small colour, integer and angle helpers. Flood fill is in floodfill.cpp,
 // the blits in blit.cpp.
 #include "imaging/draw.h"
@@ -29,7 +29,7 @@ void Run(uint8_t* p, int32_t n, ptrdiff_t step, uint8_t b, uint8_t g, uint8_t r)
 
 }  // namespace
 
-// Part 1.102 leaves clipping to the caller; we clip to the bitmap (issue 2).
+// Clipped to the bitmap, so no caller can tint outside it.
 // Steps by the record's BytesPerPixel (3 on the 24-bit records it is meant
 // for), so a 32-bit record keeps its alpha bytes.
 void DibTintRect(const TDib& dib, int32_t x, int32_t y, int32_t w, int32_t h, TColor color, TColor transColor) {
@@ -138,7 +138,7 @@ bool BoxClipBlit(const TBox& box, int32_t& x, int32_t& y, int32_t& w, int32_t& h
     return w > 0 && h > 0;
 }
 
-// Part 1.102 leaves a ray of length zero open: the angle is then 0. The
+// A ray of length zero has no direction: the angle is then 0. The
 // ArcCos argument is clamped to [-1, 1] against rounding just outside it.
 double AngleBetween(const TPoint& a, const TPoint& vertex, const TPoint& b) {
     const long double ux = static_cast<long double>(a.X) - vertex.X;

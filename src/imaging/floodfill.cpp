@@ -1,11 +1,11 @@
-// Part 1.102: DibFloodFill, the scanline seed fill.
+// DibFloodFill, the scanline seed fill.
 //
-// The Part's algorithm, with two changes that leave the filled pixels and
+// The classic span algorithm, with two changes that leave the filled pixels and
 // the bounds as they are:
 // - span fields are 32-bit, so bitmaps wider or higher than 32767 fill
-//   correctly (the Part's 16-bit fields would wrap);
+//   correctly (16-bit fields would wrap);
 // - the spans live on a vector used as a stack (it keeps its capacity for the
-//   whole fill, as the Part's free list does), and the preference for a span
+//   whole fill, as a free list would), and the preference for a span
 //   on the row just taken looks at most kLookBack spans below the newest one,
 //   so a fill with very many pending spans stays linear.
 #include <cstddef>

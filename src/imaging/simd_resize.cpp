@@ -6,7 +6,7 @@
 // lane (controls made once per resize) turns it into 16-bit (left, right)
 // pairs per colour channel. A 16-bit multiply-add (pmaddwd) of a pair with
 // its weights gives TL*wTL + TR*wTR exactly in 32 bits; the bottom row adds
-// BL*wBL + BR*wBR, and the sum shifted right by 15 is the Part's byte.
+// BL*wBL + BR*wBR, and the sum shifted right by 15 is the result byte.
 // All weights fit signed 16 bits: wTL = 32768 - fy - wTR <= 32767 once fy
 // >= 1. A row with fy = 0 has wTL = 32768 - fx, so it is computed as
 // TL + ((TR - TL) * fx shr 15) (floor), which is the same value.

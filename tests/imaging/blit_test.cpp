@@ -1,4 +1,4 @@
-// Part 1.102: DibBlit and DibBlitKeyed.
+// DibBlit and DibBlitKeyed.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -25,7 +25,7 @@ void FillRandom(TDib& d, std::mt19937& rng) {
     for (int32_t i = 0; i < d.ImageSize; ++i) d.Bits[i] = static_cast<uint8_t>(rng());
 }
 
-// The Part's blit steps written out plainly, pixel by pixel.
+// The blit's steps written out plainly, pixel by pixel.
 // mode 0: DibBlit, 1: DibBlitKeyed.
 void ReferenceBlit(int mode, const TDib& dst, int32_t x, int32_t y, int32_t w, int32_t h, const TDib& src,
                    int32_t srcX, int32_t srcY, int32_t srcW, int32_t srcH, const TBox& clip, TColor key) {
@@ -243,7 +243,7 @@ TEST_P(DibBlitPaths, MatchesPlainReferenceOnRandomBlits) {
                     p[3] = r == 0 ? 0 : r == 1 ? 255 : static_cast<uint8_t>(rng());
                 }
             }
-        // Source area inside Src, as the Part asks of its callers.
+        // Source area inside Src, as callers keep it.
         int32_t srcX = rng() % sw, srcY = rng() % sh;
         int32_t srcW = 1 + rng() % (sw - srcX), srcH = 1 + rng() % (sh - srcY);
         int32_t w = srcW, h = srcH;

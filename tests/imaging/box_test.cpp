@@ -1,4 +1,4 @@
-// Part 1.101: TBox operations.
+// TBox operations.
 #include <gtest/gtest.h>
 
 #include "imaging/box.h"

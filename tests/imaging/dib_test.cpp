@@ -1,4 +1,4 @@
-// Part 1.101: TDib records: making, freeing, addressing, clipping, copies.
+// TDib records: making, freeing, addressing, clipping, copies.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,4 +1,4 @@
-// Part 1.101: clipping, copies, resize and quarter turns of TDib records.
+// Clipping, copies, resize and quarter turns of TDib records.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -69,7 +69,7 @@ TEST(DibClipBlit, Table) {
     };
     // A 100 x 50 destination.
     const Case cases[] = {
-        // The Part's cases: equal sizes move the source; a stretched X axis keeps it.
+        // Equal sizes move the source; a stretched X axis keeps it.
         {-5, 0, 20, 10, 0, 0, 20, 10, true, 0, 0, 15, 10, 5, 0, 15, 10},
         {-5, 0, 20, 10, 0, 0, 1, 10, true, 0, 0, 15, 10, 0, 0, 1, 10},
         // Stretched Y axis, cut at the top.
@@ -171,7 +171,7 @@ TEST(DibCreateFromBitmap, Owned24BitCopy) {
     EXPECT_EQ(copy.Width, 0);
 }
 
-// The Part's bilinear resize, written out plainly from its formulas.
+// The bilinear resize, written out plainly from its formulas.
 void ReferenceResize(TDib& dst, int32_t dstW, int32_t dstH, const TDib& src, int32_t srcW, int32_t srcH) {
     const int32_t stepX = ((srcW - 1) << 15) / dstW, stepY = ((srcH - 1) << 15) / dstH;
     for (int32_t j = 0; j < dstH; ++j) {
@@ -215,7 +215,7 @@ TEST(DibResize, BlackWhiteToFour) {
     DibFree(dst);
 }
 
-TEST(DibResize, MatchesThePartsFormulas) {
+TEST(DibResize, MatchesThePlainFormulas) {
     std::mt19937 rng(11);
     for (int round = 0; round < 300; ++round) {
         const int32_t sw = 1 + rng() % 40, sh = 1 + rng() % 40, dw = 1 + rng() % 70, dh = 1 + rng() % 70;
@@ -388,7 +388,7 @@ void CheckResize(std::mt19937& rng, int32_t sw, int32_t sh, int32_t dw, int32_t 
 // Wide rows, so that the kernels run: growing, shrinking by every factor
 // up to 4 (each kernel has its own limit), rows with fy = 0 and columns
 // with fx = 0.
-TEST_P(ResizePaths, MatchesThePartsFormulas) {
+TEST_P(ResizePaths, MatchesThePlainFormulas) {
     std::mt19937 rng(41);
     const int32_t cases[][4] = {
         {4000, 7, 1920, 3},  // the benchmark's factor

@@ -1,4 +1,4 @@
-// Part 1.102: lines, rectangles, tint, helpers, BoxClipBlit and AngleBetween.
+// Lines, rectangles, tint, helpers, BoxClipBlit and AngleBetween.
 #include <gtest/gtest.h>
 
 #include <cmath>

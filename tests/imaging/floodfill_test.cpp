@@ -1,4 +1,4 @@
-// Part 1.102: DibFloodFill, against the Part's cases and a plain
+// DibFloodFill, against hand-drawn cases and a plain
 // breadth-first fill on random bitmaps.
 #include <gtest/gtest.h>
 
@@ -69,7 +69,7 @@ struct Case {
     TRect bounds;
 };
 
-TEST(DibFloodFill, PartsCases) {
+TEST(DibFloodFill, HandDrawnCases) {
     const Case cases[] = {
         {"closed ring: inside only",
          {".......", ".#####.", ".#...#.", ".#...#.", ".#####.", "......."},
@@ -214,7 +214,7 @@ TEST(DibFloodFill, MatchesBreadthFirstFillOnLargerMazes) {
     }
 }
 
-// Issue 2: bitmaps wider or higher than 32767 fill correctly (the Part's
+// Bitmaps wider or higher than 32767 fill correctly (the classic
 // 16-bit span fields would wrap).
 TEST(DibFloodFill, WiderAndHigherThan32767) {
     {
