@@ -337,6 +337,12 @@ void BorderPiece(const TDib& map, const TClip& c, int32_t slot, int32_t woodWidt
         if (lo >= hi) continue;
         uint8_t* p = MapPixel(map, c.X + lo, my);
         for (int32_t x = lo; x < hi; ++x, p += kReliefBytesPerPixel) {
+            // The frame piece's rows are long and mostly not reached.
+            while (x + 8 <= hi && Load64(shift + x) == ~uint64_t{0}) {
+                x += 8;
+                p += 8 * kReliefBytesPerPixel;
+            }
+            if (x == hi) break;
             const uint8_t a = shift[x];
             if (a == 0xFF) continue;
             const uint16_t edge = static_cast<uint16_t>(LoadEdge(p) | bit);
@@ -362,25 +368,31 @@ int CollectJoinedNeighbours(const TGameState& game, int32_t n, int32_t i, std::a
     return count;
 }
 
-bool WidenedContains(const TPieceRect& r, int32_t woodWidth, int32_t x, int32_t y) {
-    return x >= r.X && y >= r.Y && x < int64_t{r.X} + r.W + woodWidth && y < int64_t{r.Y} + r.H + woodWidth;
-}
 
 // Where two joined pieces' borders meet, only one survives: at every pixel
 // both reach, the larger shift is cleared (a piece lying there unshifted
 // counts as the smallest), equal shifts both stay.
 void ClearJoinedEdges(TGameState& game, const TDib& map, int rotation, int32_t woodWidth) {
+    // What the pixel loop needs of a neighbour, looked up once per piece.
+    struct TJoined {
+        uint16_t Bit;
+        int32_t Shift;
+        int64_t X0, Y0, X1, Y1;  // widened box, right and bottom excluded
+    };
     const int32_t n = PieceCount(game);
     std::array<int32_t, 8> nbs{};
-    std::array<TPieceRect, 8> nbRects{};
+    std::array<TJoined, 8> joined{};
     for (int32_t i = 0; i < n; ++i) {
         const TPiece& p = game.Pieces[static_cast<size_t>(i)];
         // Only the pairs whose first index is i; each pair is met once.
         const int count = CollectJoinedNeighbours(game, n, i, nbs);
         if (count == 0) continue;
-        for (int k = 0; k < count; ++k)
-            nbRects[static_cast<size_t>(k)] =
-                GetPieceRectForRotation(game.JigP, game.Pieces[static_cast<size_t>(nbs[static_cast<size_t>(k)])], rotation);
+        for (int k = 0; k < count; ++k) {
+            const TPiece& q = game.Pieces[static_cast<size_t>(nbs[static_cast<size_t>(k)])];
+            const TPieceRect r = GetPieceRectForRotation(game.JigP, q, rotation);
+            joined[static_cast<size_t>(k)] = {static_cast<uint16_t>(q.EdgeBits), 3 * q.EdgeSlot, r.X, r.Y,
+                                              int64_t{r.X} + r.W + woodWidth, int64_t{r.Y} + r.H + woodWidth};
+        }
         TPieceRect wide = GetPieceRectForRotation(game.JigP, p, rotation);
         wide.W += woodWidth;
         wide.H += woodWidth;
@@ -388,24 +400,23 @@ void ClearJoinedEdges(TGameState& game, const TDib& map, int rotation, int32_t w
         const uint16_t pBit = static_cast<uint16_t>(p.EdgeBits);
         const int32_t pShift = 3 * p.EdgeSlot;
         for (int32_t y = c.Y; y < c.Y + c.H; ++y) {
+            if (y + kAheadRows < c.Y + c.H) PrefetchRow(MapPixel(map, c.X, y + kAheadRows), c.W * kReliefBytesPerPixel);
             uint8_t* px = MapPixel(map, c.X, y);
             for (int32_t x = c.X; x < c.X + c.W; ++x, px += kReliefBytesPerPixel) {
                 const uint16_t edge = LoadEdge(px);
                 if ((edge & pBit) == 0 || edge == pBit) continue;
                 const uint32_t a = (LoadSteps(px) >> pShift) & 7u;
                 for (int k = 0; k < count; ++k) {
-                    const TPiece& q = game.Pieces[static_cast<size_t>(nbs[static_cast<size_t>(k)])];
-                    if ((edge & static_cast<uint16_t>(q.EdgeBits)) == 0) continue;
-                    if (!WidenedContains(nbRects[static_cast<size_t>(k)], woodWidth, x, y)) continue;
+                    const TJoined& q = joined[static_cast<size_t>(k)];
+                    if ((edge & q.Bit) == 0 || x < q.X0 || y < q.Y0 || x >= q.X1 || y >= q.Y1) continue;
                     const uint32_t steps = LoadSteps(px);
-                    const int32_t qShift = 3 * q.EdgeSlot;
-                    const uint32_t b = (steps >> qShift) & 7u;
+                    const uint32_t b = (steps >> q.Shift) & 7u;
                     if (a != 0 && (b == 0 || b < a))
                         StoreSteps(px, steps & ~(7u << pShift));
                     else if (a != 0 && a < b)
-                        StoreSteps(px, steps & ~(7u << qShift));
+                        StoreSteps(px, steps & ~(7u << q.Shift));
                     else if (a == 0 && b > 0)
-                        StoreSteps(px, steps & ~(7u << qShift));
+                        StoreSteps(px, steps & ~(7u << q.Shift));
                 }
             }
         }
