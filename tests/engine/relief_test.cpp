@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/cutter.h"
+#include "engine/piecegrid.h"
 #include "engine/piecetable.h"
 #include "relief_test_support.h"
 
@@ -256,20 +259,61 @@ TEST(ReliefBorderTest, MatchesTheShiftLoopsOnRaggedPiecesInEveryRotation) {
         BuildReliefMaps(g, o, SilentHost());
         for (int r = 0; r < 4; ++r) {
             SCOPED_TRACE(r);
-            const testing::TWalkedMap want = testing::WalkBorder(g, r, o.WoodWidth);
-            const TDib& map = g.ImageSlots[IS_EDGES + r];
-            ASSERT_EQ(map.Width, want.W);
-            ASSERT_EQ(map.Height, want.H);
-            int bad = 0;
-            for (int32_t y = 0; y < want.H; ++y)
-                for (int32_t x = 0; x < want.W; ++x) {
-                    const size_t at = static_cast<size_t>(y) * static_cast<size_t>(want.W) + static_cast<size_t>(x);
-                    if (ReliefEdgeWord(map, x, y) != want.Edge[at] || ReliefStepWord(map, x, y) != want.Steps[at])
-                        ++bad;
-                }
-            EXPECT_EQ(bad, 0);
+            EXPECT_EQ(testing::MapMismatches(g.ImageSlots[IS_EDGES + r], testing::WalkBorder(g, r, o.WoodWidth)), 0);
         }
     }
+}
+
+// A real cut with knobs, jittered corners and the frame piece, in all four
+// rotations: shades and borders against the plain walks.
+TEST(ReliefBuildTest, RealCutMatchesThePixelWalks) {
+    TGameState g;
+    TJigParams& j = g.JigP;
+    j.ImageW = 420;
+    j.ImageH = 300;
+    j.Level = 2;
+    j.ShapeStyle = 2;
+    j.BorderStyle = 3;
+    TPieceSizeLadder ladder{};
+    TLevelChoice choice;
+    choice.ShapeStyle = j.ShapeStyle;
+    choice.BorderStyle = j.BorderStyle;
+    ASSERT_TRUE(CalcPieceGrid(j, ladder, choice, "%d").Ok());
+    g.Pieces.assign(static_cast<size_t>(j.TotalTileNum) + 1, TPiece{});
+    TRandom rng;
+    rng.SetSeed(2024);
+    ASSERT_FALSE(CutJigsaw(g, rng, {}, SilentHost()).Failed);
+    ASSERT_TRUE(HasFramePiece(j));
+    ASSERT_GT(j.TotalTileNum, 30);
+    j.Rotate = 1;
+    for (int32_t i = 0; i < j.TotalTileNum; ++i) g.Pieces[static_cast<size_t>(i)].Group = i;
+    testing::TurnMasks(g);
+    std::vector<std::vector<uint8_t>> before;
+    for (int r = 0; r < 4; ++r) before.push_back(RedPlane(MaskOfRotation(g, r)));
+
+    TReliefOptions o = Options(3, 2);
+    BuildReliefMaps(g, o, SilentHost());
+    for (int r = 0; r < 4; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(RedPlane(MaskOfRotation(g, r)), testing::WalkEmboss(g, r, 3, before[static_cast<size_t>(r)]));
+        EXPECT_EQ(testing::MapMismatches(g.ImageSlots[IS_EDGES + r], testing::WalkBorder(g, r, o.WoodWidth)), 0);
+    }
+}
+
+// A map built on its own starts empty, whatever the record held.
+TEST(ReliefBuildTest, OneRotationStartsFromAnEmptyMap) {
+    TGameState g;
+    PaintGame(g, kSquare, 1);
+    TReliefOptions o = Options(0, 1);
+    BuildReliefMaps(g, o, SilentHost());
+    TDib& map = g.ImageSlots[IS_EDGES];
+    const std::vector<uint8_t> fresh(map.Bits, map.Bits + map.ImageSize);
+    std::fill(map.Bits, map.Bits + map.ImageSize, uint8_t{0xA5});
+    BuildRelief(g, o, g.ImageSlots[IS_MASK], map, 0);
+    EXPECT_EQ(std::vector<uint8_t>(map.Bits, map.Bits + map.ImageSize), fresh);
+    // Without a border the map goes.
+    BuildRelief(g, Options(1, 0), g.ImageSlots[IS_MASK], map, 0);
+    EXPECT_EQ(map.Bits, nullptr);
 }
 
 // Two 4 x 4 pieces, one on top of the other. Where the upper one's border

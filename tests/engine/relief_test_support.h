@@ -42,6 +42,13 @@ inline void FitBoxes(TGameState& g, const std::vector<int32_t>& owner) {
     }
 }
 
+// The mask's three turned copies, as opening a jigsaw with rotation makes.
+inline void TurnMasks(TGameState& g) {
+    DibRotate90Margin(g.ImageSlots[IS_MASKROT], g.ImageSlots[IS_MASK], kMaskStrip);
+    DibRotate90Margin(g.ImageSlots[IS_MASKROT + 1], g.ImageSlots[IS_MASKROT], kMaskStrip);
+    DibRotate90Margin(g.ImageSlots[IS_MASKROT + 2], g.ImageSlots[IS_MASKROT + 1], kMaskStrip);
+}
+
 // A game of one row of pieces painted from text: letter 'a' + i is piece i,
 // '.' is no piece (blue 0). Pieces get distinct mask ids, their own groups,
 // no neighbours and the exact boxes of their letters. The mask is 5 pixels
@@ -134,11 +141,7 @@ inline void RaggedGame(TGameState& g, uint32_t seed, int32_t cols, int32_t rows,
             default: break;
         }
     }
-    if (rotate) {
-        DibRotate90Margin(g.ImageSlots[IS_MASKROT], m, kMaskStrip);
-        DibRotate90Margin(g.ImageSlots[IS_MASKROT + 1], g.ImageSlots[IS_MASKROT], kMaskStrip);
-        DibRotate90Margin(g.ImageSlots[IS_MASKROT + 2], g.ImageSlots[IS_MASKROT + 1], kMaskStrip);
-    }
+    if (rotate) TurnMasks(g);
 }
 
 inline const TDib& MaskOfRotation(const TGameState& g, int r) {
@@ -229,6 +232,19 @@ inline TWalkedMap WalkBorder(const TGameState& g, int r, int32_t woodWidth) {
                 }
     }
     return out;
+}
+
+// Pixels where a built map differs from the walked one (all, when the
+// sizes differ).
+inline int64_t MapMismatches(const TDib& map, const TWalkedMap& want) {
+    if (map.Width != want.W || map.Height != want.H) return int64_t{want.W} * want.H;
+    int64_t bad = 0;
+    for (int32_t y = 0; y < want.H; ++y)
+        for (int32_t x = 0; x < want.W; ++x) {
+            const size_t at = static_cast<size_t>(y) * static_cast<size_t>(want.W) + static_cast<size_t>(x);
+            bad += ReliefEdgeWord(map, x, y) != want.Edge[at] || ReliefStepWord(map, x, y) != want.Steps[at];
+        }
+    return bad;
 }
 
 }  // namespace px::testing
