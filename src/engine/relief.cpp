@@ -1,6 +1,9 @@
 #include "engine/relief.h"
 
 #include <sys/mman.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -72,6 +75,36 @@ struct TScratch {
     std::vector<uint8_t> Shift;     // one map row of a piece's border: smallest shift, 0xFF none
 };
 
+void BlueRow(const uint8_t* src, uint8_t* dst, int32_t n, int32_t bpp) {
+    for (int32_t x = 0; x < n; ++x) dst[x] = src[static_cast<ptrdiff_t>(x) * bpp];
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Sixteen 24-bit pixels at a time: three byte shuffles gather their blue
+// bytes.
+__attribute__((target("ssse3"))) void BlueRow24Ssse3(const uint8_t* src, uint8_t* dst, int32_t n) {
+    const __m128i m0 = _mm_setr_epi8(0, 3, 6, 9, 12, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m128i m1 = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, 2, 5, 8, 11, 14, -1, -1, -1, -1, -1);
+    const __m128i m2 = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1, 4, 7, 10, 13);
+    int32_t x = 0;
+    for (; x + 16 <= n; x += 16) {
+        const uint8_t* s = src + static_cast<ptrdiff_t>(x) * 3;
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 32));
+        const __m128i blue =
+            _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, m0), _mm_shuffle_epi8(b, m1)), _mm_shuffle_epi8(c, m2));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), blue);
+    }
+    BlueRow(src + static_cast<ptrdiff_t>(x) * 3, dst + x, n - x, 3);
+}
+
+bool HasSsse3() {
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+#endif
+
 void ReadBlue(const TDib& mask, TScratch& s) {
     s.BlueW = mask.Width;
     s.Blue.resize(static_cast<size_t>(mask.Width) * static_cast<size_t>(mask.Height));
@@ -79,7 +112,13 @@ void ReadBlue(const TDib& mask, TScratch& s) {
     for (int32_t y = 0; y < mask.Height; ++y) {
         const uint8_t* src = DibScanLine(mask, y);
         uint8_t* dst = s.Blue.data() + static_cast<size_t>(y) * static_cast<size_t>(mask.Width);
-        for (int32_t x = 0; x < mask.Width; ++x) dst[x] = src[static_cast<ptrdiff_t>(x) * bpp];
+#if defined(__x86_64__) || defined(__i386__)
+        if (bpp == 3 && HasSsse3()) {
+            BlueRow24Ssse3(src, dst, mask.Width);
+            continue;
+        }
+#endif
+        BlueRow(src, dst, mask.Width, bpp);
     }
 }
 
@@ -124,6 +163,15 @@ void ListRuns(const uint8_t* row, int32_t w, std::vector<int32_t>& runs) {
     }
 }
 
+// Rows of a piece lie a whole plane, mask or map row apart, too far for the
+// processor to guess; the row kAheadRows below is asked for while this one
+// is worked.
+constexpr int32_t kAheadRows = 3;
+
+void PrefetchRow(const uint8_t* p, int32_t bytes) {
+    for (int32_t b = 0; b < bytes; b += 64) __builtin_prefetch(p + b, 1);
+}
+
 // Marks the pixels of the box whose blue is id in the plane (1 piece, 0
 // not, the border zero) and lists them as runs, row by row.
 void ScanPiece(const TClip& c, uint8_t id, TScratch& s) {
@@ -142,6 +190,7 @@ void ScanPiece(const TClip& c, uint8_t id, TScratch& s) {
     for (int32_t y = 0; y < c.H; ++y) {
         s.RowRuns[static_cast<size_t>(y)] = static_cast<int32_t>(s.Runs.size() / 2);
         const uint8_t* src = s.Blue.data() + static_cast<size_t>(c.Y + y) * static_cast<size_t>(s.BlueW) + c.X;
+        if (y + kAheadRows < c.H) PrefetchRow(src + static_cast<ptrdiff_t>(kAheadRows) * s.BlueW, c.W);
         uint8_t* dst = plane + static_cast<size_t>(y + kPad) * pw + kPad;
         int32_t x = 0;
         for (; x + kCompare <= c.W; x += kCompare) {
@@ -254,14 +303,6 @@ void ShadeRun(const uint8_t* centre, ptrdiff_t rowStep, int32_t n, uint8_t* red,
     }
 }
 
-// Rows of a piece lie a mask or map row apart, too far for the processor to
-// guess; the rows kAheadRows below are asked for while this one is worked.
-constexpr int32_t kAheadRows = 2;
-
-void PrefetchRow(const uint8_t* p, int32_t bytes) {
-    for (int32_t b = 0; b < bytes; b += 64) __builtin_prefetch(p + b, 1);
-}
-
 // Every pixel of the piece gets 128 + its shade, zero included, so the
 // result never depends on what an earlier build left in the red byte.
 template <int Style>
@@ -336,18 +377,20 @@ void BorderPiece(const TDib& map, const TClip& c, int32_t slot, int32_t woodWidt
             PrefetchRow(MapPixel(map, c.X, my + kAheadRows), std::min(rowW, map.Width - c.X) * kReliefBytesPerPixel);
         if (lo >= hi) continue;
         uint8_t* p = MapPixel(map, c.X + lo, my);
-        for (int32_t x = lo; x < hi; ++x, p += kReliefBytesPerPixel) {
-            // The frame piece's rows are long and mostly not reached.
-            while (x + 8 <= hi && Load64(shift + x) == ~uint64_t{0}) {
-                x += 8;
-                p += 8 * kReliefBytesPerPixel;
-            }
-            if (x == hi) break;
+        for (int32_t x = lo; x < hi;) {
             const uint8_t a = shift[x];
-            if (a == 0xFF) continue;
+            if (a == 0xFF) {
+                // The frame piece's rows are long and mostly not reached.
+                const int32_t skip = x + 8 <= hi && Load64(shift + x) == ~uint64_t{0} ? 8 : 1;
+                x += skip;
+                p += skip * kReliefBytesPerPixel;
+                continue;
+            }
             const uint16_t edge = static_cast<uint16_t>(LoadEdge(p) | bit);
             std::memcpy(p, &edge, 2);
             StoreSteps(p, (LoadSteps(p) & keep) | field[a & 7u]);
+            ++x;
+            p += kReliefBytesPerPixel;
         }
     }
 }
