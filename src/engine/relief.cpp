@@ -242,13 +242,12 @@ inline TShorts Widen(TBytes v) {
     return __builtin_convertvector(h, TShorts);
 }
 
-template <int Style>
 struct TShadeTerms {
     TBytes Axis, Near1, Near2, Far1, Far2;  // Near: up-left minus down-right; Far: up-right minus down-left
 };
 
 template <int Style, int Half>
-inline TShadeBytes ShadeHalf(const TShadeTerms<Style>& t) {
+inline TShadeBytes ShadeHalf(const TShadeTerms& t) {
     constexpr TEmbossStyle st = kEmbossStyles[Style];
     constexpr int R = st.R;
     constexpr int g0 = DiagonalGain(R, 0), g1 = DiagonalGain(R, 1);
@@ -285,7 +284,7 @@ void ShadeRun(const uint8_t* centre, ptrdiff_t rowStep, int32_t n, uint8_t* red,
             }
             return sum;
         };
-        TShadeTerms<Style> t;
+        TShadeTerms t;
         t.Axis = count(-1) + count(up) - count(1) - count(down);
         const TBytes ul = Load16(c + up - 1), dr = Load16(c + down + 1);
         const TBytes ur = Load16(c + up + 1), dl = Load16(c + down - 1);
@@ -410,7 +409,6 @@ int CollectJoinedNeighbours(const TGameState& game, int32_t n, int32_t i, std::a
     }
     return count;
 }
-
 
 // Where two joined pieces' borders meet, only one survives: at every pixel
 // both reach, the larger shift is cleared (a piece lying there unshifted

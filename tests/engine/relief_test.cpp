@@ -140,6 +140,24 @@ TEST(ReliefEmbossTest, ShadeDoesNotDependOnWhatTheRedBytesHeld) {
     EXPECT_GT(flattened, 0u);
 }
 
+// Masks of four bytes a pixel are read and shaded at their own stride.
+TEST(ReliefEmbossTest, FourBytePixelsShadeAlike) {
+    TGameState g;
+    RaggedGame(g, 5, 6, 4, 21, false);
+    TDib& m = g.ImageSlots[IS_MASK];
+    TDib wide;
+    DibCreate32(wide, m.Width, m.Height);
+    for (int32_t y = 0; y < m.Height; ++y)
+        for (int32_t x = 0; x < m.Width; ++x) DibSetPixel(wide, x, y, DibGetPixel(m, x, y));
+    DibFree(m);
+    m = wide;
+    const std::vector<uint8_t> before = RedPlane(m);
+    TReliefOptions o = Options(3, 1);
+    BuildReliefMaps(g, o, SilentHost());
+    EXPECT_EQ(RedPlane(m), testing::WalkEmboss(g, 0, 3, before));
+    EXPECT_EQ(testing::MapMismatches(g.ImageSlots[IS_EDGES], testing::WalkBorder(g, 0, o.WoodWidth)), 0);
+}
+
 TEST(ReliefEmbossTest, ResetFlattensRedAndGreenAndKeepsTheIds) {
     TGameState g;
     RaggedGame(g, 3, 4, 3, 17, false);
