@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 
 #include "engine/relief.h"
 #include "imaging/dib.h"
@@ -60,11 +61,17 @@ TEST_P(PreviewEmbossTest, PiecePixelIsThePictureLitByTheShade) {
     EXPECT_EQ(v.At(c.x, c.y), Grey(c.value));
 }
 
+std::string CaseName(const ::testing::TestParamInfo<TEmbossCase>& info) {
+    static const char* const kNames[] = {"None", "Paper", "Cardboard", "FatCard"};
+    return std::string(kNames[info.param.style]) + "_" + std::to_string(info.param.x) + "_" + std::to_string(info.param.y);
+}
+
 INSTANTIATE_TEST_SUITE_P(Styles, PreviewEmbossTest,
                          ::testing::Values(TEmbossCase{1, 2, 2, kGrey + 63}, TEmbossCase{1, 2, 9, kGrey - 6},
                                            TEmbossCase{1, 9, 9, kGrey - 63}, TEmbossCase{1, 6, 6, kGrey},
                                            TEmbossCase{3, 2, 2, kGrey + 79}, TEmbossCase{0, 2, 2, kGrey},
-                                           TEmbossCase{0, 9, 9, kGrey}));
+                                           TEmbossCase{0, 9, 9, kGrey}),
+                         CaseName);
 
 TEST(PreviewBorderTest, WoodStepsDarkenByTenAndStopAtThree) {
     TPreview v;

@@ -57,13 +57,19 @@ TEST_P(ReliefShadeTest, SquareShadeWorkedByHand) {
     EXPECT_EQ(Red(g.ImageSlots[IS_MASK], 2 + c.x, 2 + c.y), c.red);
 }
 
+std::string CaseName(const ::testing::TestParamInfo<TShadeCase>& info) {
+    static const char* const kNames[] = {"None", "Paper", "Cardboard", "FatCard"};
+    return std::string(kNames[info.param.style]) + "_" + std::to_string(info.param.x) + "_" + std::to_string(info.param.y);
+}
+
 INSTANTIATE_TEST_SUITE_P(Styles, ReliefShadeTest,
                          ::testing::Values(TShadeCase{1, 0, 0, 128 + 63}, TShadeCase{1, 7, 7, 128 - 63},
                                            TShadeCase{1, 3, 0, 128 + 49}, TShadeCase{1, 0, 7, 128 - 5},
                                            TShadeCase{1, 3, 3, 128}, TShadeCase{2, 0, 0, 128 + 71},
                                            TShadeCase{2, 1, 1, 128 + 23}, TShadeCase{2, 7, 7, 128 - 71},
                                            TShadeCase{3, 0, 0, 128 + 79}, TShadeCase{3, 2, 1, 128 + 43},
-                                           TShadeCase{3, 4, 4, 128}));
+                                           TShadeCase{3, 4, 4, 128}),
+                         CaseName);
 
 TEST(ReliefEmbossTest, OnePixelStrandsStayFlatInEveryStyle) {
     // A vertical and a horizontal strand: the two runs across are both 1
