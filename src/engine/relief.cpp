@@ -1,6 +1,5 @@
 #include "engine/relief.h"
 
-#include <sys/mman.h>
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
@@ -480,24 +479,18 @@ uint32_t ReliefStepWord(const TDib& map, int32_t x, int32_t y) { return LoadStep
 
 namespace {
 
-// A map of the mask's size, zero-filled. Maps are large (6 bytes a pixel)
-// and all of one is written at once, so it is asked for in huge pages where
-// the system has them: a fault per 2 MB instead of per 4 KB. The memory is
-// freed with std::free like any memory-only map.
+// A map of the mask's size, zero-filled. calloc hands large blocks over as
+// fresh zero pages, so the zeroing costs nothing before the first write.
+// (Asking for huge pages instead made the kernel compact memory while the
+// game waited: several times slower on a cold open.) The memory is freed
+// with std::free like any memory-only map.
 bool CreateReliefMap(TDib& map, int32_t width, int32_t height) {
     FreeReliefMap(map);
     const int64_t stride = int64_t{width} * kReliefBytesPerPixel;
     const int64_t size = stride * height;
     if (width < 1 || height < 1 || size > std::numeric_limits<int32_t>::max()) return false;
-    constexpr size_t kHugePage = size_t{2} << 20;
-    void* bits = nullptr;
-    if (static_cast<size_t>(size) >= kHugePage) {
-        bits = std::aligned_alloc(kHugePage, (static_cast<size_t>(size) + kHugePage - 1) / kHugePage * kHugePage);
-        if (bits != nullptr) madvise(bits, static_cast<size_t>(size), MADV_HUGEPAGE);  // a hint; failure is harmless
-    }
-    if (bits == nullptr) bits = std::malloc(static_cast<size_t>(size));
+    void* bits = std::calloc(static_cast<size_t>(size), 1);
     if (bits == nullptr) return false;
-    std::memset(bits, 0, static_cast<size_t>(size));
     map.BytesPerPixel = kReliefBytesPerPixel;
     map.Stride = static_cast<int32_t>(stride);
     map.Width = width;

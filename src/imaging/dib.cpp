@@ -9,27 +9,11 @@
 #include <new>
 
 #if defined(__linux__)
-#include <sys/mman.h>
 #endif
 
 namespace px {
 
 namespace {
-
-// Large bitmaps (a 4000 x 3000 picture is 36 MB) are touched page by page
-// as they are filled; asking for transparent huge pages before the first
-// touch saves most of those page faults where the system offers them (on
-// Linux with "madvise" mode). Only a hint: nothing changes where it is not
-// taken, and only whole 2 MB stretches inside the block are named.
-void HintLargePages([[maybe_unused]] uint8_t* p, [[maybe_unused]] size_t n) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr uintptr_t kHuge = uintptr_t{2} << 20;
-    if (n < 2 * kHuge) return;
-    const uintptr_t from = (reinterpret_cast<uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
-    const uintptr_t to = (reinterpret_cast<uintptr_t>(p) + n) & ~(kHuge - 1);
-    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#endif
-}
 
 std::unique_ptr<TBitmap> MakeBitmap(int32_t width, int32_t height, int32_t bitsPerPixel, bool clear) {
     if (width <= 0 || height <= 0 || (bitsPerPixel != 24 && bitsPerPixel != 32)) return nullptr;
@@ -43,7 +27,6 @@ std::unique_ptr<TBitmap> MakeBitmap(int32_t width, int32_t height, int32_t bitsP
     const size_t n = static_cast<size_t>(total);
     bmp->Pixels.reset(new (std::nothrow) uint8_t[n]);
     if (!bmp->Pixels) return nullptr;
-    HintLargePages(bmp->Pixels.get(), n);
     if (clear) std::memset(bmp->Pixels.get(), 0, n);
     bmp->Width = width;
     bmp->Height = height;
