@@ -7,21 +7,10 @@
 
 #include "engine/cutter.h"
 #include "engine/piecegrid.h"
+#include "support/levels.h"
 
 namespace px {
 namespace {
-
-// The rung whose piece count is closest to `pieces` (rung 0 for the most).
-int32_t LevelNear(int32_t w, int32_t h, uint8_t shape, int32_t pieces) {
-    TPieceSizeLadder ladder{};
-    BuildPieceSizeLadder(ladder, w, h, shape, 0);
-    int32_t best = 0;
-    for (int32_t i = 0; i < kLadderRungs; ++i)
-        if (std::abs(ladder[static_cast<size_t>(i)].Total - pieces) <
-            std::abs(ladder[static_cast<size_t>(best)].Total - pieces))
-            best = i;
-    return best;
-}
 
 void BM_CutJigsaw(benchmark::State& state) {
     const int32_t w = static_cast<int32_t>(state.range(0)), h = static_cast<int32_t>(state.range(1));
@@ -35,14 +24,7 @@ void BM_CutJigsaw(benchmark::State& state) {
 
     TGameState game;
     TJigParams& jig = game.JigP;
-    jig.ImageW = w;
-    jig.ImageH = h;
-    jig.ShapeStyle = shape;
-    jig.Level = LevelNear(w, h, shape, pieces);
-    TPieceSizeLadder ladder{};
-    TLevelChoice choice;
-    choice.ShapeStyle = shape;
-    CalcPieceGrid(jig, ladder, choice, "%d");
+    testlevels::ApplyLevel(jig, w, h, testlevels::LevelNear(w, h, shape, 0, pieces), shape, 0);
     TRandom rng;
     for (auto _ : state) {
         rng.SetSeed(12345);

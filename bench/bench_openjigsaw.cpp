@@ -13,6 +13,7 @@
 #include "engine/openjigsaw.h"
 #include "engine/piecegrid.h"
 #include "engine/section.h"
+#include "support/levels.h"
 
 namespace px {
 namespace {
@@ -96,17 +97,9 @@ void BM_OpenJigsaw(benchmark::State& state) {
     req.Relief.EmbossStyle = 3;
     req.Relief.WoodStyle = 2;
     TJigParams& jig = req.Level;
-    jig.ImageW = jig.FitW = w;
-    jig.ImageH = jig.FitH = h;
     jig.SideNum = 1;
     jig.Rotate = 1;
-    TPieceSizeLadder ladder{};
-    BuildPieceSizeLadder(ladder, w, h, 0, 0);
-    for (int32_t i = 0; i < kLadderRungs; ++i)
-        if (std::abs(ladder[static_cast<size_t>(i)].Total - pieces) <
-            std::abs(ladder[static_cast<size_t>(jig.Level)].Total - pieces))
-            jig.Level = i;
-    CalcPieceGrid(jig, ladder, {}, "%d");
+    testlevels::ApplyLevel(jig, w, h, testlevels::LevelNear(w, h, 0, 0, pieces), 0, 0);
 
     TRandom rng;
     for (auto _ : state) {

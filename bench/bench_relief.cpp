@@ -10,22 +10,11 @@
 
 #include "engine/cutter.h"
 #include "engine/piecegrid.h"
+#include "support/levels.h"
 #include "engine/relief.h"
 
 namespace px {
 namespace {
-
-// The rung whose piece count is closest to `pieces`.
-int32_t LevelNear(int32_t w, int32_t h, uint8_t shape, uint8_t border, int32_t pieces) {
-    TPieceSizeLadder ladder{};
-    BuildPieceSizeLadder(ladder, w, h, shape, border);
-    int32_t best = 0;
-    for (int32_t i = 0; i < kLadderRungs; ++i)
-        if (std::abs(ladder[static_cast<size_t>(i)].Total - pieces) <
-            std::abs(ladder[static_cast<size_t>(best)].Total - pieces))
-            best = i;
-    return best;
-}
 
 // A cut game with its three turned masks and every piece loose (or all
 // joined in one group, as a finished game loads).
@@ -41,14 +30,7 @@ std::unique_ptr<TGameState> CutGame(int32_t w, int32_t h, int32_t pieces, uint8_
 
     auto game = std::make_unique<TGameState>();
     TJigParams& jig = game->JigP;
-    jig.ImageW = w;
-    jig.ImageH = h;
-    jig.BorderStyle = border;
-    jig.Level = LevelNear(w, h, 0, border, pieces);
-    TPieceSizeLadder ladder{};
-    TLevelChoice choice;
-    choice.BorderStyle = border;
-    CalcPieceGrid(jig, ladder, choice, "%d");
+    testlevels::ApplyLevel(jig, w, h, testlevels::LevelNear(w, h, 0, border, pieces), 0, border);
     TRandom rng;
     rng.SetSeed(12345);
     CutJigsaw(*game, rng, res, SilentHost());

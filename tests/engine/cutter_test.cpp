@@ -11,6 +11,7 @@
 #include "engine/cutterlines.h"
 #include "engine/piecegrid.h"
 #include "imaging/dib.h"
+#include "support/levels.h"
 
 namespace px {
 namespace {
@@ -25,16 +26,7 @@ struct TLevelSpec {
 bool MakeGame(TGameState& game, const TLevelSpec& spec) {
     game = TGameState{};
     TJigParams& jig = game.JigP;
-    jig.ImageW = spec.w;
-    jig.ImageH = spec.h;
-    jig.Level = spec.level;
-    jig.ShapeStyle = spec.shape;
-    jig.BorderStyle = spec.border;
-    TPieceSizeLadder ladder{};
-    TLevelChoice choice;
-    choice.ShapeStyle = spec.shape;
-    choice.BorderStyle = spec.border;
-    if (!CalcPieceGrid(jig, ladder, choice, "%d").Ok()) return false;
+    if (!testlevels::ApplyLevel(jig, spec.w, spec.h, spec.level, spec.shape, spec.border)) return false;
     game.Pieces.assign(static_cast<size_t>(jig.TotalTileNum) + 1, TPiece{});
     return true;
 }

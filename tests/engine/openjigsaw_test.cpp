@@ -12,6 +12,7 @@
 #include "imaging/draw.h"
 #include "imaging/picture.h"
 #include "jigsawpack.h"
+#include "support/levels.h"
 
 namespace px {
 namespace {
@@ -60,15 +61,9 @@ protected:
         TOpenRequest r;
         r.Path = path;
         TJigParams& jig = r.Level;
-        jig.ImageW = w;
-        jig.ImageH = h;
-        jig.FitW = w;
-        jig.FitH = h;
-        jig.Level = level;
         jig.Rotate = rotate;
         jig.SideNum = 1;
-        TPieceSizeLadder ladder{};
-        EXPECT_TRUE(CalcPieceGrid(jig, ladder, {}, "%d").Ok());
+        EXPECT_TRUE(testlevels::ApplyLevel(jig, w, h, level, 0, 0));
         r.FieldW = 800;
         r.FieldH = 600;
         return r;

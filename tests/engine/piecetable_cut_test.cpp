@@ -9,6 +9,7 @@
 #include "engine/piecetable.h"
 #include "imaging/dib.h"
 #include "piecetable_fixture.h"
+#include "support/levels.h"
 
 namespace px {
 namespace {
@@ -24,17 +25,8 @@ struct TCutCase {
 bool CutGame(TGameState& game, const TCutCase& c) {
     game = TGameState{};
     TJigParams& jig = game.JigP;
-    jig.ImageW = c.w;
-    jig.ImageH = c.h;
-    jig.Level = c.level;
-    jig.ShapeStyle = c.shape;
-    jig.BorderStyle = c.border;
     jig.Rotate = 1;
-    TPieceSizeLadder ladder{};
-    TLevelChoice choice;
-    choice.ShapeStyle = c.shape;
-    choice.BorderStyle = c.border;
-    if (!CalcPieceGrid(jig, ladder, choice, "%d").Ok()) return false;
+    if (!testlevels::ApplyLevel(jig, c.w, c.h, c.level, c.shape, c.border)) return false;
     if (!AllocPieceTable(game, jig.TotalTileNum + 1)) return false;
     TRandom rng(c.seed);
     TCutResources res;

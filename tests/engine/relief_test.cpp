@@ -10,6 +10,7 @@
 #include "engine/piecegrid.h"
 #include "engine/piecetable.h"
 #include "relief_test_support.h"
+#include "support/levels.h"
 
 namespace px {
 namespace {
@@ -293,16 +294,7 @@ TEST(ReliefBorderTest, MatchesTheShiftLoopsOnRaggedPiecesInEveryRotation) {
 TEST(ReliefBuildTest, RealCutMatchesThePixelWalks) {
     TGameState g;
     TJigParams& j = g.JigP;
-    j.ImageW = 420;
-    j.ImageH = 300;
-    j.Level = 2;
-    j.ShapeStyle = 2;
-    j.BorderStyle = 3;
-    TPieceSizeLadder ladder{};
-    TLevelChoice choice;
-    choice.ShapeStyle = j.ShapeStyle;
-    choice.BorderStyle = j.BorderStyle;
-    ASSERT_TRUE(CalcPieceGrid(j, ladder, choice, "%d").Ok());
+    ASSERT_TRUE(testlevels::ApplyLevel(j, 420, 300, 2, 2, 3));
     g.Pieces.assign(static_cast<size_t>(j.TotalTileNum) + 1, TPiece{});
     TRandom rng;
     rng.SetSeed(2024);

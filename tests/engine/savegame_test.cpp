@@ -17,6 +17,7 @@
 #include "engine/cutter.h"
 #include "engine/piecegrid_bytes.h"
 #include "engine/piecetable.h"
+#include "support/levels.h"
 #include "engine/savegame_file.h"
 #include "imaging/picture.h"
 
@@ -42,19 +43,10 @@ struct TGameSpec {
 TGameState MakeGame(const TGameSpec& spec = {}) {
     TGameState game;
     TJigParams& jig = game.JigP;
-    jig.ImageW = kW;
-    jig.ImageH = kH;
-    jig.Level = spec.Level;
-    jig.BorderStyle = spec.Border;
-    jig.ShapeStyle = spec.Shape;
     jig.Rotate = 1;
     jig.SideNum = 1;
     jig.ThumbEnd = {77, 0};
-    TPieceSizeLadder ladder{};
-    TLevelChoice choice;
-    choice.ShapeStyle = spec.Shape;
-    choice.BorderStyle = spec.Border;
-    EXPECT_TRUE(CalcPieceGrid(jig, ladder, choice, "%d").Ok());
+    EXPECT_TRUE(testlevels::ApplyLevel(jig, kW, kH, spec.Level, spec.Shape, spec.Border));
     game.Pieces.assign(static_cast<size_t>(jig.TotalTileNum) + 1, TPiece{});
     TRandom rng(static_cast<uint32_t>(spec.Seed));
     jig.GameSeed = spec.Seed;
