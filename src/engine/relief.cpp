@@ -485,6 +485,12 @@ namespace {
 // game waited: several times slower on a cold open.) The memory is freed
 // with std::free like any memory-only map.
 bool CreateReliefMap(TDib& map, int32_t width, int32_t height) {
+    // A rebuild (after an options change) keeps the memory it already has.
+    if (map.Bits != nullptr && map.BytesPerPixel == kReliefBytesPerPixel && map.Width == width &&
+        map.Height == height) {
+        std::memset(map.Bits, 0, static_cast<size_t>(map.ImageSize));
+        return true;
+    }
     FreeReliefMap(map);
     const int64_t stride = int64_t{width} * kReliefBytesPerPixel;
     const int64_t size = stride * height;
@@ -538,14 +544,19 @@ void BuildRelief(TGameState& game, const TReliefOptions& opts, const TDib& mask,
 }
 
 void BuildReliefMaps(TGameState& game, TReliefOptions& opts, TEngineHost& host) {
-    FreeReliefMaps(game.ImageSlots);
     opts.WoodWidth = WoodWidthFor(opts.WoodStyle);
     SortGroupOrder(game);
-    if (!HasEmboss(opts.EmbossStyle) && opts.WoodWidth == 0) return;
+    if (!HasEmboss(opts.EmbossStyle) && opts.WoodWidth == 0) {
+        FreeReliefMaps(game.ImageSlots);
+        return;
+    }
     TScratch scratch;  // shared by the rotations
     BuildRotation(game, opts, game.ImageSlots[IS_MASK], game.ImageSlots[IS_EDGES], 0, scratch);
     host.StepProgress();
-    if (game.JigP.Rotate == 0) return;
+    if (game.JigP.Rotate == 0) {
+        for (int r = 1; r <= 3; ++r) FreeReliefMap(game.ImageSlots[IS_EDGES + r]);
+        return;
+    }
     for (int r = 1; r <= 3; ++r) {
         BuildRotation(game, opts, game.ImageSlots[IS_MASKROT + r - 1], game.ImageSlots[IS_EDGES + r], r, scratch);
         host.StepProgress();
