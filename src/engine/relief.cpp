@@ -412,7 +412,7 @@ int CollectJoinedNeighbours(const TGameState& game, int32_t n, int32_t i, std::a
 // Where two joined pieces' borders meet, only one survives: at every pixel
 // both reach, the larger shift is cleared (a piece lying there unshifted
 // counts as the smallest), equal shifts both stay.
-void ClearJoinedEdges(TGameState& game, const TDib& map, int rotation, int32_t woodWidth) {
+void ClearJoinedEdges(const TGameState& game, const TDib& map, int rotation, int32_t woodWidth) {
     // What the pixel loop needs of a neighbour, looked up once per piece.
     struct TJoined {
         uint16_t Bit;
@@ -506,7 +506,20 @@ bool CreateReliefMap(TDib& map, int32_t width, int32_t height) {
     return true;
 }
 
-void BuildRotation(TGameState& game, const TReliefOptions& opts, const TDib& mask, TDib& map, int rotation,
+// Gives every piece its slot in the join-edge maps; the slots are the same
+// in every rotation.
+void AssignEdgeSlots(TGameState& game) {
+    const int32_t n = PieceCount(game);
+    for (int32_t i = 0; i < n; ++i) {
+        TPiece& p = game.Pieces[static_cast<size_t>(i)];
+        p.EdgeSlot = EdgeSlotFor(game.JigP, i);
+        p.EdgeBits = 1 << p.EdgeSlot;
+    }
+}
+
+// Builds one rotation's map and shade. Reads the table only, so the
+// rotations may be built side by side once the slots are assigned.
+void BuildRotation(const TGameState& game, const TReliefOptions& opts, const TDib& mask, TDib& map, int rotation,
                    TScratch& scratch) {
     const int32_t woodWidth = WoodWidthFor(opts.WoodStyle);
     const bool emboss = HasEmboss(opts.EmbossStyle);
@@ -518,15 +531,11 @@ void BuildRotation(TGameState& game, const TReliefOptions& opts, const TDib& mas
     else FreeReliefMap(map);
     if (!usable) return;
 
+    if (!border && !emboss) return;
     const int32_t n = PieceCount(game);
-    if (border || emboss) ReadBlue(mask, scratch);
+    ReadBlue(mask, scratch);
     for (int32_t i = 0; i < n; ++i) {
-        TPiece& p = game.Pieces[static_cast<size_t>(i)];
-        if (woodWidth > 0) {
-            p.EdgeSlot = EdgeSlotFor(game.JigP, i);
-            p.EdgeBits = 1 << p.EdgeSlot;
-        }
-        if (!border && !emboss) continue;
+        const TPiece& p = game.Pieces[static_cast<size_t>(i)];
         const TClip c = ClipToMask(GetPieceRectForRotation(game.JigP, p, rotation), mask);
         if (c.W == 0) continue;
         ScanPiece(c, p.MaskId, scratch);
@@ -539,6 +548,7 @@ void BuildRotation(TGameState& game, const TReliefOptions& opts, const TDib& mas
 }  // namespace
 
 void BuildRelief(TGameState& game, const TReliefOptions& opts, const TDib& mask, TDib& map, int rotation) {
+    if (WoodWidthFor(opts.WoodStyle) > 0) AssignEdgeSlots(game);
     TScratch scratch;
     BuildRotation(game, opts, mask, map, rotation, scratch);
 }
@@ -550,15 +560,13 @@ void BuildReliefMaps(TGameState& game, TReliefOptions& opts, TEngineHost& host) 
         FreeReliefMaps(game.ImageSlots);
         return;
     }
+    if (opts.WoodWidth > 0) AssignEdgeSlots(game);
+    const int rotations = game.JigP.Rotate ? 4 : 1;
+    for (int r = rotations; r < 4; ++r) FreeReliefMap(game.ImageSlots[IS_EDGES + r]);
     TScratch scratch;  // shared by the rotations
-    BuildRotation(game, opts, game.ImageSlots[IS_MASK], game.ImageSlots[IS_EDGES], 0, scratch);
-    host.StepProgress();
-    if (game.JigP.Rotate == 0) {
-        for (int r = 1; r <= 3; ++r) FreeReliefMap(game.ImageSlots[IS_EDGES + r]);
-        return;
-    }
-    for (int r = 1; r <= 3; ++r) {
-        BuildRotation(game, opts, game.ImageSlots[IS_MASKROT + r - 1], game.ImageSlots[IS_EDGES + r], r, scratch);
+    for (int r = 0; r < rotations; ++r) {
+        const TDib& mask = game.ImageSlots[r == 0 ? IS_MASK : IS_MASKROT + r - 1];
+        BuildRotation(game, opts, mask, game.ImageSlots[IS_EDGES + r], r, scratch);
         host.StepProgress();
     }
 }
