@@ -112,10 +112,12 @@ void BM_BlitAlpha(benchmark::State& state) {
 }
 BENCHMARK(BM_BlitAlpha)->Name("BM_DibBlit/1920x1080/alpha32to24")->Unit(benchmark::kMillisecond);
 
-void BM_BlitKeyed(benchmark::State& state) {
+// A keyed blit from a 32- or 24-bit source onto a 24-bit destination.
+void BM_BlitKeyed(benchmark::State& state, bool source32) {
     TDib dst, src;
     DibCreate24(dst, 1920, 1080);
-    DibCreate32(src, 1920, 1080);
+    if (source32) DibCreate32(src, 1920, 1080);
+    else DibCreate24(src, 1920, 1080);
     FillRandom(dst, 3);
     FillRandom(src, 4);
     // About half the source pixels carry the key colour, at random.
@@ -132,28 +134,8 @@ void BM_BlitKeyed(benchmark::State& state) {
     DibFree(dst);
     DibFree(src);
 }
-BENCHMARK(BM_BlitKeyed)->Name("BM_DibBlitKeyed/1920x1080/32to24")->Unit(benchmark::kMillisecond);
-
-void BM_BlitKeyed24(benchmark::State& state) {
-    TDib dst, src;
-    DibCreate24(dst, 1920, 1080);
-    DibCreate24(src, 1920, 1080);
-    FillRandom(dst, 3);
-    FillRandom(src, 4);
-    std::mt19937 rng(5);
-    for (int32_t y = 0; y < src.Height; ++y)
-        for (int32_t x = 0; x < src.Width; ++x)
-            if (rng() % 2) DibSetPixel(src, x, y, 0xFF00FF);
-    const TBox clip = WholeBox(dst);
-    for (auto _ : state) {
-        DibBlitKeyed(dst, 0, 0, 1920, 1080, src, 0, 0, 1920, 1080, clip, 0xFF00FF);
-        benchmark::ClobberMemory();
-    }
-    SetRate(state, int64_t{1920} * 1080);
-    DibFree(dst);
-    DibFree(src);
-}
-BENCHMARK(BM_BlitKeyed24)->Name("BM_DibBlitKeyed/1920x1080/24to24")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BlitKeyed, from32, true)->Name("BM_DibBlitKeyed/1920x1080/32to24")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BlitKeyed, from24, false)->Name("BM_DibBlitKeyed/1920x1080/24to24")->Unit(benchmark::kMillisecond);
 
 void BM_MemcpyBlit(benchmark::State& state) { MemcpyRef(state, int64_t{1920} * 1080, size_t{5760} * 1080); }
 BENCHMARK(BM_MemcpyBlit)->Name("BM_Memcpy/1920x1080x24bit")->Unit(benchmark::kMillisecond);
