@@ -215,21 +215,26 @@ TEST(DibResize, BlackWhiteToFour) {
     DibFree(dst);
 }
 
+void CheckResize(std::mt19937& rng, int32_t sw, int32_t sh, int32_t dw, int32_t dh) {
+    TDib src, dst, ref;
+    DibCreate24(src, sw, sh);
+    DibCreate24(dst, dw, dh);
+    DibCreate24(ref, dw, dh);
+    FillRandom(src, rng);
+    DibResize(dst, src);
+    ReferenceResize(ref, dw, dh, src, sw, sh);
+    ASSERT_EQ(Pixels(dst), Pixels(ref)) << sw << "x" << sh << " -> " << dw << "x" << dh;
+    DibFree(src);
+    DibFree(dst);
+    DibFree(ref);
+}
+
 TEST(DibResize, MatchesThePlainFormulas) {
     std::mt19937 rng(11);
     for (int round = 0; round < 300; ++round) {
         const int32_t sw = 1 + rng() % 40, sh = 1 + rng() % 40, dw = 1 + rng() % 70, dh = 1 + rng() % 70;
-        TDib src, dst, ref;
-        DibCreate24(src, sw, sh);
-        DibCreate24(dst, dw, dh);
-        DibCreate24(ref, dw, dh);
-        FillRandom(src, rng);
-        DibResize(dst, src);
-        ReferenceResize(ref, dw, dh, src, sw, sh);
-        ASSERT_EQ(Pixels(dst), Pixels(ref)) << sw << "x" << sh << " -> " << dw << "x" << dh;
-        DibFree(src);
-        DibFree(dst);
-        DibFree(ref);
+        CheckResize(rng, sw, sh, dw, dh);
+        if (::testing::Test::HasFatalFailure()) return;
     }
 }
 
@@ -370,20 +375,6 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Imaging, ResizePaths, ::testing::Values(0, 1, 2),
                          [](const ::testing::TestParamInfo<int>& i) { return LevelName(i.param); });
-
-void CheckResize(std::mt19937& rng, int32_t sw, int32_t sh, int32_t dw, int32_t dh) {
-    TDib src, dst, ref;
-    DibCreate24(src, sw, sh);
-    DibCreate24(dst, dw, dh);
-    DibCreate24(ref, dw, dh);
-    FillRandom(src, rng);
-    DibResize(dst, src);
-    ReferenceResize(ref, dw, dh, src, sw, sh);
-    ASSERT_EQ(Pixels(dst), Pixels(ref)) << sw << "x" << sh << " -> " << dw << "x" << dh;
-    DibFree(src);
-    DibFree(dst);
-    DibFree(ref);
-}
 
 // Wide rows, so that the kernels run: growing, shrinking by every factor
 // up to 4 (each kernel has its own limit), rows with fy = 0 and columns
