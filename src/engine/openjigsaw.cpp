@@ -80,8 +80,10 @@ void PrepareRotatedImages(TGameState& game, TEngineHost& host) {
     }
 }
 
-TOpenResult OpenJigsaw(const TOpenRequest& request, TRandom& rng, TEngineHost& host, TOpenedJigsaw& out) {
-    out = TOpenedJigsaw{};
+TOpenResult OpenJigsaw(const TOpenRequest& request, TRandom& rng, TEngineHost& host, TOpenedJigsaw& opened) {
+    // Everything is built aside and handed over only at the end, so the
+    // caller's game survives any failure, even when it passes that game in.
+    TOpenedJigsaw out;
     TOpenResult result;
     const TJigsawType type = GetJigsawFileType(request.Path);
     if (type == TJigsawType::None) {
@@ -93,7 +95,6 @@ TOpenResult OpenJigsaw(const TOpenRequest& request, TRandom& rng, TEngineHost& h
     host.ShowProgress("Prog_OpenJig", OpenProgressSteps(hasRelief, request.Level.Rotate != 0));
     auto fail = [&](TOpenError error) {
         host.HideProgress();
-        out = TOpenedJigsaw{};
         result.Error = error;
         return result;
     };
@@ -185,6 +186,7 @@ TOpenResult OpenJigsaw(const TOpenRequest& request, TRandom& rng, TEngineHost& h
     BuildReliefMaps(game, relief, host);
     host.HideProgress();
     out.JigName = FileStem(request.Path);
+    opened = std::move(out);
     return result;
 }
 

@@ -75,6 +75,7 @@ void PrepareRotatedImages(TGameState& game, TEngineHost& host);
 // Opens the file, cuts it and lays out the pieces on the first side. The
 // generator takes the seed from the seed box when it holds a number; the
 // cut then starts from the generator's state, recorded in GameSeed.
-TOpenResult OpenJigsaw(const TOpenRequest& request, TRandom& rng, TEngineHost& host, TOpenedJigsaw& out);
+// `opened` is written only when the open succeeds.
+TOpenResult OpenJigsaw(const TOpenRequest& request, TRandom& rng, TEngineHost& host, TOpenedJigsaw& opened);
 
 }  // namespace px

@@ -190,16 +190,20 @@ TEST_F(OpenJigsawTest, RefusalsLeaveNothingBehind) {
         {"header claims a lower picture", 100, 80, 100, 60, false, TOpenError::PictureSize},
         {"picture does not decode", 100, 80, 100, 80, true, TOpenError::BadPicture},
     };
+    // A running game passed in as the target survives every failure.
+    const fs::path good = Pack("good.pz4", 100, 80);
+    TRandom rng(1);
+    TOpenedJigsaw running;
+    ASSERT_TRUE(OpenJigsaw(Request(good, 100, 80, 10), rng, SilentHost(), running).Ok());
+    const int32_t pieces = running.Game.JigP.TotalTileNum;
     for (const Case& c : cases) {
         const fs::path file = Pack("x.pz4", c.w, c.h, c.headerW, c.headerH, c.garbage);
-        TRandom rng(1);
-        TOpenedJigsaw opened;
-        const TOpenResult r = OpenJigsaw(Request(file, c.headerW, c.headerH, 10), rng, SilentHost(), opened);
+        const TOpenResult r = OpenJigsaw(Request(file, c.headerW, c.headerH, 10), rng, SilentHost(), running);
         EXPECT_EQ(r.Error, c.error) << c.name;
-        EXPECT_EQ(opened.Game.ImageSlots[IS_PIC].Width, 0) << c.name;
-        EXPECT_TRUE(opened.Game.Pieces.empty()) << c.name;
+        EXPECT_EQ(running.JigName, "good") << c.name;
+        EXPECT_EQ(running.Game.ImageSlots[IS_PIC].Width, 100) << c.name;
+        EXPECT_EQ(running.Game.JigP.TotalTileNum, pieces) << c.name;
     }
-    TRandom rng(1);
     TOpenedJigsaw opened;
     EXPECT_EQ(OpenJigsaw(Request(dir_ / "missing.pz4", 100, 80, 10), rng, SilentHost(), opened).Error,
               TOpenError::File);
