@@ -7,11 +7,10 @@
 
 #include "imaging/draw.h"
 #include "imaging/simd.h"
+#include "simd_levels.h"
 
 namespace px {
 namespace {
-
-const char* LevelName(int level) { return level == 0 ? "Plain" : level == 1 ? "Avx2" : "Avx512"; }
 
 TBox BigBox() {
     TBox b;
@@ -211,14 +210,8 @@ TEST(DibBlitKeyed, SkipsTheKeyColour) {
 // Random blits of every format pair, with clipping, stretched axes and
 // offsets, against the plain pixel-by-pixel reference. Source alphas are
 // drawn so that 0 and 255 are common.
-class DibBlitPaths : public ::testing::TestWithParam<int> {
-protected:
-    void SetUp() override { simd::SetMaxLevel(GetParam()); }
-    void TearDown() override { simd::SetMaxLevel(2); }
-};
-
-INSTANTIATE_TEST_SUITE_P(Imaging, DibBlitPaths, ::testing::Values(0, 1, 2),
-                         [](const ::testing::TestParamInfo<int>& i) { return LevelName(i.param); });
+class DibBlitPaths : public SimdLevelTest {};
+PX_AT_EVERY_SIMD_LEVEL(DibBlitPaths);
 
 TEST_P(DibBlitPaths, MatchesPlainReferenceOnRandomBlits) {
     std::mt19937 rng(99);

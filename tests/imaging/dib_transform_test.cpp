@@ -8,11 +8,10 @@
 
 #include "imaging/dib.h"
 #include "imaging/simd.h"
+#include "simd_levels.h"
 
 namespace px {
 namespace {
-
-const char* LevelName(int level) { return level == 0 ? "Plain" : level == 1 ? "Avx2" : "Avx512"; }
 
 void FillRandom(TDib& d, std::mt19937& rng) {
     for (int32_t y = 0; y < d.Height; ++y) {
@@ -367,14 +366,8 @@ TEST(DibRotate90, EmptySourceGivesEmptyRecord) {
     EXPECT_EQ(dst.Width, 0);
 }
 
-class ResizePaths : public ::testing::TestWithParam<int> {
-protected:
-    void SetUp() override { simd::SetMaxLevel(GetParam()); }
-    void TearDown() override { simd::SetMaxLevel(2); }
-};
-
-INSTANTIATE_TEST_SUITE_P(Imaging, ResizePaths, ::testing::Values(0, 1, 2),
-                         [](const ::testing::TestParamInfo<int>& i) { return LevelName(i.param); });
+class ResizePaths : public SimdLevelTest {};
+PX_AT_EVERY_SIMD_LEVEL(ResizePaths);
 
 // Wide rows, so that the kernels run: growing, shrinking by every factor
 // up to 4 (each kernel has its own limit), rows with fy = 0 and columns
@@ -401,14 +394,8 @@ void ReferenceRotate(TDib& dst, const TDib& src, int32_t m) {
         for (int32_t x = 0; x < src.Width - m; ++x) DibSetPixel(dst, src.Height - m - 1 - y, x, DibGetPixel(src, x, y));
 }
 
-class RotatePaths : public ::testing::TestWithParam<int> {
-protected:
-    void SetUp() override { simd::SetMaxLevel(GetParam()); }
-    void TearDown() override { simd::SetMaxLevel(2); }
-};
-
-INSTANTIATE_TEST_SUITE_P(Imaging, RotatePaths, ::testing::Values(0, 1, 2),
-                         [](const ::testing::TestParamInfo<int>& i) { return LevelName(i.param); });
+class RotatePaths : public SimdLevelTest {};
+PX_AT_EVERY_SIMD_LEVEL(RotatePaths);
 
 // Random sizes and margins, into a new record and into a reused dirty one:
 // every byte (padding included) equals the plain turn's.
