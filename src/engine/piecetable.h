@@ -40,8 +40,6 @@ struct TPlayField : TFieldWindows {
     int32_t FieldH = 0;
     int32_t SideExtentW = 0;  // content extent of the sides: where pieces are spread
     int32_t SideExtentH = 0;
-    bool GlassShown = false;  // the magnifier is shown; the join star's box takes in its bounds
-    TBox GlassBounds;
     TPlayOptions Opts;
 };
 

@@ -90,9 +90,9 @@ void ShowJoinStar(TGameState& game, const TPlayField& field, TEngineHost& host, 
     play.StarX = static_cast<int32_t>(std::clamp<int64_t>(int64_t{w.Client.Left} - w.ScrollX + sx - 11, -kFar, kFar));
     play.StarY = static_cast<int32_t>(std::clamp<int64_t>(int64_t{w.Client.Top} - w.ScrollY + sy - 11, -kFar, kFar));
     BoxSetXYWH(play.StarBox, play.StarX, play.StarY, 23, 23);
-    if (field.GlassShown)
-        BoxInclude(play.StarBox, field.GlassBounds.Left, field.GlassBounds.Top, field.GlassBounds.Right,
-                   field.GlassBounds.Bottom);
+    if (field.GlassWin.Visible)
+        BoxInclude(play.StarBox, field.GlassWin.Bounds.Left, field.GlassWin.Bounds.Top, field.GlassWin.Bounds.Right,
+                   field.GlassWin.Bounds.Bottom);
     for (int32_t k = 0; k < play.StarFrameCount; ++k) {
         play.StarFrame = k;
         play.DirtyMode = 2;
