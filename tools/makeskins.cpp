@@ -196,7 +196,7 @@ QImage MakeWindowSheet() {
 constexpr int kQuad = 93;
 constexpr double kLensCentre = 120.0;  // from the window's corner, at the smallest glass
 constexpr double kBezelInner = 111.5;  // the bezel starts here; inside it the lens shows
-constexpr double kCornerRadius = 34.0;
+constexpr double kCornerRadius = 14.0;  // small enough that the grip lies on the bezel
 
 // The top-left corner piece; the others are its mirror images. An opaque
 // bezel between the rounded window corner and the lens circle, with a
@@ -225,16 +225,16 @@ QImage DrawGlassCorner() {
     return img;
 }
 
-// The bottom-right piece also carries the resize grip (its lower-right
-// triangle at 68..88 across, 69..89 down).
+// The bottom-right piece also carries the resize grip: ridges in the
+// lower-right triangle of its 21 x 21 square (67..87 across, 68..88 down).
 void DrawGlassGrip(QImage& quad) {
     QPainter p(&quad);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(QPen(QColor(0xb9, 0xc3, 0xce), 1.4, Qt::SolidLine, Qt::RoundCap));
-    const double x1 = 88, y1 = 89;
+    const double x1 = 85.5, y1 = 86.5;
     for (int k = 1; k <= 3; ++k) {
-        const double d = 5.0 * k;
-        p.drawLine(QPointF(x1 - d, y1 - 1), QPointF(x1 - 1, y1 - d));
+        const double d = 4.5 * k;
+        p.drawLine(QPointF(x1 - d, y1), QPointF(x1, y1 - d));
     }
 }
 

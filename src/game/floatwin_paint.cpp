@@ -145,8 +145,8 @@ void PaintWindow(const TDib& dst, const TBox& clip, const TFloatWin& win, const 
                  const TDib* texture) {
     const TDib& s = skins.Window.Dib;
     const int32_t sx = win.Active ? kFrameActiveX : kFrameInactiveX;
-    if (win.CaptionH > 0 && s.Width > 0) {
-        PaintCaptionBar(dst, clip, win, s, sx);
+    if (win.CaptionH > 0) {
+        if (s.Width > 0) PaintCaptionBar(dst, clip, win, s, sx);
         PaintCaptionText(dst, clip, win);
     }
     if (win.BorderW > 0 && s.Width > 0) PaintFrame(dst, clip, win, s, sx);
