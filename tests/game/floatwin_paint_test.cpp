@@ -191,9 +191,10 @@ TEST(FloatWinPaint, ClipAndTexture) {
     // pixels.
     TDib small;
     DibCreate24(small, 40, 50);
+    DibFillRect(small, 0, 0, 40, 50, 0x445566);
     DibFillRect(dst, 0, 0, 260, 200, 0);
     PaintWindow(dst, Everything(), w, t.Skins, &small);
-    EXPECT_EQ(DibGetPixel(dst, w.Client.Left + 9, w.Client.Top + 9), DibGetPixel(small, 39, 49));
+    EXPECT_EQ(DibGetPixel(dst, w.Client.Left + 9, w.Client.Top + 9), 0x445566);
     EXPECT_EQ(DibGetPixel(dst, w.Client.Left + 10, w.Client.Top + 9), 0);
     DibFree(small);
     DibFree(texture);
