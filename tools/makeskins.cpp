@@ -167,9 +167,15 @@ QImage DrawScrollCorner() {
     return img;
 }
 
-QImage MakeWindowSheet() {
-    QImage sheet(390, 170, QImage::Format_ARGB32);
+// An empty sheet: every pixel not drawn stays transparent.
+QImage NewSheet(int w, int h) {
+    QImage sheet(w, h, QImage::Format_ARGB32);
     sheet.fill(Qt::transparent);
+    return sheet;
+}
+
+QImage MakeWindowSheet() {
+    QImage sheet = NewSheet(390, 170);
     QPainter p(&sheet);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(1, 1, DrawFrame(kInactive));
@@ -266,8 +272,7 @@ QImage DrawGlassButton(int size, int look, const QString& label) {
 }
 
 QImage MakeGlassSheet() {
-    QImage sheet(290, 189, QImage::Format_ARGB32);
-    sheet.fill(Qt::transparent);
+    QImage sheet = NewSheet(290, 189);
     QPainter p(&sheet);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     const QImage tl = DrawGlassCorner();

@@ -85,33 +85,21 @@ void CreateFloatWin(TFloatWin& win, int32_t x, int32_t y, int32_t w, int32_t h, 
     win = TFloatWin{};
     win.Index = index;
     win.Kind = kind;
-    switch (kind) {
-    case WK_SIDE:
-        win.HasScrollBars = 1;
-        break;
-    case WK_POCKET:
-        win.BorderW = kWinBorderW;
-        win.CaptionH = kWinCaptionH;
-        win.HasScrollBars = 1;
-        win.Resizable = 1;
-        break;
-    case WK_THUMB:
-        win.BorderW = kWinBorderW;
-        win.CaptionH = kWinCaptionH;
-        win.DragAnywhere = 1;
-        win.Resizable = 1;
-        win.KeepAspect = 1;
-        break;
-    case WK_GLASS:
+    // Pockets and the thumbnail have a caption bar, a frame to resize by
+    // and a close button; sides and pockets scroll.
+    const bool framed = kind == WK_POCKET || kind == WK_THUMB;
+    win.BorderW = framed ? kWinBorderW : 0;
+    win.CaptionH = framed ? kWinCaptionH : 0;
+    win.Resizable = framed ? 1 : 0;
+    win.HasScrollBars = kind == WK_SIDE || kind == WK_POCKET ? 1 : 0;
+    win.DragAnywhere = win.KeepAspect = kind == WK_THUMB ? 1 : 0;
+    if (kind == WK_GLASS) {
         win.GlassQuad = 93;
         win.GlassMargin = 38;
         BoxSetXYWH(win.GlassSrc[0], 0, 0, 93, 93);
         BoxSetXYWH(win.GlassSrc[1], 96, 0, 93, 93);
         BoxSetXYWH(win.GlassSrc[2], 0, 96, 93, 93);
         BoxSetXYWH(win.GlassSrc[3], 96, 96, 93, 93);
-        break;
-    default:
-        break;
     }
     win.FrameW = 2 * win.BorderW;
     win.FrameH = 2 * win.BorderW + win.CaptionH;

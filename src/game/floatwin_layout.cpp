@@ -43,50 +43,36 @@ void PlaceWinButton(const TFloatWin& win, TWinButton& btn) {
 
 namespace {
 
-void LayoutHorizontalBar(TFloatWin& win) {
-    TWinButton& left = win.Buttons[WB_LEFT];
-    TWinButton& right = win.Buttons[WB_RIGHT];
-    TWinButton& thumb = win.Buttons[WB_HTHUMB];
-    if (!win.HScroll) {
-        BoxClear(left.Bounds);
-        BoxClear(right.Bounds);
-        BoxClear(thumb.Bounds);
-        BoxClear(win.HTrack);
+// One scroll bar: its two arrows, the track between them and the thumb,
+// or nothing when the bar is not shown.
+void LayoutBar(TFloatWin& win, bool horizontal) {
+    TWinButton& first = win.Buttons[horizontal ? WB_LEFT : WB_UP];
+    TWinButton& last = win.Buttons[horizontal ? WB_RIGHT : WB_DOWN];
+    TWinButton& thumb = win.Buttons[horizontal ? WB_HTHUMB : WB_VTHUMB];
+    TBox& track = horizontal ? win.HTrack : win.VTrack;
+    if (!(horizontal ? win.HScroll : win.VScroll)) {
+        for (TBox* box : {&first.Bounds, &last.Bounds, &thumb.Bounds, &track}) BoxClear(*box);
         return;
     }
-    PlaceWinButton(win, left);
-    PlaceWinButton(win, right);
-    BoxSetLTRB(win.HTrack, left.Bounds.Right + 1, left.Bounds.Top, right.Bounds.Left - 1, left.Bounds.Bottom);
-    const int32_t t = ThumbLength(win.HTrack.Width, win.Client.Width, win.ContentW);
+    PlaceWinButton(win, first);
+    PlaceWinButton(win, last);
+    if (horizontal)
+        BoxSetLTRB(track, first.Bounds.Right + 1, first.Bounds.Top, last.Bounds.Left - 1, first.Bounds.Bottom);
+    else
+        BoxSetLTRB(track, first.Bounds.Left, first.Bounds.Bottom + 1, first.Bounds.Right, last.Bounds.Top - 1);
+    const int32_t len = horizontal ? track.Width : track.Height;
+    const int32_t client = horizontal ? win.Client.Width : win.Client.Height;
+    const int32_t content = horizontal ? win.ContentW : win.ContentH;
+    const int32_t t = ThumbLength(len, client, content);
     if (t <= 0) {
         BoxClear(thumb.Bounds);
         return;
     }
-    const int32_t x = win.HTrack.Left + ThumbOffset(win.HTrack.Width, t, win.ScrollX, win.Client.Width, win.ContentW);
-    BoxSetXYWH(thumb.Bounds, x, win.HTrack.Top, t, win.HTrack.Height);
-}
-
-void LayoutVerticalBar(TFloatWin& win) {
-    TWinButton& up = win.Buttons[WB_UP];
-    TWinButton& down = win.Buttons[WB_DOWN];
-    TWinButton& thumb = win.Buttons[WB_VTHUMB];
-    if (!win.VScroll) {
-        BoxClear(up.Bounds);
-        BoxClear(down.Bounds);
-        BoxClear(thumb.Bounds);
-        BoxClear(win.VTrack);
-        return;
-    }
-    PlaceWinButton(win, up);
-    PlaceWinButton(win, down);
-    BoxSetLTRB(win.VTrack, up.Bounds.Left, up.Bounds.Bottom + 1, up.Bounds.Right, down.Bounds.Top - 1);
-    const int32_t t = ThumbLength(win.VTrack.Height, win.Client.Height, win.ContentH);
-    if (t <= 0) {
-        BoxClear(thumb.Bounds);
-        return;
-    }
-    const int32_t y = win.VTrack.Top + ThumbOffset(win.VTrack.Height, t, win.ScrollY, win.Client.Height, win.ContentH);
-    BoxSetXYWH(thumb.Bounds, win.VTrack.Left, y, win.VTrack.Width, t);
+    const int32_t at = ThumbOffset(len, t, horizontal ? win.ScrollX : win.ScrollY, client, content);
+    if (horizontal)
+        BoxSetXYWH(thumb.Bounds, track.Left + at, track.Top, t, track.Height);
+    else
+        BoxSetXYWH(thumb.Bounds, track.Left, track.Top + at, track.Width, t);
 }
 
 void LayoutResizeAreas(TFloatWin& win) {
@@ -135,8 +121,8 @@ void LayoutWindow(TFloatWin& win) {
     } else {
         BoxClear(win.CaptionArea);
     }
-    LayoutHorizontalBar(win);
-    LayoutVerticalBar(win);
+    LayoutBar(win, true);
+    LayoutBar(win, false);
     if (win.HScroll || win.VScroll)
         BoxSetXYWH(win.ScrollCorner, R - b - 16, B - b - 16, kScrollBarSize, kScrollBarSize);
     else

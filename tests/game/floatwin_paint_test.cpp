@@ -233,19 +233,25 @@ std::set<int32_t> InkColumns(const TDib& d, int32_t y) {
     return s;
 }
 
+// A pocket without background, so only its caption shows when painted
+// with no skin.
+TFloatWin CaptionOnlyPocket(int32_t x, int32_t y, int32_t w, int32_t h) {
+    TFloatWin win = MakeWin(WK_POCKET, x, y, w, h);
+    win.HasBkg = 0;
+    return win;
+}
+
 // A caption whose ink fills the caption bitmap's whole height stays in the
 // caption bar: it used to be drawn one row down, into the content's first
 // row.
 TEST(FloatWinCaption, FullHeightInkStaysInTheCaptionArea) {
-    TWinSkins none;
-    TDib dst;
-    DibCreate24(dst, 260, 200);
-    TFloatWin w = MakeWin(WK_POCKET, 20, 10, 200, 150);
-    w.HasBkg = 0;
+    TFloatWin w = CaptionOnlyPocket(20, 10, 200, 150);
     TDib& bmp = w.CaptionBmp.Dib;
     FillOpaque(bmp, 0, 0, bmp.Width, bmp.Height, 0xFFFFFF);
     BoxSetXYWH(w.TextBox, 0, 0, bmp.Width, bmp.Height);
-    PaintWindow(dst, Everything(), w, none);
+    TDib dst;
+    DibCreate24(dst, 260, 200);
+    PaintWindow(dst, Everything(), w, TWinSkins{});
     const TBox& a = w.CaptionArea;
     EXPECT_EQ(InkColumns(dst, w.Client.Top), std::set<int32_t>{});
     EXPECT_EQ(InkColumns(dst, a.Top).size(), static_cast<size_t>(a.Width));
@@ -255,15 +261,13 @@ TEST(FloatWinCaption, FullHeightInkStaysInTheCaptionArea) {
 }
 
 TEST(FloatWinCaption, ShortCaptionIsCentredOnTheWindow) {
-    TWinSkins none;
-    TDib dst;
-    DibCreate24(dst, 300, 100);
-    TFloatWin w = MakeWin(WK_POCKET, 0, 0, 300, 100);
-    w.HasBkg = 0;
+    TFloatWin w = CaptionOnlyPocket(0, 0, 300, 100);
     SetWindowCaption(w, "Pocket 1");
     ASSERT_GT(w.TextBox.Width, 10);
     EXPECT_LE(w.TextBox.Height, w.CaptionArea.Height);
-    PaintWindow(dst, Everything(), w, none);
+    TDib dst;
+    DibCreate24(dst, 300, 100);
+    PaintWindow(dst, Everything(), w, TWinSkins{});
     std::set<int32_t> cols;
     for (int32_t y = w.CaptionArea.Top; y <= w.CaptionArea.Bottom; ++y) cols.merge(InkColumns(dst, y));
     ASSERT_FALSE(cols.empty());
