@@ -19,8 +19,11 @@
 //     here: PaintWindow gives its corner pieces and buttons only.
 //   - HitTestWindow / IsOnWindowChrome / IsOnScrollBar tell the mouse code
 //     what a point means; CursorForPart gives the resize cursor for a code.
-//   - Painting order is WinOrder, bottom (slot 0) to top; the magnifier,
-//     when visible, goes above all seven.
+//   - WinOrder lists the seven window numbers bottom (slot 0) to top; the
+//     magnifier is held apart (TFieldWindows::GlassWin, number MW_GLASS).
+//   - The magnifier's lens is an ellipse centred in its client with radii
+//     GlassRX / GlassRY (IsInGlassLens); GlassBmp and GlassMaskBmp are its
+//     490 x 490 work bitmaps.
 #include <cstdint>
 #include <string>
 

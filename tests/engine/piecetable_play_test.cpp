@@ -155,6 +155,22 @@ TEST_F(Play, OtherSideTakesTheHeldGroupOrTheSelection) {
     EXPECT_EQ(g.Pieces[1].Win, MW_SIDE1);
 }
 
+// The magnifier can be the current window, but it holds no pieces: piece
+// operations treat it as no window, never as side 0.
+TEST_F(Play, MagnifierAsCurrentWindowIsNoPieceWindow) {
+    const int32_t x = FieldX(f, g.Pieces[0].X + 2), y = FieldY(f, g.Pieces[0].Y + 2);
+    ASSERT_EQ(HitTestPiece(g, f, x, y), 0);
+    f.CurWin = MW_GLASS;
+    EXPECT_EQ(HitTestPiece(g, f, x, y), -1);
+    g.Play.HeldPiece = 0;
+    MoveToOtherSide(g, f, host, false);
+    EXPECT_EQ(g.Pieces[0].Win, MW_SIDE0);
+    EXPECT_EQ(RotateGroup(g, f, host, x, y, true), -1);
+    const std::vector<TPiece> before = g.Pieces;
+    SelectPieces(g, f, host, true);
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(g.Pieces[i].Win, before[i].Win);
+}
+
 // --- Turning ---------------------------------------------------------------------------
 
 // Four quarter turns either way, about any point, bring every piece back;
