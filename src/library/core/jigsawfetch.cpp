@@ -1,0 +1,147 @@
+#include "library/core/jigsawfetch.h"
+
+#include <sys/stat.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "imaging/helpers.h"
+#include "library/core/myrar.h"
+
+namespace px {
+namespace {
+
+namespace fs = std::filesystem;
+
+TDownloadResult UnpackFailure(const TDownloadEntry& e, std::string_view reason = {}) {
+    TDownloadResult r;
+    r.ErrorKind = dkUnpack;
+    r.ErrorText = "Failed to unpack file \"" + e.JigPath + e.JigName + "\"";
+    if (!reason.empty()) r.ErrorText += ": " + std::string(reason);
+    r.ErrorText += "!";
+    return r;
+}
+
+bool IsInside(const fs::path& folder, const fs::path& home) {
+    std::error_code ec;
+    const fs::path f = fs::weakly_canonical(folder, ec);
+    if (ec) return false;
+    const fs::path h = fs::weakly_canonical(home, ec);
+    if (ec) return false;
+    auto fi = f.begin();
+    for (auto hi = h.begin(); hi != h.end(); ++hi, ++fi) {
+        if (hi->empty()) continue;  // the trailing separator's empty part
+        if (fi == f.end() || *fi != *hi) return false;
+    }
+    return true;
+}
+
+bool WriteAll(int fd, const uint8_t* p, size_t n) {
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+}  // namespace
+
+TTransferRequest MakeTransferRequest(const TDownloadSetup& setup, std::string url, std::string file) {
+    TTransferRequest r;
+    r.Url = std::move(url);
+    r.File = std::move(file);
+    r.SecureMethodInd = setup.UseSecure ? setup.SecureMethodInd : 5;
+    r.ExtraCaFile = setup.ExtraCaFile;
+    return r;
+}
+
+std::string JigsawTargetFolder(const std::string& home, std::string_view setName) {
+    std::string homeDir = home;
+    AddTrailingBackslash(homeDir);
+    const std::string folder = LocalSetFolder(homeDir, setName);
+    if (folder == homeDir) return homeDir;
+    EnsureDir(folder.substr(0, folder.size() - 1));
+    std::error_code ec;
+    // A set folder that is a link to elsewhere is not followed.
+    if (!fs::is_directory(folder, ec) || !IsInside(folder, homeDir)) return homeDir;
+    return folder;
+}
+
+bool SaveFileReplacing(const std::string& folder, const std::string& name, const std::vector<uint8_t>& data,
+                       std::string& error) {
+    const std::string target = folder + name;
+    std::string temp = folder + ".pxdl-XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        error = "Cannot create file \"" + target + "\". " + std::strerror(errno);
+        return false;
+    }
+    const bool written = WriteAll(fd, data.data(), data.size()) && ::fsync(fd) == 0;
+    const int writeErrno = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        ::unlink(temp.c_str());
+        error = "Cannot write file \"" + target + "\". " + std::strerror(written ? EIO : writeErrno);
+        return false;
+    }
+    // mkstemp makes the file private; a jigsaw is an ordinary document.
+    ::chmod(temp.c_str(), 0644);
+    if (std::rename(temp.c_str(), target.c_str()) != 0) {
+        const int renameErrno = errno;
+        ::unlink(temp.c_str());
+        error = "Cannot create file \"" + target + "\". " + std::strerror(renameErrno);
+        return false;
+    }
+    return true;
+}
+
+TDownloadResult UnpackJigsaw(const std::string& archivePath, const std::string& home, const TDownloadEntry& e) {
+    std::unique_ptr<TRarEntryList> list = ListArchive(archivePath);
+    if (!list || list->empty()) return UnpackFailure(e);
+    const TRarEntry& first = *list->front();
+    // The entry's own name becomes the file name: it must be one plain name
+    // (the stored name ends at a NUL when a Unicode form follows it).
+    const std::string name = first.Name.substr(0, first.Name.find('\0'));
+    if (!LocalNameIsSafe(name)) return UnpackFailure(e, "the name inside the archive is not a plain file name");
+
+    std::optional<std::vector<uint8_t>> data = ExtractToStream(archivePath, first.Name, "");
+    FreeArchiveList(list);
+    if (!data) return UnpackFailure(e);
+
+    const std::string folder = JigsawTargetFolder(home, e.SetName);
+    TDownloadResult r;
+    std::string error;
+    if (!SaveFileReplacing(folder, name, *data, error)) {
+        r.ErrorKind = dkLocalFile;
+        r.ErrorText = error;
+        return r;
+    }
+    r.Ok = true;
+    r.SavedPath = folder + name;
+    return r;
+}
+
+TDownloadResult DownloadJigsaw(const TDownloadSetup& setup, const TDownloadEntry& e, const std::string& home,
+                               const std::string& tempArchive, TTransferProgress& progress) {
+    TDownloadResult r = DownloadFile(
+        MakeTransferRequest(setup, JigsawUrl(setup.UseSecure, setup.Host, e), tempArchive), progress);
+    if (r.Ok) {
+        const int32_t status = r.HttpStatus;
+        r = UnpackJigsaw(tempArchive, home, e);
+        r.HttpStatus = status;
+    }
+    std::error_code ec;
+    fs::remove(tempArchive, ec);
+    return r;
+}
+
+}  // namespace px
