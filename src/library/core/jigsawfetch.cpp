@@ -26,31 +26,16 @@ TDownloadResult UnpackFailure(const TDownloadEntry& e, std::string_view reason =
     return r;
 }
 
+// Whether the existing folder lies in (or is) the existing home folder,
+// links resolved.
 bool IsInside(const fs::path& folder, const fs::path& home) {
     std::error_code ec;
-    const fs::path f = fs::weakly_canonical(folder, ec);
+    const fs::path f = fs::canonical(folder, ec);
     if (ec) return false;
-    const fs::path h = fs::weakly_canonical(home, ec);
+    const fs::path h = fs::canonical(home, ec);
     if (ec) return false;
-    auto fi = f.begin();
-    for (auto hi = h.begin(); hi != h.end(); ++hi, ++fi) {
-        if (hi->empty()) continue;  // the trailing separator's empty part
-        if (fi == f.end() || *fi != *hi) return false;
-    }
-    return true;
-}
-
-bool WriteAll(int fd, const uint8_t* p, size_t n) {
-    while (n > 0) {
-        const ssize_t w = ::write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += w;
-        n -= static_cast<size_t>(w);
-    }
-    return true;
+    const fs::path rel = f.lexically_relative(h);
+    return !rel.empty() && *rel.begin() != "..";
 }
 
 }  // namespace
@@ -85,12 +70,18 @@ bool SaveFileReplacing(const std::string& folder, const std::string& name, const
         error = "Cannot create file \"" + target + "\". " + std::strerror(errno);
         return false;
     }
-    const bool written = WriteAll(fd, data.data(), data.size()) && ::fsync(fd) == 0;
-    const int writeErrno = errno;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
+    std::FILE* f = ::fdopen(fd, "wb");
+    if (!f) ::close(fd);
+    bool written = f && std::fwrite(data.data(), 1, data.size(), f) == data.size() && std::fflush(f) == 0 &&
+                   ::fsync(::fileno(f)) == 0;
+    int err = written ? 0 : errno;
+    if (f && std::fclose(f) != 0 && written) {
+        written = false;
+        err = errno;
+    }
+    if (!written) {
         ::unlink(temp.c_str());
-        error = "Cannot write file \"" + target + "\". " + std::strerror(written ? EIO : writeErrno);
+        error = "Cannot write file \"" + target + "\". " + std::strerror(err ? err : EIO);
         return false;
     }
     // mkstemp makes the file private; a jigsaw is an ordinary document.
