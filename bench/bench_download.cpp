@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "library/core/jigsawfetch.h"
+#include "library/core/fetch.h"
 #include "library/core/rar_writer.h"
 #include "library/core/temp_dir.h"
 #include "library/core/test_server.h"

@@ -43,7 +43,10 @@ struct TTransferState {
     std::FILE* File = nullptr;
     TTransferProgress* Progress = nullptr;
     std::string StatusLine;  // of the last response
+    int64_t MaxBytes = 0;
+    int64_t Written = 0;
     bool WriteFailed = false;
+    bool TooLarge = false;
     int WriteErrno = 0;
 };
 
@@ -55,6 +58,13 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     curl_easy_getinfo(st->Easy, CURLINFO_RESPONSE_CODE, &status);
     const size_t n = size * count;
     if (status >= 400) return n;
+    // A redirect's own body is dropped too; only the final reply is the file.
+    if (status >= 300 && status < 400) return n;
+    if (st->MaxBytes > 0 && st->Written + static_cast<int64_t>(n) > st->MaxBytes) {
+        st->TooLarge = true;
+        return 0;
+    }
+    st->Written += static_cast<int64_t>(n);
     if (std::fwrite(data, 1, n, st->File) != n) {
         st->WriteFailed = true;
         st->WriteErrno = errno;
@@ -215,6 +225,7 @@ TDownloadResult DownloadFile(const TTransferRequest& request, TTransferProgress&
     std::filesystem::remove(request.File, ec);
     TTransferState st;
     st.Progress = &progress;
+    st.MaxBytes = request.MaxBytes;
     st.File = std::fopen(request.File.c_str(), "wb");
     if (!st.File) return Failure(dkLocalFile, "Failed create file " + request.File + "!");
 
@@ -238,6 +249,7 @@ TDownloadResult DownloadFile(const TTransferRequest& request, TTransferProgress&
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.ConnectTimeoutMs));
     curl_easy_setopt(h, CURLOPT_USERAGENT, "Parvex");
+    if (request.MaxBytes > 0) curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.MaxBytes));
     curl_easy_setopt(h, CURLOPT_SSLVERSION, CurlTlsVersion(request.SecureMethodInd));
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -262,6 +274,9 @@ TDownloadResult DownloadFile(const TTransferRequest& request, TTransferProgress&
     r.HttpStatus = static_cast<int32_t>(status);
     if (progress.StopRequested() || code == CURLE_ABORTED_BY_CALLBACK) {
         r.bStopped = true;
+    } else if (st.TooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        r = Failure(dkNetwork, "The reply from " + request.Url + " is larger than " +
+                                   std::to_string(request.MaxBytes) + " bytes.");
     } else if (st.WriteFailed || (code == CURLE_OK && !closed)) {
         r = Failure(dkLocalFile, "Cannot write file \"" + request.File + "\". " +
                                      std::strerror(st.WriteErrno ? st.WriteErrno : EIO));
@@ -273,7 +288,7 @@ TDownloadResult DownloadFile(const TTransferRequest& request, TTransferProgress&
         r = Failure(dkNetwork, errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
     } else if (status == 404) {
         r = NotFound(request.Url);
-    } else if (status >= 400) {
+    } else if (status >= 300) {
         r = Failure(dkNetwork, st.StatusLine.empty() ? "HTTP error " + std::to_string(status) : st.StatusLine);
     } else if (IsHtmlFile(request.File)) {
         // The server answered with a page in place of the file.

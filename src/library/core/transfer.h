@@ -78,6 +78,8 @@ private:
     std::function<void()> waker_;
 };
 
+inline constexpr int64_t DefaultMaxTransferBytes = 512ll * 1024 * 1024;
+
 struct TTransferRequest {
     std::string Url;
     std::string File;  // created anew; removed again when the transfer fails
@@ -89,6 +91,9 @@ struct TTransferRequest {
     // their own server); empty for none.
     std::string ExtraCaFile;
     int32_t ConnectTimeoutMs = 5000;
+    // A server may send anything: a reply larger than this fails (kind 4)
+    // rather than filling the disk or, for a catalogue, the memory.
+    int64_t MaxBytes = DefaultMaxTransferBytes;
 };
 
 // The lowest TLS version allowed for a method index, as 10..13 for TLS 1.0

@@ -81,6 +81,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
 class Server(http.server.ThreadingHTTPServer):
     daemon_threads = True
 
+    def handle_error(self, request, client_address):
+        # Clients that hang up or refuse the certificate are what some
+        # tests are about; nothing to report.
+        pass
+
 
 def main():
     ap = argparse.ArgumentParser()

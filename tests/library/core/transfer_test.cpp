@@ -96,6 +96,26 @@ TEST_F(Transfer, OtherServerFailuresGiveTheirText) {
     EXPECT_NE(r.ErrorText.find("503"), std::string::npos) << r.ErrorText;
     EXPECT_TRUE(r.ErrorKey.empty());
     EXPECT_FALSE(fs::exists(dir_.File("got.bin")));
+
+    // A redirect that leads nowhere is no file either.
+    r = Get("status/302");
+    EXPECT_FALSE(r.Ok);
+    EXPECT_EQ(r.ErrorKind, dkNetwork);
+    EXPECT_FALSE(fs::exists(dir_.File("got.bin")));
+}
+
+TEST_F(Transfer, ReplyLargerThanAllowedFails) {
+    TTransferRequest req;
+    req.Url = Url("plain.bin");
+    req.File = dir_.File("got.bin");
+    req.MaxBytes = 299999;
+    const TDownloadResult r = DownloadFile(req, progress_);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_EQ(r.ErrorKind, dkNetwork);
+    EXPECT_NE(r.ErrorText.find("larger than 299999"), std::string::npos) << r.ErrorText;
+    EXPECT_FALSE(fs::exists(req.File));
+    req.MaxBytes = 300000;
+    EXPECT_TRUE(DownloadFile(req, progress_).Ok);
 }
 
 TEST_F(Transfer, DroppedConnectionFailsAndLeavesNoFile) {

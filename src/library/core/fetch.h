@@ -1,7 +1,8 @@
 #pragma once
-// Fetching one jigsaw: its archive from the server into a temporary file,
-// the archive's first entry unpacked into memory and saved in the set's
-// folder of the jigsaw home folder.
+// Fetching from the download server: the catalogue, a jigsaw's thumbnail
+// (kept in the cache folder), and a jigsaw: its archive into a temporary
+// file, the archive's first entry unpacked into memory and saved in the
+// set's folder of the jigsaw home folder.
 //
 // Nothing is written outside the home folder: an unsafe set name puts the
 // jigsaw in the home folder itself, an unsafe entry name refuses the
@@ -48,5 +49,29 @@ TDownloadResult UnpackJigsaw(const std::string& archivePath, const std::string& 
 // tempArchive is removed afterwards in every case.
 TDownloadResult DownloadJigsaw(const TDownloadSetup& setup, const TDownloadEntry& e, const std::string& home,
                                const std::string& tempArchive, TTransferProgress& progress);
+
+// The catalogue fetched into catalogueFile and parsed, each entry's State
+// computed against the home folder. Entries are only filled on success.
+TDownloadResult LoadContents(const TDownloadSetup& setup, const std::string& catalogueFile, const std::string& home,
+                             TTransferProgress& progress, std::vector<TDownloadEntry>& entries);
+
+// The largest catalogue and thumbnail a server may send.
+inline constexpr int64_t MaxCatalogueBytes = 16ll * 1024 * 1024;
+inline constexpr int64_t MaxThumbnailBytes = 16ll * 1024 * 1024;
+
+// A thumbnail to show: the cached copy when its size is ThumbSize, else
+// fetched into thumbFile. On success SavedPath is the picture to load and
+// bFromServer tells which it was.
+struct TThumbResult {
+    TDownloadResult Result;
+    bool bFromServer = false;
+};
+TThumbResult FetchThumbnail(const TDownloadSetup& setup, const TDownloadEntry& e, const std::string& cacheDir,
+                            const std::string& thumbFile, TTransferProgress& progress);
+
+// After a fetched thumbnail has loaded: copies it over the entry's cache
+// file (through a temporary file). False when the entry has no safe cache
+// name or the copy fails; the cache is then as it was.
+bool StoreThumbInCache(const std::string& thumbFile, const std::string& cacheDir, const TDownloadEntry& e);
 
 }  // namespace px

@@ -1,4 +1,4 @@
-#include "library/core/jigsawfetch.h"
+#include "library/core/fetch.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +155,76 @@ TEST_F(FetchJigsaw, UnwritableTargetIsALocalFileError) {
     EXPECT_EQ(r.ErrorKind, dkLocalFile);
     EXPECT_NE(r.ErrorText.find("j.pz4"), std::string::npos) << r.ErrorText;
     EXPECT_EQ(Written(), std::vector<std::string>{});
+}
+
+TEST_F(FetchJigsaw, CatalogueLoadsWithLocalStates) {
+    test::WriteFile((sandbox_.Path() / "server/parvex/jigsaws-ver2.txt").string(),
+                    "<set>\r\n<set_name>Harbours\r\n<jig_path>sets/\r\n<files>\r\n"
+                    "a.jpg 10 a.rar 5\r\nb.jpg 10 b.rar 5\r\n</files>\r\n</set>\r\n");
+    fs::create_directory(sandbox_.Path() / "home/Harbours");
+    test::WriteFile(Home() + "Harbours/b.pz6", "12345");
+    std::vector<TDownloadEntry> entries;
+    TTransferProgress progress;
+    const std::string list = (sandbox_.Path() / "appdata/_jigsaws.txt").string();
+    const TDownloadResult r = LoadContents(setup_, list, Home(), progress, entries);
+    ASSERT_TRUE(r.Ok) << r.ErrorText;
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].State, jsAbsent);
+    EXPECT_EQ(entries[1].State, jsPresent);
+    EXPECT_EQ(entries[1].JigPath, "sets/");
+
+    // Another server without a catalogue: not found, nothing parsed.
+    setup_.Host = "127.0.0.1:" + std::to_string(server_->Port()) + "/elsewhere";
+    std::vector<TDownloadEntry> none;
+    const TDownloadResult missing = LoadContents(setup_, list, Home(), progress, none);
+    EXPECT_FALSE(missing.Ok);
+    EXPECT_EQ(missing.ErrorKey, "MS_FileNotFound");
+    EXPECT_TRUE(none.empty());
+}
+
+TEST_F(FetchJigsaw, ThumbnailCacheIsUsedWhenItsSizeMatches) {
+    fs::create_directories(sandbox_.Path() / "server/parvex/th/a");
+    test::WriteFile((sandbox_.Path() / "server/parvex/th/a/x.jpg").string(), "fresh picture");
+    const std::string cacheDir = (sandbox_.Path() / "appdata/Cache").string() + "/";
+    fs::create_directory(cacheDir);
+    const std::string thumbFile = (sandbox_.Path() / "appdata/_thumb.jpg").string();
+    TDownloadEntry e;
+    e.ThumbPath = "th/a/";
+    e.ThumbName = "x.jpg";
+    e.ThumbSize = 13;
+    TTransferProgress progress;
+
+    // A cached copy of another size is fetched again and replaced.
+    test::WriteFile(cacheDir + "th~a~x.jpg", "stale");
+    TThumbResult t = FetchThumbnail(setup_, e, cacheDir, thumbFile, progress);
+    ASSERT_TRUE(t.Result.Ok) << t.Result.ErrorText;
+    EXPECT_TRUE(t.bFromServer);
+    EXPECT_EQ(t.Result.SavedPath, thumbFile);
+    ASSERT_TRUE(StoreThumbInCache(thumbFile, cacheDir, e));
+    EXPECT_EQ(test::ReadFile(cacheDir + "th~a~x.jpg"), "fresh picture");
+
+    // Now the cache is current: the server is not asked.
+    fs::remove(sandbox_.Path() / "server/parvex/th/a/x.jpg");
+    t = FetchThumbnail(setup_, e, cacheDir, thumbFile, progress);
+    ASSERT_TRUE(t.Result.Ok) << t.Result.ErrorText;
+    EXPECT_FALSE(t.bFromServer);
+    EXPECT_EQ(t.Result.SavedPath, cacheDir + "th~a~x.jpg");
+}
+
+TEST_F(FetchJigsaw, ThumbnailWithHostileNameIsNotCached) {
+    const std::string cacheDir = (sandbox_.Path() / "appdata/Cache").string() + "/";
+    fs::create_directory(cacheDir);
+    test::WriteFile((sandbox_.Path() / "server/parvex/t.jpg").string(), "pic");
+    for (const char* name : {"..", "a\\..\\..\\b.jpg"}) {
+        TDownloadEntry e;
+        e.ThumbName = name;
+        EXPECT_FALSE(StoreThumbInCache((sandbox_.Path() / "server/parvex/t.jpg").string(), cacheDir, e)) << name;
+    }
+    TDownloadEntry up;
+    up.ThumbPath = "../../";
+    up.ThumbName = "t.jpg";
+    ASSERT_TRUE(StoreThumbInCache((sandbox_.Path() / "server/parvex/t.jpg").string(), cacheDir, up));
+    EXPECT_EQ(Written(), std::vector<std::string>{"appdata/Cache/..~..~t.jpg"});
 }
 
 }  // namespace

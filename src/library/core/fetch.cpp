@@ -1,4 +1,4 @@
-#include "library/core/jigsawfetch.h"
+#include "library/core/fetch.h"
 
 #include <sys/stat.h>
 #include <stdlib.h>
@@ -133,6 +133,52 @@ TDownloadResult DownloadJigsaw(const TDownloadSetup& setup, const TDownloadEntry
     std::error_code ec;
     fs::remove(tempArchive, ec);
     return r;
+}
+
+TDownloadResult LoadContents(const TDownloadSetup& setup, const std::string& catalogueFile, const std::string& home,
+                             TTransferProgress& progress, std::vector<TDownloadEntry>& entries) {
+    TTransferRequest req = MakeTransferRequest(setup, CatalogueUrl(setup.UseSecure, setup.Host), catalogueFile);
+    req.MaxBytes = MaxCatalogueBytes;
+    TDownloadResult r = DownloadFile(req, progress);
+    if (!r.Ok) return r;
+    entries = ParseCatalogue(LoadAnsiText(catalogueFile));
+    ComputeEntryStates(home, entries);
+    return r;
+}
+
+TThumbResult FetchThumbnail(const TDownloadSetup& setup, const TDownloadEntry& e, const std::string& cacheDir,
+                            const std::string& thumbFile, TTransferProgress& progress) {
+    TThumbResult t;
+    const std::optional<std::string> cache = ThumbCacheFile(cacheDir, e);
+    if (cache && e.ThumbSize > 0 && WideFileSize(*cache) == e.ThumbSize) {
+        t.Result.Ok = true;
+        t.Result.SavedPath = *cache;
+        return t;
+    }
+    TTransferRequest req = MakeTransferRequest(setup, ThumbUrl(setup.UseSecure, setup.Host, e), thumbFile);
+    req.MaxBytes = MaxThumbnailBytes;
+    t.Result = DownloadFile(req, progress);
+    if (t.Result.Ok) {
+        t.Result.SavedPath = thumbFile;
+        t.bFromServer = true;
+    }
+    return t;
+}
+
+bool StoreThumbInCache(const std::string& thumbFile, const std::string& cacheDir, const TDownloadEntry& e) {
+    const std::optional<std::string> cache = ThumbCacheFile(cacheDir, e);
+    if (!cache) return false;
+    std::string temp = cacheDir;
+    AddTrailingBackslash(temp);
+    temp += ".pxdl-XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return false;
+    ::close(fd);
+    std::error_code ec;
+    const bool ok = fs::copy_file(thumbFile, temp, fs::copy_options::overwrite_existing, ec) && !ec &&
+                    std::rename(temp.c_str(), cache->c_str()) == 0;
+    if (!ok) fs::remove(temp, ec);
+    return ok;
 }
 
 }  // namespace px
