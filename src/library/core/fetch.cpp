@@ -38,6 +38,16 @@ bool IsInside(const fs::path& folder, const fs::path& home) {
     return !rel.empty() && *rel.begin() != "..";
 }
 
+// Archive names are 8-bit text of the packing system. A name that is not
+// UTF-8 is taken as Latin-1 so that the file gets a readable name.
+std::string LocalEntryName(const std::string& stored) {
+    const std::string name = stored.substr(0, stored.find('\0'));
+    if (Utf16ToUtf8(Utf8ToUtf16(name)) == name) return name;
+    std::u16string wide;
+    for (unsigned char c : name) wide.push_back(static_cast<char16_t>(c));
+    return Utf16ToUtf8(wide);
+}
+
 }  // namespace
 
 TTransferRequest MakeTransferRequest(const TDownloadSetup& setup, std::string url, std::string file) {
@@ -101,7 +111,7 @@ TDownloadResult UnpackJigsaw(const std::string& archivePath, const std::string& 
     const TRarEntry& first = *list->front();
     // The entry's own name becomes the file name: it must be one plain name
     // (the stored name ends at a NUL when a Unicode form follows it).
-    const std::string name = first.Name.substr(0, first.Name.find('\0'));
+    const std::string name = LocalEntryName(first.Name);
     if (!LocalNameIsSafe(name)) return UnpackFailure(e, "the name inside the archive is not a plain file name");
 
     std::optional<std::vector<uint8_t>> data = ExtractToStream(archivePath, first.Name, "");

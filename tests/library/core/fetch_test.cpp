@@ -78,6 +78,26 @@ TEST_F(FetchJigsaw, FirstEntryIsSavedUnderItsOwnNameInTheSetFolder) {
     EXPECT_EQ(Written(), std::vector<std::string>{"home/Harbours/Harbour at Dusk.pz4"});
 }
 
+TEST_F(FetchJigsaw, EntryNamesBecomeReadableFileNames) {
+    struct Case {
+        std::string stored;
+        uint16_t flags;
+        std::string saved;
+    };
+    const Case cases[] = {
+        {"Caf\xC3\xA9.pz4", 0, "Caf\xC3\xA9.pz4"},                  // UTF-8 as it stands
+        {"Caf\xE9.pz4", 0, "Caf\xC3\xA9.pz4"},                       // 8-bit text read as Latin-1
+        {std::string("plain.pz4\0\x01\x02", 12), 0x200, "plain.pz4"},  // the 8-bit form before a Unicode one
+    };
+    for (const Case& c : cases) {
+        Publish("n.rar", {{.Name = c.stored, .Data = Bytes("x"), .Flags = c.flags}});
+        const TDownloadResult r = Fetch(Entry("S", "n.rar"));
+        ASSERT_TRUE(r.Ok) << r.ErrorText;
+        EXPECT_EQ(r.SavedPath, Home() + "S/" + c.saved);
+        EXPECT_TRUE(fs::exists(r.SavedPath));
+    }
+}
+
 TEST_F(FetchJigsaw, UnpackFailuresNameTheServerPath) {
     test::WriteFile((sandbox_.Path() / "server/parvex/sets/text.rar").string(), "not an archive at all");
     Publish("badcrc.rar", {{.Name = "x.pz4", .Data = Bytes("data"), .FileCRC = 1}});

@@ -25,6 +25,8 @@ public:
     };
 
     TTestServer(const std::string& root, const TOptions& options = {}) {
+        // A proxy set for the desktop must not carry the tests' requests.
+        setenv("no_proxy", "127.0.0.1", 1);
         std::vector<std::string> args = {"python3", PARVEX_TEST_SERVER, root};
         if (!options.CertFile.empty()) {
             args.insert(args.end(), {"--cert", options.CertFile, "--key", options.KeyFile});
