@@ -42,6 +42,7 @@ struct TTransferState {
     CURL* Easy = nullptr;
     std::FILE* File = nullptr;
     TTransferProgress* Progress = nullptr;
+    const std::function<void(const TTransferProgress::TSnapshot&)>* OnProgress = nullptr;
     std::string StatusLine;  // of the last response
     int64_t MaxBytes = 0;
     int64_t Written = 0;
@@ -84,14 +85,22 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
+void Report(const TTransferState& st) {
+    if (st.OnProgress && *st.OnProgress) (*st.OnProgress)(st.Progress->Get());
+}
+
 int OnConnected(void* user, char*, char*, int, int) {
-    static_cast<TTransferState*>(user)->Progress->SetConnected(true);
+    auto* st = static_cast<TTransferState*>(user);
+    st->Progress->SetConnected(true);
+    Report(*st);
     return CURL_PREREQFUNC_OK;
 }
 
 int OnProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, curl_off_t) {
     auto* st = static_cast<TTransferState*>(user);
+    const TTransferProgress::TSnapshot before = st->Progress->Get();
     st->Progress->SetWork(static_cast<int64_t>(dlNow), static_cast<int64_t>(dlTotal));
+    if (before.Pos != dlNow || before.Max != dlTotal) Report(*st);
     return st->Progress->StopRequested() ? 1 : 0;
 }
 
@@ -226,6 +235,7 @@ TDownloadResult DownloadFile(const TTransferRequest& request, TTransferProgress&
     TTransferState st;
     st.Progress = &progress;
     st.MaxBytes = request.MaxBytes;
+    st.OnProgress = &request.OnProgress;
     st.File = std::fopen(request.File.c_str(), "wb");
     if (!st.File) return Failure(dkLocalFile, "Failed create file " + request.File + "!");
 

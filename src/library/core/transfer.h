@@ -94,6 +94,10 @@ struct TTransferRequest {
     // A server may send anything: a reply larger than this fails (kind 4)
     // rather than filling the disk or, for a catalogue, the memory.
     int64_t MaxBytes = DefaultMaxTransferBytes;
+    // Called on the transferring thread when the connection is made and
+    // whenever more bytes have arrived (a dialog may instead read the
+    // progress record on a timer).
+    std::function<void(const TTransferProgress::TSnapshot&)> OnProgress;
 };
 
 // The lowest TLS version allowed for a method index, as 10..13 for TLS 1.0

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "library/core/temp_dir.h"
 #include "library/core/test_server.h"
@@ -52,7 +53,12 @@ protected:
 };
 
 TEST_F(Transfer, FileArrivesWhole) {
-    const TDownloadResult r = Get("plain.bin");
+    std::vector<TTransferProgress::TSnapshot> reports;
+    TTransferRequest req;
+    req.Url = Url("plain.bin");
+    req.File = dir_.File("got.bin");
+    req.OnProgress = [&](const TTransferProgress::TSnapshot& s) { reports.push_back(s); };
+    const TDownloadResult r = DownloadFile(req, progress_);
     ASSERT_TRUE(r.Ok) << r.ErrorText;
     EXPECT_EQ(r.HttpStatus, 200);
     EXPECT_EQ(test::ReadFile(dir_.File("got.bin")), std::string(300000, 'x'));
@@ -60,6 +66,12 @@ TEST_F(Transfer, FileArrivesWhole) {
     EXPECT_EQ(s.Pos, 300000);
     EXPECT_EQ(s.Max, 300000);
     EXPECT_FALSE(s.Connected);
+
+    // Reported from connecting to the last byte, never going back.
+    ASSERT_FALSE(reports.empty());
+    EXPECT_TRUE(reports.front().Connected);
+    EXPECT_EQ(reports.back().Pos, 300000);
+    for (size_t i = 1; i < reports.size(); ++i) EXPECT_GE(reports[i].Pos, reports[i - 1].Pos);
 }
 
 TEST_F(Transfer, RedirectIsFollowed) {
