@@ -1,6 +1,7 @@
 #include "library/core/catalogue.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <filesystem>
 

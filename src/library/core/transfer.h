@@ -128,7 +128,9 @@ public:
     TDownloadWorker(const TDownloadWorker&) = delete;
     TDownloadWorker& operator=(const TDownloadWorker&) = delete;
 
-    // False while a job is running or its result has not been taken.
+    // False while a job is running or its result has not been taken. Start
+    // clears an earlier stop request: a batch of jobs keeps its own stop
+    // flag and looks at it before starting the next.
     bool Start(TJob job);
     bool Busy() const { return running_.load(); }
     bool Finished() const { return finished_.load(); }
