@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "library/core/rar20_encoder.h"
 #include "library/core/rar_writer.h"
 #include "library/core/temp_dir.h"
 
@@ -84,6 +85,51 @@ TEST_F(Archive, EntriesInArchiveOrderAndEachUnpacksByName) {
         EXPECT_EQ(*data, Pattern(100 + i, i));
     }
     EXPECT_FALSE(ExtractToStream(path, "missing.pz4", ""));
+}
+
+// Text-like data with repeats near and far, and a stretch of noise.
+std::vector<uint8_t> Compressible() {
+    std::vector<uint8_t> d;
+    const std::string words[] = {"harbour ", "lighthouse ", "gull ", "dusk ", "pier ", "boat "};
+    uint32_t seed = 3;
+    while (d.size() < 150000) {
+        seed = seed * 134775813u + 1u;
+        const std::string& w = words[(seed >> 24) % 6];
+        d.insert(d.end(), w.begin(), w.end());
+        if (d.size() % 40000 < 8) {
+            const std::vector<uint8_t> noise = Pattern(3000, seed);
+            d.insert(d.end(), noise.begin(), noise.end());
+        }
+    }
+    return d;
+}
+
+TEST_F(Archive, CompressedEntriesUnpack) {
+    const std::vector<uint8_t> data = Compressible();
+    const std::vector<uint8_t> packed = test::PackRar20(data);
+    ASSERT_LT(packed.size(), data.size() / 2);
+    for (uint8_t version : {20, 26}) {
+        TRarWriter w;
+        w.Add({.Name = "packed.pz4", .Data = packed, .UnpVer = version, .Method = 0x33, .UnpSize = int64_t(data.size()),
+               .FileCRC = test::Crc32(data)});
+        w.End();
+        const std::string path = Save(w);
+        auto list = ListArchive(path);
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->front()->PackSize, packed.size());
+        EXPECT_EQ(list->front()->UnpSize, data.size());
+        const auto out = ExtractToStream(path, "packed.pz4", "");
+        ASSERT_TRUE(out) << int(version);
+        EXPECT_TRUE(*out == data) << int(version);
+    }
+
+    // Damaged packed bytes never come out as the file.
+    std::vector<uint8_t> damaged = packed;
+    damaged[damaged.size() / 2] ^= 0x5A;
+    TRarWriter w;
+    w.Add({.Name = "packed.pz4", .Data = damaged, .UnpVer = 20, .Method = 0x33, .UnpSize = int64_t(data.size()),
+           .FileCRC = test::Crc32(data)});
+    EXPECT_FALSE(ExtractToStream(Save(w), "packed.pz4", ""));
 }
 
 TEST_F(Archive, ThreeMarkerForms) {
