@@ -71,6 +71,17 @@ TEST_F(Archive, OneStoredJigsawListsEveryFieldAndUnpacksToItsSize) {
     EXPECT_FALSE(list);
 }
 
+TEST_F(Archive, StoredEntryOfAnyVersionUnpacks) {
+    for (uint8_t version : {15, 20, 26, 29}) {
+        TRarWriter w;
+        w.Add({.Name = "s.pz4", .Data = Pattern(500, version), .UnpVer = version});
+        const std::string path = Save(w);
+        const auto data = ExtractToStream(path, "s.pz4", "");
+        ASSERT_TRUE(data) << int(version);
+        EXPECT_EQ(*data, Pattern(500, version));
+    }
+}
+
 TEST_F(Archive, EntriesInArchiveOrderAndEachUnpacksByName) {
     TRarWriter w;
     for (int i = 0; i < 3; ++i) w.Add({.Name = "p" + std::to_string(i) + ".pz4", .Data = Pattern(100 + i, i)});
@@ -211,6 +222,7 @@ TEST_F(Archive, RefusedEntries) {
         {"declared smaller", {.Name = "x", .Data = d, .UnpSize = 10}},
         {"over 256 MiB", {.Name = "x", .Data = d, .UnpSize = 256 * 1024 * 1024 + 1}},
         {"compressed, version 1.5", {.Name = "x", .Data = d, .UnpVer = 15, .Method = 0x33}},
+        {"compressed, version 2.9 but not packed", {.Name = "x", .Data = d, .UnpVer = 29, .Method = 0x33}},
         {"encrypted", {.Name = "x", .Data = d, .Flags = 0x04}},
         {"split", {.Name = "x", .Data = d, .Flags = 0x02}},
     };
