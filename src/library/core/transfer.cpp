@@ -50,6 +50,7 @@ struct TTransferState {
     int64_t Written = 0;
     bool WriteFailed = false;
     bool TooLarge = false;
+    bool ErrorReply = false;
     int WriteErrno = 0;
 };
 
@@ -60,9 +61,13 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     long status = 0;
     curl_easy_getinfo(st->Easy, CURLINFO_RESPONSE_CODE, &status);
     const size_t n = size * count;
-    if (status >= 400) return n;
-    // A redirect's own body is dropped too; only the final reply is the file.
-    if (status >= 300 && status < 400) return n;
+    // An error reply is not read further: its status says all. A
+    // redirect's own body is dropped; only the final reply is the file.
+    if (status >= 400) {
+        st->ErrorReply = true;
+        return 0;
+    }
+    if (status >= 300) return n;
     if (st->MaxBytes > 0 && st->Written + static_cast<int64_t>(n) > st->MaxBytes) {
         st->TooLarge = true;
         return 0;
@@ -286,6 +291,11 @@ TDownloadResult DownloadFile(const TTransferRequest& request, TTransferProgress&
     r.HttpStatus = static_cast<int32_t>(status);
     if (progress.StopRequested() || code == CURLE_ABORTED_BY_CALLBACK) {
         r.bStopped = true;
+    } else if (status >= 400 && (code == CURLE_OK || st.ErrorReply || code == CURLE_FILESIZE_EXCEEDED)) {
+        if (status == 404)
+            r = NotFound(request.Url);
+        else
+            r = Failure(dkNetwork, st.StatusLine.empty() ? "HTTP error " + std::to_string(status) : st.StatusLine);
     } else if (st.TooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         r = Failure(dkNetwork, "The reply from " + request.Url + " is larger than " +
                                    std::to_string(request.MaxBytes) + " bytes.");
@@ -298,8 +308,6 @@ TDownloadResult DownloadFile(const TTransferRequest& request, TTransferProgress&
         r.ErrorText = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
     } else if (code != CURLE_OK) {
         r = Failure(dkNetwork, errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
-    } else if (status == 404) {
-        r = NotFound(request.Url);
     } else if (status >= 300) {
         r = Failure(dkNetwork, st.StatusLine.empty() ? "HTTP error " + std::to_string(status) : st.StatusLine);
     } else if (IsHtmlFile(request.File)) {

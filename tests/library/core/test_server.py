@@ -4,7 +4,7 @@ or HTTPS with the given certificate, and a few made-up failures.
 
 Prints the port it listens on as its first line of output.
 
-  /status/<code>        replies with that status and a small HTML body
+  /status/<code>[/<n>]  replies with that status and an HTML body (n more bytes)
   /redirect/<path>      302 to /<path>
   /drop/<n>             promises 2n bytes, sends n, closes the connection
   /stall/<n>            promises much more, sends n bytes, then waits
@@ -40,6 +40,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if parts[0] == "status":
                 code = int(parts[1])
                 body = b"<html><head><title>%d</title></head></html>" % code
+                if len(parts) > 2:  # a long error page
+                    body += b" " * int(parts[2])
                 self.send_body(code, body, "text/html")
             elif parts[0] == "redirect":
                 self.send_response(302)

@@ -128,6 +128,11 @@ TEST_F(Transfer, ReplyLargerThanAllowedFails) {
     EXPECT_FALSE(fs::exists(req.File));
     req.MaxBytes = 300000;
     EXPECT_TRUE(DownloadFile(req, progress_).Ok);
+
+    // A long error page is still the error it names.
+    req.Url = Url("status/404/500000");
+    const TDownloadResult page = DownloadFile(req, progress_);
+    EXPECT_EQ(page.ErrorKey, "MS_FileNotFound");
 }
 
 TEST_F(Transfer, DroppedConnectionFailsAndLeavesNoFile) {
