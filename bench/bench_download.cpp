@@ -1,12 +1,15 @@
 // Fetching a jigsaw from a local web server on 127.0.0.1: a 5 MB file GET
 // into a file on disk, and the whole jigsaw path (a 5 MB stored archive
 // fetched, unpacked and saved through a temporary file). A plain copy of
-// the same 5 MB file on disk is measured beside them as the reference.
+// the same 5 MB file on disk is measured beside them as the reference, and
+// the time a stop takes to end a transfer from a silent server.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "library/core/fetch.h"
@@ -84,6 +87,26 @@ void BM_DownloadJigsaw(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kSize));
 }
 BENCHMARK(BM_DownloadJigsaw)->Name("BM_DownloadJigsaw/5MB")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// How long a stop takes to end a transfer whose server has gone quiet: the
+// time from the stop request to the worker's result.
+void BM_StopStalledTransfer(benchmark::State& state) {
+    Site& site = TheSite();
+    px::TTransferRequest req;
+    req.Url = "http://" + site.server->Host() + "/stall/1000";
+    req.File = site.dir.File("stalled.bin");
+    for (auto _ : state) {
+        state.PauseTiming();
+        px::TDownloadWorker worker;
+        worker.Start([req](px::TTransferProgress& p) { return px::DownloadFile(req, p); });
+        while (worker.Progress().Get().Pos < 1000) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        state.ResumeTiming();
+        worker.Stop();
+        const std::optional<px::TDownloadResult> r = worker.Wait();
+        if (!r || !r->bStopped) state.SkipWithError("the transfer did not stop");
+    }
+}
+BENCHMARK(BM_StopStalledTransfer)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_CopyFile(benchmark::State& state) {
     Site& site = TheSite();
