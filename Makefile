@@ -28,13 +28,13 @@ test: test-main test-asan
 test-main: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-# The imaging and engine code reads untrusted files: run its tests again
+# The imaging, engine and download code reads untrusted input: run its tests again
 # under AddressSanitizer and UndefinedBehaviorSanitizer; any finding fails.
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DPARVEX_CORE_ONLY=ON -DPARVEX_SANITIZE=ON -DPARVEX_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-		ctest --output-on-failure -j $(JOBS) -R '^(imaging|engine|platform)\.'
+		ctest --output-on-failure -j $(JOBS) -R '^(imaging|engine|platform|library)\.'
 
 bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target benches
