@@ -466,7 +466,8 @@ TSaveOutcome SaveGame(const TGameState& game, const TSaveContext& ctx, const TSa
     }
     host.HideProgress();
     if (out.AutoSaveError == TSaveError::None) flags.bAutoModified = false;
-    if (!request.Auto && !toAutoSave) flags.bModified = false;
+    // A manual save rewritten in place is saved whatever file it went to.
+    if (!request.Auto && (out.InPlace || !toAutoSave)) flags.bModified = false;
     return out;
 }
 

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -466,6 +467,14 @@ TEST_F(SaveGameTest, AnotherGameInTheFileGetsAWholeWrite) {
              b.erase(b.begin() + 200);
              WriteAll(Path("t.sv8"), b);
          }},
+        // Sections and play state where they belong, only the header's
+        // offset wrong: written in place, the file would still not load.
+        {"state offset field elsewhere",
+         [&] {
+             std::vector<uint8_t> b = reference;
+             PutI32LE(b.data() + 13, LayoutOf(b).StateOffset + 4);
+             WriteAll(Path("t.sv8"), b);
+         }},
         {"not a saved game", [&] { WriteAll(Path("t.sv8"), std::vector<uint8_t>(5000, 'x')); }},
     };
     for (const TCase& c : cases) {
@@ -628,17 +637,22 @@ TEST_F(SaveGameTest, WhichFlagsEachSaveClears) {
     ASSERT_TRUE(Save(game, ctx, autosave, true, autosave).Ok());
     EXPECT_TRUE(flags_.bModified);
     EXPECT_FALSE(flags_.bAutoModified);
-    // A manual save to the autosave file itself (whole and in place) leaves
-    // the game counted as unsaved.
+    // A manual save that writes the autosave file whole leaves the game
+    // counted as unsaved; once that file holds this game, a manual save
+    // rewrites it in place and the game counts as saved.
     fs::remove(autosave);
     for (int pass = 0; pass < 2; ++pass) {
         flags_ = {true, true};
         const TSaveOutcome out = Save(game, ctx, autosave, false, autosave);
         ASSERT_TRUE(out.Ok());
         EXPECT_EQ(out.InPlace, pass == 1);
-        EXPECT_TRUE(flags_.bModified);
+        EXPECT_EQ(flags_.bModified, pass == 0);
         EXPECT_FALSE(flags_.bAutoModified);
     }
+    // An autosave in place still leaves the game unsaved.
+    flags_ = {true, true};
+    ASSERT_TRUE(Save(game, ctx, autosave, true, autosave).InPlace);
+    EXPECT_TRUE(flags_.bModified);
     // A manual save whose autosave refresh fails keeps the autosave flag.
     fs::remove(autosave);
     fs::create_directory(autosave);  // cannot be replaced by a file
@@ -722,6 +736,8 @@ TEST_F(SaveGameTest, MalformedFilesAreRefusedWhole) {
         {"mouse button 3", [&](auto& b) { b[static_cast<size_t>(l.StateOffset) + 36] = 3; }, TLoadError::BadPlaySettings},
         {"pocket visible 2", [&](auto& b) { b[pockets + 1] = 2; }, TLoadError::BadPocket},
         {"pocket turned round", [&](auto& b) { setI32(b, pockets + 10, 0); }, TLoadError::BadPocket},
+        {"pocket scrolled beyond the field", [&](auto& b) { setI32(b, pockets + 18, (1 << 24) + 1); },
+         TLoadError::BadPocket},
         {"trailer without its mark", [&](auto& b) { setI32(b, trailer, 1); }, TLoadError::BadTrailer},
         {"weighted piece beyond the table", [&](auto& b) { setI32(b, trailer + 4, n); }, TLoadError::BadWeightPiece},
         {"state offset elsewhere", [&](auto& b) { setI32(b, 13, l.StateOffset + 4); }, TLoadError::BadStateOffset},
@@ -756,6 +772,20 @@ TEST_F(SaveGameTest, MalformedFilesAreRefusedWhole) {
     EXPECT_EQ(LoadSavedGame(Path("missing.sv8"), {}, out, host_), TLoadError::NotFound);
     TSavedGameHeader header;
     EXPECT_EQ(ReadSavedGameHeader(Path("missing.sv8"), header), TLoadError::NotFound);
+}
+
+TEST_F(SaveGameTest, NegativeScrollOffsetsAreReadAsZero) {
+    const TGameState game = MakeGame();
+    TSaveContext ctx = MakeContext(thumb_);
+    ctx.Pockets[0].ScrollX = -7;
+    ctx.Pockets[2].ScrollY = std::numeric_limits<int32_t>::min();
+    ctx.Pockets[3].ScrollX = 9;  // untouched
+    ASSERT_TRUE(Save(game, ctx, Path("a.sv8")).Ok());
+    TLoadedGame loaded;
+    ASSERT_EQ(LoadSavedGame(Path("a.sv8"), {}, loaded, host_), TLoadError::None);
+    const TPocketState want[] = {
+        {0, 1, 100, 50, 399, 349, 0, 12}, ctx.Pockets[1], {0, 1, 5, 6, 7, 8, 30, 0}, ctx.Pockets[3]};
+    for (int i = 0; i < kSavedPockets; ++i) EXPECT_EQ(loaded.Pockets[static_cast<size_t>(i)], want[i]) << i;
 }
 
 // ---- The name's code page ----------------------------------------------------------------
