@@ -22,6 +22,7 @@ extern "C" {
 #include "imaging/dib.h"
 #include "helpers_tempdir.h"
 #include "imaging/helpers.h"
+#include "support/vmpeak.h"
 
 namespace px {
 namespace {
@@ -611,6 +612,55 @@ TEST(Png, TruncatedGarbageAndHugeFail) {
     PutChunk(huge, "IEND", {});
     EXPECT_FALSE(DibLoadPngMemory(dib, huge));
     EXPECT_EQ(dib.Width, 0);
+}
+
+// Ancillary chunks claim their length before their data: a few hundred
+// bytes can claim gigabytes. Such a chunk must cost no more than its bytes.
+TEST(Png, ChunksClaimingGigabytesCostNothing) {
+    const Bytes good = MakePng(4, 4, PNG_FORMAT_RGB);
+    const size_t afterHeader = 8 + 25;  // signature and IHDR
+    auto withChunk = [&](const char* type, const Bytes& data, uint32_t claim) {
+        Bytes chunk;
+        PutChunk(chunk, type, data);
+        for (int i = 0; i < 4; ++i) chunk[static_cast<size_t>(i)] = static_cast<uint8_t>(claim >> (24 - 8 * i));
+        Bytes b(good.begin(), good.begin() + afterHeader);
+        b.insert(b.end(), chunk.begin(), chunk.end());
+        b.insert(b.end(), good.begin() + afterHeader, good.end());
+        return b;
+    };
+    Bytes text = {'k', 0, 0};
+    for (int i = 0; i < 700; ++i) text.push_back(static_cast<uint8_t>(i * 37));
+    for (const char* type : {"zTXt", "tEXt", "iTXt", "iCCP", "sPLT", "eXIf", "prVt"}) {
+        SCOPED_TRACE(type);
+        const Bytes hostile = withChunk(type, text, 0x7FFFFFFF);
+        ASSERT_LT(hostile.size(), 1000u);
+        TDib dib;
+        DibInit(dib);
+        const int64_t before = testmem::VirtualMemoryPeak();
+        EXPECT_FALSE(DibLoadPngMemory(dib, hostile));  // the data runs out inside the chunk
+        EXPECT_LT(testmem::VirtualMemoryPeak() - before, int64_t{64} << 20);
+    }
+    // Whole chunks we do not use are stepped over: a long text, and one
+    // that would inflate to 64 MB.
+    Bytes bomb = {'k', 0, 0};
+    {
+        const std::vector<uint8_t> zeros(64u << 20, 0);
+        uLongf n = compressBound(static_cast<uLong>(zeros.size()));
+        Bytes packed(n);
+        ASSERT_EQ(compress2(packed.data(), &n, zeros.data(), static_cast<uLong>(zeros.size()), 9), Z_OK);
+        bomb.insert(bomb.end(), packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(n));
+    }
+    const Bytes longText = withChunk("tEXt", Bytes(300000, 'x'), 300000);
+    const Bytes zbomb = withChunk("zTXt", bomb, static_cast<uint32_t>(bomb.size()));
+    for (const Bytes* b : {&longText, &zbomb}) {
+        TDib dib;
+        DibInit(dib);
+        const int64_t before = testmem::VirtualMemoryPeak();
+        ASSERT_TRUE(DibLoadPngMemory(dib, *b));
+        EXPECT_LT(testmem::VirtualMemoryPeak() - before, int64_t{32} << 20);
+        EXPECT_EQ(DibGetPixel(dib, 3, 2), static_cast<TColor>(Chan(3, 2, 0) | (Chan(3, 2, 1) << 8) | (Chan(3, 2, 2) << 16)));
+        DibFree(dib);
+    }
 }
 
 TEST(Png, StreamFromCurrentPositionAndResources) {
