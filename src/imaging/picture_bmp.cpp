@@ -38,6 +38,15 @@ void PutU32(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
+// A bit-field mask we can read: one run of at most 8 bits (or none, for a
+// channel the picture leaves out). Gaps or wider channels would need a
+// conversion we do not do, and read as they stand they give wrong colours.
+bool MaskUsable(uint32_t mask) {
+    if (mask == 0) return true;
+    const uint32_t run = mask >> std::countr_zero(mask);
+    return (run & (run + 1)) == 0 && std::popcount(mask) <= 8;
+}
+
 // One colour channel packed in a 16- or 32-bit pixel.
 struct Channel {
     uint32_t Mask = 0;
@@ -54,7 +63,7 @@ struct Channel {
     uint8_t Get(uint32_t pixel) const {
         if (!Bits) return 0;
         uint32_t v = (pixel & Mask) >> Shift;
-        if (Bits >= 8) return static_cast<uint8_t>(v >> (Bits - 8));
+        if (Bits == 8) return static_cast<uint8_t>(v);
         uint32_t out = 0;
         for (int have = 0; have < 8; have += Bits) {
             const int shift = 8 - have - Bits;
@@ -166,6 +175,10 @@ std::unique_ptr<TBitmap> DecodeBmp(std::span<const uint8_t> data, std::string* e
             masks[1] = U32(m + 4);
             masks[2] = U32(m + 8);
             haveMasks = true;
+            if (!MaskUsable(masks[0]) || !MaskUsable(masks[1]) || !MaskUsable(masks[2])) {
+                Fail(error, "unsupported BMP bit fields");
+                return nullptr;
+            }
         }
     } else {
         Fail(error, "unsupported BMP header");

@@ -118,9 +118,11 @@ bool JpegReadPixels(JpegJob* job, unsigned char* top, long step, unsigned char* 
                     yy = 255 - yy;
                     kk = 255 - kk;
                 }
-                dst[3 * x] = static_cast<unsigned char>(yy * kk / 255);
-                dst[3 * x + 1] = static_cast<unsigned char>(mm * kk / 255);
-                dst[3 * x + 2] = static_cast<unsigned char>(cc * kk / 255);
+                // Rounded to the nearest, as libjpeg-turbo's own tools turn
+                // CMYK into RGB (a product over 255 is never a half).
+                dst[3 * x] = static_cast<unsigned char>((yy * kk + 127) / 255);
+                dst[3 * x + 1] = static_cast<unsigned char>((mm * kk + 127) / 255);
+                dst[3 * x + 2] = static_cast<unsigned char>((cc * kk + 127) / 255);
             }
         } else {
             // Several rows per call saves a little call overhead.

@@ -20,6 +20,7 @@ extern "C" {
 }
 
 #include "imaging/dib.h"
+#include "imaging/draw.h"
 #include "helpers_tempdir.h"
 #include "imaging/helpers.h"
 #include "support/vmpeak.h"
@@ -209,6 +210,91 @@ TEST(Jpeg, DecodesEveryKindTheRightWayUp) {
                 EXPECT_TRUE(Near(PixelOf(*bmp, x, y), want, 4))
                     << x << "," << y << " got " << std::hex << PixelOf(*bmp, x, y) << " want " << want;
             }
+    }
+}
+
+// A CMYK picture whose four channels run across it at different rates, so
+// its products cover many values; with or without Adobe's marker.
+Bytes MakeCmykJpeg(int w, int h, bool adobeMarker) {
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* buf = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &buf, &size);
+    c.image_width = static_cast<JDIMENSION>(w);
+    c.image_height = static_cast<JDIMENSION>(h);
+    c.input_components = 4;
+    c.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 90, TRUE);
+    c.write_Adobe_marker = adobeMarker ? TRUE : FALSE;
+    jpeg_start_compress(&c, TRUE);
+    std::vector<unsigned char> row(static_cast<size_t>(w) * 4);
+    while (c.next_scanline < c.image_height) {
+        const int y = static_cast<int>(c.next_scanline);
+        for (int x = 0; x < w; ++x)
+            for (int k = 0; k < 4; ++k)
+                row[static_cast<size_t>(x) * 4 + static_cast<size_t>(k)] = static_cast<unsigned char>((x * (3 + k) + y * (7 - k)) & 0xFF);
+        JSAMPROW rp = row.data();
+        jpeg_write_scanlines(&c, &rp, 1);
+    }
+    jpeg_finish_compress(&c);
+    Bytes out(buf, buf + size);
+    jpeg_destroy_compress(&c);
+    std::free(buf);
+    return out;
+}
+
+// The inks as libjpeg decodes them, four bytes a pixel, rows top-down.
+Bytes DecodeCmykSamples(const Bytes& jpeg, bool& sawAdobe) {
+    jpeg_decompress_struct d{};
+    jpeg_error_mgr err{};
+    d.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&d);
+    jpeg_mem_src(&d, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&d, TRUE);
+    d.out_color_space = JCS_CMYK;
+    jpeg_start_decompress(&d);
+    Bytes out(static_cast<size_t>(d.output_width) * d.output_height * 4);
+    while (d.output_scanline < d.output_height) {
+        JSAMPROW rp = out.data() + static_cast<size_t>(d.output_scanline) * d.output_width * 4;
+        jpeg_read_scanlines(&d, &rp, 1);
+    }
+    sawAdobe = d.saw_Adobe_marker;
+    jpeg_finish_decompress(&d);
+    jpeg_destroy_decompress(&d);
+    return out;
+}
+
+// CMYK becomes RGB as libjpeg-turbo's own tools make it: each colour is ink
+// times black over 255, rounded to the nearest. Adobe's files store the
+// inks inverted (255 is no ink); files without the marker store them plain.
+TEST(Jpeg, CmykRoundsLikeLibjpegTurbo) {
+    const int w = 64, h = 48;
+    for (const bool adobe : {true, false}) {
+        SCOPED_TRACE(adobe ? "Adobe marker" : "no marker");
+        const Bytes jpeg = MakeCmykJpeg(w, h, adobe);
+        bool sawAdobe = !adobe;
+        const Bytes inks = DecodeCmykSamples(jpeg, sawAdobe);
+        ASSERT_EQ(sawAdobe, adobe);
+        std::string error;
+        const auto bmp = DecodeJpeg(jpeg, &error);
+        ASSERT_NE(bmp, nullptr) << error;
+        int truncatedDiffers = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* p = inks.data() + (static_cast<size_t>(y) * w + static_cast<size_t>(x)) * 4;
+                int v[4];
+                for (int k = 0; k < 4; ++k) v[k] = adobe ? p[k] : 255 - p[k];
+                const auto rounded = [&](int ink) { return static_cast<int>(static_cast<double>(ink) * v[3] / 255.0 + 0.5); };
+                const TColor want = MakeColor(rounded(v[0]), rounded(v[1]), rounded(v[2]));
+                ASSERT_EQ(PixelOf(*bmp, x, y), want) << x << "," << y;
+                truncatedDiffers += rounded(v[0]) != v[0] * v[3] / 255;
+            }
+        // The picture tells rounding from truncation.
+        EXPECT_GT(truncatedDiffers, w * h / 4);
     }
 }
 
@@ -446,6 +532,40 @@ TEST(Bmp, SixteenBitChannelsWidenByRepeatingHighBits) {
     auto bmp = DecodeBmp(b);
     ASSERT_NE(bmp, nullptr);
     EXPECT_EQ(PixelOf(*bmp, 0, kBh - 1), 0x848284);
+}
+
+// Bit fields are read as one run of up to 8 bits per channel; a mask with
+// a gap or a wider channel would decode to wrong colours and is refused.
+TEST(Bmp, BitFieldMasksMustBeRunsOfAtMostEightBits) {
+    const struct {
+        const char* name;
+        int bpp;
+        uint32_t masks[3];
+        bool ok;
+    } cases[] = {
+        {"8-8-8", 32, {0x00FF0000, 0x0000FF00, 0x000000FF}, true},
+        {"5-6-5", 16, {0xF800, 0x07E0, 0x001F}, true},
+        {"no red", 32, {0, 0x0000FF00, 0x000000FF}, true},
+        {"one-bit channels", 16, {0x4, 0x2, 0x1}, true},
+        {"gap in red", 32, {0x00F00F00, 0x000000F0, 0x0000000F}, false},
+        {"gap in blue", 16, {0xF800, 0x07E0, 0x0015}, false},
+        {"10-10-10", 32, {0x3FF00000, 0x000FFC00, 0x000003FF}, false},
+        {"9-bit green", 16, {0x0007, 0xFF80, 0x0070}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BmpSpec spec{c.name, c.bpp, 3, 40, false, {c.masks[0], c.masks[1], c.masks[2]}};
+        std::string error;
+        const auto bmp = DecodeBmp(MakeBmp(spec), &error);
+        ASSERT_EQ(bmp != nullptr, c.ok) << error;
+        if (!c.ok) {
+            EXPECT_EQ(error, "unsupported BMP bit fields");
+            continue;
+        }
+        const TColor keep = (c.masks[0] ? 0x0000FF : 0) | (c.masks[1] ? 0x00FF00 : 0) | (c.masks[2] ? 0xFF0000 : 0);
+        for (int y = 0; y < kBh; ++y)
+            for (int x = 0; x < kBw; ++x) ASSERT_EQ(PixelOf(*bmp, x, y), Cube(IndexAt(spec, x, y)) & keep) << x << "," << y;
+    }
 }
 
 TEST(Bmp, RleSkipsLeavePaletteZeroAndClipAtTheEdges) {
