@@ -245,6 +245,7 @@ enum class TLoadError : uint8_t {
     BadTrailer,        // a trailer without its mark
     BadWeightPiece,
     OutOfMemory,
+    NotEnoughMemory,   // the game would need more memory than the system has free
 };
 
 const char* LoadErrorText(TLoadError error);
@@ -281,7 +282,9 @@ int32_t LoadProgressSteps(bool relief, bool rotate);
 
 // Loads the whole saved game into out, which is changed only on success:
 // reads and checks everything, turns the pictures for a rotating level and
-// builds the relief for the player's options. Shows the host's progress
+// builds the relief for the player's options. The header, the info text and
+// the play state are checked, and the game's memory compared with what the
+// host reports free, before the pictures are decoded. Shows the host's progress
 // panel ("Prog_OpenJig") and hides it in every case; every failure but
 // BadMagic is shown through the host.
 [[nodiscard]] TLoadError LoadSavedGame(const std::filesystem::path& path, const TReliefOptions& relief,

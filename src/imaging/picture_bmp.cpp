@@ -4,6 +4,7 @@
 // always produces a 24-bit bitmap. Every size and offset is checked against
 // the bytes present before it is used.
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -122,6 +123,19 @@ bool DecodeRle(const uint8_t* p, size_t size, bool rle4, int32_t width, int32_t 
 }
 
 }  // namespace
+
+bool ReadBmpSize(std::span<const uint8_t> d, int64_t& width, int64_t& height) {
+    if (d.size() < kFileHeaderSize + 12 || d[0] != 'B' || d[1] != 'M') return false;
+    const uint8_t* h = d.data() + kFileHeaderSize;
+    if (U32(h) == 12) {  // the old core header: 16-bit sizes
+        width = U16(h + 4);
+        height = U16(h + 6);
+    } else {
+        width = I32(h + 4);
+        height = std::abs(int64_t{I32(h + 8)});
+    }
+    return true;
+}
 
 std::unique_ptr<TBitmap> DecodeBmp(std::span<const uint8_t> data, std::string* error) {
     const uint8_t* d = data.data();

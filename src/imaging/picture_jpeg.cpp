@@ -143,6 +143,19 @@ void SetError(std::string* error, const char* text) {
 
 }  // namespace
 
+bool ReadJpegSize(std::span<const uint8_t> data, int64_t& width, int64_t& height) {
+    if (data.empty() || data.size() > 0xFFFFFFFFu) return false;
+    auto job = std::make_unique<JpegJob>();
+    std::memset(job.get(), 0, sizeof(JpegJob));
+    const bool ok = JpegStart(job.get(), data.data(), static_cast<unsigned long>(data.size()));
+    if (ok) {
+        width = job->cinfo.image_width;
+        height = job->cinfo.image_height;
+    }
+    jpeg_destroy_decompress(&job->cinfo);
+    return ok;
+}
+
 std::unique_ptr<TBitmap> DecodeJpeg(std::span<const uint8_t> data, std::string* error) {
     if (data.empty()) {
         SetError(error, "empty JPEG data");

@@ -12,14 +12,19 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/cutter.h"
 #include "engine/piecegrid_bytes.h"
 #include "engine/piecetable.h"
+#include "support/hostile_pictures.h"
 #include "support/levels.h"
+#include "support/vmpeak.h"
+#include "engine/memcheck.h"
 #include "engine/savegame_file.h"
+#include "engine/section.h"
 #include "imaging/picture.h"
 
 namespace px {
@@ -786,6 +791,87 @@ TEST_F(SaveGameTest, NegativeScrollOffsetsAreReadAsZero) {
     const TPocketState want[] = {
         {0, 1, 100, 50, 399, 349, 0, 12}, ctx.Pockets[1], {0, 1, 5, 6, 7, 8, 30, 0}, ctx.Pockets[3]};
     for (int i = 0; i < kSavedPockets; ++i) EXPECT_EQ(loaded.Pockets[static_cast<size_t>(i)], want[i]) << i;
+}
+
+// ---- Few bytes, a huge game ----------------------------------------------------------
+
+struct TMemoryHost : TRecordingHost {
+    explicit TMemoryHost(int64_t available) : Available(available) {}
+    int64_t AvailableMemory() override { return Available; }
+    int64_t Available;
+};
+
+// A saved game of an 8192 x 8192 level whose picture and mask are RLE BMPs
+// of "end of picture" only: some 250 bytes plus the play state, for a game
+// that holds gigabytes once its pictures are decoded and turned.
+std::vector<uint8_t> HugeSavedGame(const TSaveContext& ctx, TJigParams& jig) {
+    EXPECT_TRUE(testlevels::ApplyLevel(jig, 8192, 8192, 13, 0, 0));
+    jig.Rotate = 1;
+    jig.SideNum = 1;
+    jig.GameSeed = 77;
+    TGameState game;
+    game.JigP = jig;
+    game.Pieces.assign(static_cast<size_t>(jig.TotalTileNum), TPiece{});
+    std::vector<uint8_t> head(21 + 2 + kJigParamsSize);
+    std::memcpy(head.data(), "PARSLV7.2", 9);
+    PutI32LE(head.data() + 9, jig.GameSeed);
+    PutI32LE(head.data() + 17, 2);
+    head[21] = 'x';
+    WriteJigParams(jig, head.data() + 23);
+    std::ostringstream body;
+    body.write(reinterpret_cast<const char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    const std::pair<std::vector<uint8_t>, uint8_t> sections[] = {
+        {EncodeBmp(*ctx.Thumbnail), kSaveThumbnailKey},
+        {hostile::EndOfPictureBmp(8192, 8192), kSavePictureKey},
+        {hostile::EndOfPictureBmp(8192 + kMaskStrip, 8192 + kMaskStrip), kSaveMaskKey},
+        {{}, kSaveInfoKey},
+    };
+    for (const auto& [payload, key] : sections) EXPECT_EQ(WriteSection(body, payload, key, false), TSectionError::None);
+    const std::string text = body.str();
+    std::vector<uint8_t> bytes(text.begin(), text.end());
+    PutI32LE(bytes.data() + 13, static_cast<int32_t>(bytes.size()));
+    WritePlayState(game, ctx, bytes);
+    return bytes;
+}
+
+// Its play state is checked before its pictures are decoded and turned, and
+// a sound one is weighed against the free memory first.
+TEST_F(SaveGameTest, AHugeGameOfFewBytesIsRefusedBeforeItIsMade) {
+    const TSaveContext ctx = MakeContext(thumb_);
+    TJigParams jig;
+    const std::vector<uint8_t> good = HugeSavedGame(ctx, jig);
+    const int64_t need = GameMemoryNeed(jig, TReliefOptions{});
+
+    struct TCase {
+        const char* What;
+        std::function<void(std::vector<uint8_t>&)> Damage;
+        TLoadError Expect;
+    };
+    const std::vector<TCase> cases = {
+        {"play state cut short", [](auto& b) { b.resize(b.size() - 10); }, TLoadError::BadStateLength},
+        {"a piece in window 9", [&](auto& b) { b[static_cast<size_t>(LayoutOf(b).Piece(0)) + 12] = 9; },
+         TLoadError::BadPiece},
+        {"state offset elsewhere", [&](auto& b) { PutI32LE(b.data() + 13, LayoutOf(b).StateOffset - 1); },
+         TLoadError::BadStateOffset},
+        {"sound, but more than is free", [](auto&) {}, TLoadError::NotEnoughMemory},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::vector<uint8_t> bytes = good;
+        c.Damage(bytes);
+        WriteAll(Path("huge.sv8"), bytes);
+        TMemoryHost host(int64_t{1} << 30);
+        TLoadedGame out;
+        const int64_t before = testmem::VirtualMemoryPeak();
+        EXPECT_EQ(LoadSavedGame(Path("huge.sv8"), {}, out, host), c.Expect);
+        EXPECT_LT(testmem::VirtualMemoryPeak() - before, int64_t{64} << 20);
+        ASSERT_EQ(host.Messages.size(), 1u);
+        if (c.Expect == TLoadError::NotEnoughMemory) {
+            EXPECT_NE(host.Messages[0].find(MemoryShortageText({need, int64_t{1} << 30})), std::string::npos)
+                << host.Messages[0];
+        }
+    }
+    EXPECT_EQ(MemorySizeText(need), "1.5 GB");
 }
 
 // ---- The name's code page ----------------------------------------------------------------
