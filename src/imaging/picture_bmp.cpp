@@ -83,15 +83,30 @@ bool Fail(std::string* error, const char* text) {
     return false;
 }
 
-// RLE8 or RLE4 data into one palette index per pixel (index 0 where the
-// data skips pixels). Rows count from the bottom, as the file stores them.
-bool DecodeRle(const uint8_t* p, size_t size, bool rle4, int32_t width, int32_t height,
-               std::vector<uint8_t>& idx, std::string* error) {
+// RLE8 or RLE4 data straight into the bitmap, which holds palette colour 0
+// wherever the data skips pixels. Rows count from the bottom, as the file
+// stores them and as memory holds them.
+bool DecodeRle(const uint8_t* p, size_t size, bool rle4, const Bgr* palette, TBitmap& bmp, std::string* error) {
+    const int32_t width = bmp.Width, height = bmp.Height;
+    for (int32_t r = 0; r < height; ++r) {
+        uint8_t* out = bmp.Pixels.get() + static_cast<size_t>(r) * static_cast<size_t>(bmp.WidthBytes);
+        for (int32_t x = 0; x < width; ++x, out += 3) {
+            out[0] = palette[0].B;
+            out[1] = palette[0].G;
+            out[2] = palette[0].R;
+        }
+    }
     int64_t x = 0;
     int64_t y = 0;
     size_t i = 0;
     auto put = [&](uint8_t v) {
-        if (x < width && y < height) idx[static_cast<size_t>(y) * width + static_cast<size_t>(x)] = v;
+        if (x < width && y < height) {
+            uint8_t* out = bmp.Pixels.get() + static_cast<size_t>(y) * static_cast<size_t>(bmp.WidthBytes) +
+                           static_cast<size_t>(x) * 3;
+            out[0] = palette[v].B;
+            out[1] = palette[v].G;
+            out[2] = palette[v].R;
+        }
         ++x;
     };
     while (y < height) {
@@ -261,25 +276,8 @@ std::unique_ptr<TBitmap> DecodeBmp(std::span<const uint8_t> data, std::string* e
     };
 
     if (compression == kBiRle8 || compression == kBiRle4) {
-        std::vector<uint8_t> idx;
-        try {
-            idx.assign(static_cast<size_t>(w) * hgt, 0);
-        } catch (...) {
-            Fail(error, "out of memory");
-            return nullptr;
-        }
-        if (!DecodeRle(px, pxSize, compression == kBiRle4, w, hgt, idx, error)) return nullptr;
         if (!makeBitmap()) return nullptr;
-        for (int32_t r = 0; r < hgt; ++r) {
-            uint8_t* out = dstRow(r);
-            const uint8_t* in = idx.data() + static_cast<size_t>(r) * w;
-            for (int32_t x = 0; x < w; ++x, out += 3) {
-                const Bgr c = palette[in[x]];
-                out[0] = c.B;
-                out[1] = c.G;
-                out[2] = c.R;
-            }
-        }
+        if (!DecodeRle(px, pxSize, compression == kBiRle4, palette, *bmp, error)) return nullptr;
         return bmp;
     }
 

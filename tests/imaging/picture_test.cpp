@@ -678,6 +678,38 @@ TEST(Bmp, EncodeWritesTheFileLayoutAndReadsBack) {
     EXPECT_TRUE(EncodeBmp(empty).empty());
 }
 
+// ---- Announced sizes -----------------------------------------------------
+
+TEST(PictureSize, ReadFromTheHeaderAlone) {
+    for (const BmpSpec& spec : kBmpCases) {
+        int64_t w = 0, h = 0;
+        ASSERT_TRUE(ReadPictureSize(MakeBmp(spec), w, h)) << spec.name;
+        EXPECT_EQ(w, kBw) << spec.name;
+        EXPECT_EQ(h, kBh) << spec.name;  // top-down pictures count their height positive
+    }
+    for (const JpegSpec& spec : {JpegSpec{}, JpegSpec{33, 517, JCS_RGB, true}, JpegSpec{9, 4, JCS_CMYK}}) {
+        const Bytes jpeg = MakeJpeg(spec);
+        int64_t w = 0, h = 0;
+        ASSERT_TRUE(ReadPictureSize(jpeg, w, h));
+        EXPECT_EQ(w, spec.w);
+        EXPECT_EQ(h, spec.h);
+        // The frame header is what tells; cut before it, nothing does.
+        EXPECT_FALSE(ReadPictureSize(std::span(jpeg.data(), FindSof(jpeg)), w, h));
+    }
+    // Only the announcement is read: pixel data that is not there does not
+    // matter, and the figures are the header's, unchecked.
+    Bytes bmp = MakeBmp(kBmpCases[0]);
+    bmp.resize(14 + 40);
+    for (int i = 0; i < 4; ++i) bmp[18 + static_cast<size_t>(i)] = static_cast<uint8_t>(-7 >> (8 * i));
+    int64_t w = 0, h = 0;
+    ASSERT_TRUE(ReadPictureSize(bmp, w, h));
+    EXPECT_EQ(w, -7);
+    bmp.resize(25);  // shorter than the smallest header
+    EXPECT_FALSE(ReadPictureSize(bmp, w, h));
+    EXPECT_FALSE(ReadPictureSize(MakePng(4, 4, PNG_FORMAT_RGB), w, h));
+    EXPECT_FALSE(ReadPictureSize({}, w, h));
+}
+
 // ---- PNG -----------------------------------------------------------------
 
 TEST(Png, TruecolourKeepsAlphaAndOrientation) {
