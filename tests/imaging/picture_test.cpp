@@ -48,6 +48,10 @@ struct JpegSpec {
     J_COLOR_SPACE space = JCS_RGB;
     bool progressive = false;
     int quality = 100;
+    // Each channel a ramp across the picture at its own rate, in place of
+    // the quadrants, so the channels' products cover many values.
+    bool ramps = false;
+    bool adobeMarker = true;  // written for CMYK by default
 };
 
 // Encodes a quadrant picture. Inputs are ours and valid, so libjpeg's
@@ -68,6 +72,7 @@ Bytes MakeJpeg(const JpegSpec& s) {
     jpeg_set_quality(&c, s.quality, TRUE);
     for (int i = 0; i < c.num_components; ++i) c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
     if (s.progressive) jpeg_simple_progression(&c);
+    if (!s.adobeMarker) c.write_Adobe_marker = FALSE;
     jpeg_start_compress(&c, TRUE);
     std::vector<unsigned char> row(static_cast<size_t>(s.w) * c.input_components);
     while (c.next_scanline < c.image_height) {
@@ -76,7 +81,10 @@ Bytes MakeJpeg(const JpegSpec& s) {
             const TColor q = Quadrant(x, y, s.w, s.h);
             const int r = q & 0xFF, g = (q >> 8) & 0xFF, b = (q >> 16) & 0xFF;
             unsigned char* p = row.data() + static_cast<size_t>(x) * c.input_components;
-            if (s.space == JCS_GRAYSCALE) {
+            if (s.ramps) {
+                for (int k = 0; k < c.input_components; ++k)
+                    p[k] = static_cast<unsigned char>((x * (3 + k) + y * (7 - k)) & 0xFF);
+            } else if (s.space == JCS_GRAYSCALE) {
                 p[0] = static_cast<unsigned char>((r + g + b) / 3);
             } else if (s.space == JCS_CMYK) {
                 // Adobe's inverted inks: 255 means no ink.
@@ -213,40 +221,6 @@ TEST(Jpeg, DecodesEveryKindTheRightWayUp) {
     }
 }
 
-// A CMYK picture whose four channels run across it at different rates, so
-// its products cover many values; with or without Adobe's marker.
-Bytes MakeCmykJpeg(int w, int h, bool adobeMarker) {
-    jpeg_compress_struct c{};
-    jpeg_error_mgr err{};
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* buf = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &buf, &size);
-    c.image_width = static_cast<JDIMENSION>(w);
-    c.image_height = static_cast<JDIMENSION>(h);
-    c.input_components = 4;
-    c.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 90, TRUE);
-    c.write_Adobe_marker = adobeMarker ? TRUE : FALSE;
-    jpeg_start_compress(&c, TRUE);
-    std::vector<unsigned char> row(static_cast<size_t>(w) * 4);
-    while (c.next_scanline < c.image_height) {
-        const int y = static_cast<int>(c.next_scanline);
-        for (int x = 0; x < w; ++x)
-            for (int k = 0; k < 4; ++k)
-                row[static_cast<size_t>(x) * 4 + static_cast<size_t>(k)] = static_cast<unsigned char>((x * (3 + k) + y * (7 - k)) & 0xFF);
-        JSAMPROW rp = row.data();
-        jpeg_write_scanlines(&c, &rp, 1);
-    }
-    jpeg_finish_compress(&c);
-    Bytes out(buf, buf + size);
-    jpeg_destroy_compress(&c);
-    std::free(buf);
-    return out;
-}
-
 // The inks as libjpeg decodes them, four bytes a pixel, rows top-down.
 Bytes DecodeCmykSamples(const Bytes& jpeg, bool& sawAdobe) {
     jpeg_decompress_struct d{};
@@ -275,7 +249,7 @@ TEST(Jpeg, CmykRoundsLikeLibjpegTurbo) {
     const int w = 64, h = 48;
     for (const bool adobe : {true, false}) {
         SCOPED_TRACE(adobe ? "Adobe marker" : "no marker");
-        const Bytes jpeg = MakeCmykJpeg(w, h, adobe);
+        const Bytes jpeg = MakeJpeg({w, h, JCS_CMYK, false, 90, true, adobe});
         bool sawAdobe = !adobe;
         const Bytes inks = DecodeCmykSamples(jpeg, sawAdobe);
         ASSERT_EQ(sawAdobe, adobe);
