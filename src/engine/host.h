@@ -19,6 +19,9 @@ public:
     virtual void HideProgress() {}
     // A message box over the active window; text is already formatted.
     virtual void ShowMessage(const std::string& /*text*/) {}
+    // The bytes the system can give without swapping, -1 when unknown. Read
+    // before a game is built (engine/memcheck.h); tests give their own.
+    virtual int64_t AvailableMemory();
 
     // --- Play: what piece moves need of the game window ---------------------
     // Redraw the field as the game state's DirtyMode says.

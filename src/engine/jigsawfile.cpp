@@ -12,6 +12,7 @@
 #include "engine/piecegrid.h"
 #include "engine/section.h"
 #include "imaging/helpers.h"
+#include "imaging/picture.h"
 
 namespace px {
 
@@ -142,15 +143,28 @@ TJigsawError OpenJigsawFile(const std::filesystem::path& path, std::ifstream& in
     return ReadHeader(in, type, header);
 }
 
+enum class TPictureKind { Thumbnail, Picture };
+
+// A thumbnail may not announce a side we are not willing to decode. One
+// whose header cannot be read is left to the decoder, which refuses it
+// for the same reason.
+bool ThumbnailSizeOk(std::span<const uint8_t> b) {
+    int64_t w = 0, h = 0;
+    return !ReadPictureSize(b, w, h) || (w <= kMaxThumbnailSide && h <= kMaxThumbnailSide);
+}
+
 // Reads one thumbnail or picture section and checks that it holds a JPEG or
-// a BMP picture.
+// a BMP picture (a thumbnail of a size we decode).
 TJigsawError ReadPictureSection(std::istream& in, uint8_t key, bool rotate,
-                                std::vector<uint8_t>& out, TJigsawError notAPicture,
+                                std::vector<uint8_t>& out, TPictureKind kind,
                                 TSectionSpan* span = nullptr) {
     if (TJigsawError e = FromSection(ReadSectionToMemory(in, key, rotate, out, span));
         e != TJigsawError::None)
         return e;
-    return IsJpegOrBmp(out) ? TJigsawError::None : notAPicture;
+    if (kind == TPictureKind::Thumbnail)
+        return IsJpegOrBmp(out) && ThumbnailSizeOk(out) ? TJigsawError::None
+                                                        : TJigsawError::BadThumbnail;
+    return IsJpegOrBmp(out) ? TJigsawError::None : TJigsawError::BadPicture;
 }
 
 TJigsawError Skip(std::istream& in) { return FromSection(SkipSection(in)); }
@@ -216,7 +230,7 @@ TJigsawError ReadJigsawHeader(const std::filesystem::path& path, TJigsawPreview&
     for (int32_t i = 0; e == TJigsawError::None && i < p.Header.SideCount; ++i) {
         TSectionSpan span;
         e = ReadPictureSection(in, SideKey(keys.Thumbnail, i), false, p.Thumbnails[i],
-                               TJigsawError::BadThumbnail, &span);
+                               TPictureKind::Thumbnail, &span);
         // The level record keeps the offsets as Int32.
         if (e == TJigsawError::None &&
             (span.End < 0 || span.End > std::numeric_limits<int32_t>::max()))
@@ -257,7 +271,7 @@ TJigsawError ReadJigsawSide(const std::filesystem::path& path, int32_t side, TJi
     // chosen one are not needed at all.
     for (int32_t i = 0; e == TJigsawError::None && i < n; ++i)
         e = i == side ? ReadPictureSection(in, SideKey(keys.Thumbnail, i), false, s.Thumbnail,
-                                           TJigsawError::BadThumbnail)
+                                           TPictureKind::Thumbnail)
                       : Skip(in);
     for (int32_t i = 0; e == TJigsawError::None && i < n; ++i)
         e = i == side
@@ -265,7 +279,7 @@ TJigsawError ReadJigsawSide(const std::filesystem::path& path, int32_t side, TJi
                 : Skip(in);
     for (int32_t i = 0; e == TJigsawError::None && i <= side; ++i)
         e = i == side ? ReadPictureSection(in, SideKey(keys.Picture, i), true, s.Picture,
-                                           TJigsawError::BadPicture)
+                                           TPictureKind::Picture)
                       : Skip(in);
     if (e == TJigsawError::None)
         out = std::move(s);

@@ -54,6 +54,11 @@ constexpr int32_t kJigsawMaxSides = 2;
 constexpr int32_t kJigsawMaxImageSide = 32767;
 constexpr int64_t kJigsawMaxImagePixels = int64_t{1} << 26;
 
+// Largest thumbnail side. A thumbnail is a small preview, and the browser
+// decodes one for every listed jigsaw and saved game: a file must not make
+// it decode a picture of any size.
+constexpr int32_t kMaxThumbnailSide = 4096;
+
 enum class TJigsawError : uint8_t {
     None = 0,
     NotFound,          // no such file
@@ -66,7 +71,7 @@ enum class TJigsawError : uint8_t {
     BadImageSize,      // picture size zero, negative or larger than we can hold
     BadSectionSize,    // a section's size field is negative
     TruncatedSection,  // a section promises more bytes than the file holds
-    BadThumbnail,      // a thumbnail is empty or neither JPEG nor BMP
+    BadThumbnail,      // a thumbnail is empty, neither JPEG nor BMP, or announces a side beyond kMaxThumbnailSide
     BadPicture,        // the picture is empty or neither JPEG nor BMP
     NoSuchSide,        // the side asked for is not in the file
 };
@@ -96,9 +101,10 @@ struct TJigsawPreview {
     std::array<int32_t, kJigsawMaxSides> ThumbEnd{};
 };
 
-// Reads the header and every side's thumbnail. A thumbnail that is empty or
-// neither JPEG nor BMP fails the whole file; whether it decodes is the
-// caller's test, as it decodes it anyway.
+// Reads the header and every side's thumbnail. A thumbnail that is empty,
+// neither JPEG nor BMP, or announces a side beyond kMaxThumbnailSide fails
+// the whole file; whether it decodes is the caller's test, as it decodes it
+// anyway.
 [[nodiscard]] TJigsawError ReadJigsawHeader(const std::filesystem::path& path,
                                             TJigsawPreview& out);
 

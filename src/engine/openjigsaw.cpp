@@ -28,6 +28,30 @@ bool DecodePicture(const std::vector<uint8_t>& bytes, TDib& dib) {
 
 std::string FileStem(const std::filesystem::path& path) { return path.stem().string(); }
 
+// What can be told before the picture is decoded: the size its own header
+// announces must be the jigsaw header's (a picture of another size would be
+// cut outside its grid), and the game must fit in the free memory.
+TOpenError CheckBeforeDecoding(const TOpenRequest& request, const TJigsawSide& side, TEngineHost& host,
+                               TMemoryCheck& memory) {
+    int64_t w = 0, h = 0;
+    if (!ReadPictureSize(side.Picture, w, h) || w < 1 || h < 1 || w > kMaxPictureSide || h > kMaxPictureSide)
+        return TOpenError::BadPicture;
+    if (w != side.Header.ImageW || h != side.Header.ImageH) return TOpenError::PictureSize;
+    TJigParams jig = request.Level;
+    jig.ImageW = side.Header.ImageW;
+    jig.ImageH = side.Header.ImageH;
+    memory.Needed = 0;
+    if (jig.FitToScreen && jig.FitW > 0 && jig.FitH > 0 && (jig.FitW != jig.ImageW || jig.FitH != jig.ImageH)) {
+        // The picture is decoded at its own size, then fitted.
+        memory.Needed += Bitmap24Bytes(jig.ImageW, jig.ImageH);
+        jig.ImageW = jig.FitW;
+        jig.ImageH = jig.FitH;
+    }
+    memory.Needed += GameMemoryNeed(jig, request.Relief);
+    memory.Available = host.AvailableMemory();
+    return memory.Fits() ? TOpenError::None : TOpenError::NotEnoughMemory;
+}
+
 }  // namespace
 
 void FitPictureSize(int32_t imageW, int32_t imageH, int32_t availW, int32_t availH, int32_t& fitW,
@@ -106,6 +130,7 @@ TOpenResult OpenJigsaw(const TOpenRequest& request, TRandom& rng, TEngineHost& h
     TJigsawSide side;
     result.FileError = ReadJigsawSide(request.Path, jig.JigSide, side);
     if (result.FileError != TJigsawError::None) return fail(TOpenError::File);
+    if (TOpenError e = CheckBeforeDecoding(request, side, host, result.Memory); e != TOpenError::None) return fail(e);
     out.Thumbnail = std::move(side.Thumbnail);
     out.InfoText = std::move(side.InfoText);
 

@@ -12,6 +12,7 @@
 #include "engine/gamestate.h"
 #include "engine/host.h"
 #include "engine/jigsawfile.h"
+#include "engine/memcheck.h"
 #include "engine/random.h"
 #include "engine/relief.h"
 
@@ -39,6 +40,7 @@ enum class TOpenError : uint8_t {
     PictureSize,   // the decoded picture is not the size the header gave
     BadLevel,      // the level does not fit the picture or has too many pieces
     OutOfMemory,   // a bitmap could not be made
+    NotEnoughMemory,  // the game would need more memory than the system has free: see Memory
 };
 
 struct TOpenedJigsaw {
@@ -54,6 +56,9 @@ struct TOpenedJigsaw {
 struct TOpenResult {
     TOpenError Error = TOpenError::None;
     TJigsawError FileError = TJigsawError::None;
+    // What the game would need and what the system had free, worked out
+    // before anything large was made (MemoryShortageText words a refusal).
+    TMemoryCheck Memory;
     bool Ok() const { return Error == TOpenError::None; }
 };
 
@@ -72,7 +77,10 @@ int32_t OpenProgressSteps(bool relief, bool rotate);
 // rotates, and frees those slots when it does not.
 void PrepareRotatedImages(TGameState& game, TEngineHost& host);
 
-// Opens the file, cuts it and lays out the pieces on the first side. The
+// Opens the file, cuts it and lays out the pieces on the first side. Before
+// the picture is decoded, the size its own header announces must be the
+// jigsaw header's and the game must fit in the memory the host reports
+// free. The
 // generator takes the seed from the seed box when it holds a number; the
 // cut then starts from the generator's state, recorded in GameSeed.
 // `opened` is written only when the open succeeds.

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/jigsawfile.h"
+#include "engine/memcheck.h"
 #include "engine/openjigsaw.h"
 #include "engine/piecegrid_bytes.h"
 #include "engine/piecetable.h"
@@ -30,10 +31,6 @@ namespace {
 // The fixed fields, the longest name and the level record: every byte a
 // header can have before its first section.
 constexpr size_t kMaxHeaderSize = kSaveNameOffset + kSaveMaxNameLen + kJigParamsSize;
-
-// A thumbnail is a small preview; the browser reads one for every listed
-// game, so a file must not make it decode a picture of any size.
-constexpr int64_t kMaxThumbnailSide = 4096;
 
 // ---- The header --------------------------------------------------------------------
 
@@ -175,11 +172,44 @@ TLoadError ParsePlayState(std::span<const uint8_t> b, TLoadedGame& g) {
     return TLoadError::None;
 }
 
-TLoadError LoadInto(std::istream& in, int64_t fileSize, TLoadedGame& g, TEngineHost& host) {
+// Everything after the pictures, read before them: the info text, where the
+// play state starts and the play state itself, so a damaged file is refused
+// before its pictures are decoded and turned. The picture sections are
+// stepped over by their sizes; the stream is put back at the first of them.
+TLoadError ReadInfoAndPlayState(std::istream& in, int64_t fileSize, TLoadedGame& g) {
+    const int64_t pictures = in.tellg();
+    if (pictures < 0) return TLoadError::ReadFailed;
+    for (int i = 0; i < 2; ++i)  // the picture and the mask
+        if (TLoadError e = FromSection(SkipSection(in)); e != TLoadError::None) return e;
+    TSectionSpan info;
+    if (TLoadError e = FromSection(ReadSectionToMemory(in, kSaveInfoKey, false, g.InfoText, &info));
+        e != TLoadError::None)
+        return e;
+    if (info.End != g.Header.StateOffset) return TLoadError::BadStateOffset;
+
+    // The play state runs to the end of the file: with the trailer or
+    // without it, nothing else.
+    const int64_t stateSize = PlayStateSize(g.Game.JigP.TotalTileNum);
+    const int64_t left = fileSize - info.End;
+    if (left != stateSize && left != stateSize - static_cast<int64_t>(kSaveTrailerSize))
+        return TLoadError::BadStateLength;
+    std::vector<uint8_t> state(static_cast<size_t>(left));
+    in.read(reinterpret_cast<char*>(state.data()), static_cast<std::streamsize>(left));
+    if (in.gcount() != left) return in.bad() ? TLoadError::ReadFailed : TLoadError::BadStateLength;
+    if (TLoadError e = ParsePlayState(state, g); e != TLoadError::None) return e;
+    in.clear();
+    in.seekg(pictures);
+    return in ? TLoadError::None : TLoadError::ReadFailed;
+}
+
+TLoadError LoadInto(std::istream& in, int64_t fileSize, TLoadedGame& g, TEngineHost& host, TMemoryCheck& memory) {
     if (TLoadError e = ReadHeaderAndThumbnail(in, fileSize, g.Header); e != TLoadError::None) return e;
     TGameState& game = g.Game;
     game.JigP = g.Header.JigP;
     const TJigParams& j = game.JigP;
+    if (TLoadError e = ReadInfoAndPlayState(in, fileSize, g); e != TLoadError::None) return e;
+    memory = {GameMemoryNeed(j, g.Relief), host.AvailableMemory()};
+    if (!memory.Fits()) return TLoadError::NotEnoughMemory;
     const bool hasRelief = g.Relief.EmbossStyle != 0 || g.Relief.WoodStyle != 0;
     host.ShowProgress("Prog_OpenJig", LoadProgressSteps(hasRelief, j.Rotate != 0));
 
@@ -215,23 +245,6 @@ TLoadError LoadInto(std::istream& in, int64_t fileSize, TLoadedGame& g, TEngineH
     ResetMaskRelief(mask);
     host.StepProgress();
     PrepareRotatedImages(game, host);
-
-    TSectionSpan info;
-    if (TLoadError e = FromSection(ReadSectionToMemory(in, kSaveInfoKey, false, g.InfoText, &info));
-        e != TLoadError::None)
-        return e;
-    if (info.End != g.Header.StateOffset) return TLoadError::BadStateOffset;
-
-    // The play state runs to the end of the file: with the trailer or
-    // without it, nothing else.
-    const int64_t stateSize = PlayStateSize(j.TotalTileNum);
-    const int64_t left = fileSize - info.End;
-    if (left != stateSize && left != stateSize - static_cast<int64_t>(kSaveTrailerSize))
-        return TLoadError::BadStateLength;
-    std::vector<uint8_t> state(static_cast<size_t>(left));
-    in.read(reinterpret_cast<char*>(state.data()), static_cast<std::streamsize>(left));
-    if (in.gcount() != left) return in.bad() ? TLoadError::ReadFailed : TLoadError::BadStateLength;
-    if (TLoadError e = ParsePlayState(state, g); e != TLoadError::None) return e;
     host.StepProgress();
     BuildReliefMaps(game, g.Relief, host);
     return TLoadError::None;
@@ -392,6 +405,7 @@ const char* LoadErrorText(TLoadError error) {
         case TLoadError::BadTrailer: return "the end of the file is damaged";
         case TLoadError::BadWeightPiece: return "the weighted piece does not exist";
         case TLoadError::OutOfMemory: return "there is not enough memory";
+        case TLoadError::NotEnoughMemory: return "the game needs more memory than is free";
     }
     return "unknown error";
 }
@@ -466,7 +480,8 @@ TSaveOutcome SaveGame(const TGameState& game, const TSaveContext& ctx, const TSa
     }
     host.HideProgress();
     if (out.AutoSaveError == TSaveError::None) flags.bAutoModified = false;
-    if (!request.Auto && !toAutoSave) flags.bModified = false;
+    // A manual save rewritten in place is saved whatever file it went to.
+    if (!request.Auto && (out.InPlace || !toAutoSave)) flags.bModified = false;
     return out;
 }
 
@@ -490,6 +505,7 @@ int32_t LoadProgressSteps(bool relief, bool rotate) {
 
 TLoadError LoadSavedGame(const fs::path& path, const TReliefOptions& relief, TLoadedGame& out, TEngineHost& host) {
     TLoadError e = TLoadError::OpenFailed;
+    TMemoryCheck memory;
     std::error_code ec;
     std::ifstream in;
     if (!fs::is_regular_file(path, ec)) {
@@ -501,7 +517,7 @@ TLoadError LoadSavedGame(const fs::path& path, const TReliefOptions& relief, TLo
             auto g = std::make_unique<TLoadedGame>();
             g->Relief = relief;
             try {
-                e = LoadInto(in, static_cast<int64_t>(size), *g, host);
+                e = LoadInto(in, static_cast<int64_t>(size), *g, host, memory);
             } catch (const std::bad_alloc&) {
                 e = TLoadError::OutOfMemory;
             }
@@ -509,7 +525,9 @@ TLoadError LoadSavedGame(const fs::path& path, const TReliefOptions& relief, TLo
         }
     }
     host.HideProgress();
-    if (e != TLoadError::None && e != TLoadError::BadMagic)
+    if (e == TLoadError::NotEnoughMemory)
+        host.ShowMessage("Cannot open the saved game \"" + path.string() + "\": " + MemoryShortageText(memory));
+    else if (e != TLoadError::None && e != TLoadError::BadMagic)
         host.ShowMessage("Cannot open the saved game \"" + path.string() + "\": " + LoadErrorText(e));
     return e;
 }

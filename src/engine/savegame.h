@@ -119,7 +119,8 @@ void WritePlaySettings(const TPlaySettings& s, uint8_t* out /* kPlaySettingsSize
 TRecordRead ReadPlaySettings(const uint8_t* in, size_t n, TPlaySettings& s);
 void WritePocketState(const TPocketState& p, uint8_t* out /* kPocketStateSize */);
 // Invalid for a visibility other than 0 and 1, bounds that are turned
-// round or beyond kSaveMaxCoord, or negative scroll offsets.
+// round or beyond kSaveMaxCoord, or scroll offsets beyond it; a negative
+// scroll offset is read as 0.
 TRecordRead ReadPocketState(const uint8_t* in, size_t n, TPocketState& p);
 
 // ---- The jigsaw's name ------------------------------------------------------------
@@ -210,9 +211,9 @@ struct TSaveOutcome {
 // else as a whole new file written beside the target, flushed and renamed
 // over it, so a failed save keeps the old file and leaves no temporary file.
 // Success clears bAutoModified (unless a manual save could not refresh the
-// autosave file) and, for a manual save to a file other than the autosave
-// file, bModified: a game kept only in the autosave file still counts as
-// unsaved. A failure leaves both flags as they were, is shown through the
+// autosave file) and, for a manual save, bModified, except when a whole new
+// autosave file is written: a game kept only in a file that a later autosave
+// replaces still counts as unsaved. A failure leaves both flags as they were, is shown through the
 // host and returned. Shows and steps the host's progress panel.
 //
 // The in-place rewrite is not flushed to the disk: it is what every autosave
@@ -244,6 +245,7 @@ enum class TLoadError : uint8_t {
     BadTrailer,        // a trailer without its mark
     BadWeightPiece,
     OutOfMemory,
+    NotEnoughMemory,   // the game would need more memory than the system has free
 };
 
 const char* LoadErrorText(TLoadError error);
@@ -280,7 +282,9 @@ int32_t LoadProgressSteps(bool relief, bool rotate);
 
 // Loads the whole saved game into out, which is changed only on success:
 // reads and checks everything, turns the pictures for a rotating level and
-// builds the relief for the player's options. Shows the host's progress
+// builds the relief for the player's options. The header, the info text and
+// the play state are checked, and the game's memory compared with what the
+// host reports free, before the pictures are decoded. Shows the host's progress
 // panel ("Prog_OpenJig") and hides it in every case; every failure but
 // BadMagic is shown through the host.
 [[nodiscard]] TLoadError LoadSavedGame(const std::filesystem::path& path, const TReliefOptions& relief,

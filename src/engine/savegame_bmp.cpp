@@ -27,20 +27,6 @@ constexpr size_t kChunk = size_t{4} << 20;
 uint32_t U32(const uint8_t* p) { return static_cast<uint32_t>(GetI32LE(p)); }
 uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(GetI16LE(p)); }
 
-// The width and height a BMP header announces (a top-down file's height
-// counted positive); false when the bytes are too few to tell.
-bool AnnouncedSize(std::span<const uint8_t> d, int64_t& w, int64_t& h) {
-    if (d.size() < 26 || d[0] != 'B' || d[1] != 'M') return false;
-    if (U32(d.data() + 14) == 12) {  // core header: 16-bit sizes
-        w = U16(d.data() + 18);
-        h = U16(d.data() + 20);
-    } else {
-        w = GetI32LE(d.data() + 18);
-        h = std::abs(int64_t{GetI32LE(d.data() + 22)});
-    }
-    return true;
-}
-
 }  // namespace
 
 TSaveError PutBmpSection(TWriter& w, const TDib& dib, uint8_t key) {
@@ -106,7 +92,7 @@ TLoadError ReadBmpSection(std::istream& in, int64_t fileSize, uint8_t key, const
     if (static_cast<size_t>(in.gcount()) != headBytes) return TLoadError::ReadFailed;
     codec.Apply(std::span(head, headBytes));
     int64_t w = 0, h = 0;
-    if (!AnnouncedSize(std::span<const uint8_t>(head, headBytes), w, h) || !sizeOk(w, h)) return bad;
+    if (!ReadBmpSize(std::span<const uint8_t>(head, headBytes), w, h) || !sizeOk(w, h)) return bad;
 
     // The BMP a save writes (24 bits, bottom-up, uncompressed, pixels right
     // after the headers) is read straight into the bitmap; anything else

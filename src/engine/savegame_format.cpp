@@ -107,7 +107,12 @@ TRecordRead ReadPocketState(const uint8_t* in, size_t n, TPocketState& pocket) {
     // Inclusive edges: an empty box has Right = Left - 1.
     const bool boundsOk = InCoordRange(p.Left) && InCoordRange(p.Top) && InCoordRange(p.Right) &&
                           InCoordRange(p.Bottom) && p.Right >= p.Left - 1 && p.Bottom >= p.Top - 1;
-    const bool scrollOk = p.ScrollX >= 0 && p.ScrollY >= 0 && p.ScrollX <= kSaveMaxCoord && p.ScrollY <= kSaveMaxCoord;
+    // The window keeps its scroll offsets at 0 or above; a negative one
+    // (another build of the game may have written it) means the top or left
+    // edge, and is no reason to refuse the whole game.
+    p.ScrollX = std::max(p.ScrollX, 0);
+    p.ScrollY = std::max(p.ScrollY, 0);
+    const bool scrollOk = p.ScrollX <= kSaveMaxCoord && p.ScrollY <= kSaveMaxCoord;
     if (p.Visible > 1 || !boundsOk || (p.HasScroll() && !scrollOk)) return TRecordRead::Invalid;
     pocket = p;
     return TRecordRead::Ok;

@@ -47,6 +47,16 @@ bool DibLoadPngResource(TDib& dib, std::string_view resName) {
     return !data.empty() && DibLoadPngMemory(dib, data);
 }
 
+// ---- Sizes ---------------------------------------------------------------
+
+bool ReadPictureSize(std::span<const uint8_t> data, int64_t& width, int64_t& height) {
+    switch (DetectImageType(data.data(), data.size())) {
+        case ifJpeg: return ReadJpegSize(data, width, height);
+        case ifBmp: return ReadBmpSize(data, width, height);
+        default: return false;
+    }
+}
+
 // ---- Images --------------------------------------------------------------
 
 void ImageNewBitmap(TImage& image, int32_t width, int32_t height) {

@@ -41,6 +41,14 @@ std::unique_ptr<TBitmap> DecodeJpeg(std::span<const uint8_t> data, std::string* 
 // BMP files of 1, 4, 8, 16, 24 and 32 bits per pixel, bottom-up or top-down,
 // with bit fields or RLE compression; always decoded to 24 bits.
 std::unique_ptr<TBitmap> DecodeBmp(std::span<const uint8_t> data, std::string* error = nullptr);
+// The width and height a BMP or JPEG picture announces in its header (a
+// top-down BMP's height counted positive), read without decoding a pixel,
+// so a size can be checked before anything is made for it. False when the
+// bytes are too few or no such picture. The figures are as announced: the
+// caller checks them.
+bool ReadPictureSize(std::span<const uint8_t> data, int64_t& width, int64_t& height);
+bool ReadBmpSize(std::span<const uint8_t> data, int64_t& width, int64_t& height);
+bool ReadJpegSize(std::span<const uint8_t> data, int64_t& width, int64_t& height);
 // A BMP file of a 24- or 32-bit record (14-byte file header, 40-byte info
 // header, the rows bottom-up padded to 4 bytes); empty for anything else.
 std::vector<uint8_t> EncodeBmp(const TDib& dib);

@@ -4,6 +4,7 @@
 // always produces a 24-bit bitmap. Every size and offset is checked against
 // the bytes present before it is used.
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -38,6 +39,15 @@ void PutU32(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
+// A bit-field mask we can read: one run of at most 8 bits (or none, for a
+// channel the picture leaves out). Gaps or wider channels would need a
+// conversion we do not do, and read as they stand they give wrong colours.
+bool MaskUsable(uint32_t mask) {
+    if (mask == 0) return true;
+    const uint32_t run = mask >> std::countr_zero(mask);
+    return (run & (run + 1)) == 0 && std::popcount(mask) <= 8;
+}
+
 // One colour channel packed in a 16- or 32-bit pixel.
 struct Channel {
     uint32_t Mask = 0;
@@ -54,7 +64,7 @@ struct Channel {
     uint8_t Get(uint32_t pixel) const {
         if (!Bits) return 0;
         uint32_t v = (pixel & Mask) >> Shift;
-        if (Bits >= 8) return static_cast<uint8_t>(v >> (Bits - 8));
+        if (Bits == 8) return static_cast<uint8_t>(v);
         uint32_t out = 0;
         for (int have = 0; have < 8; have += Bits) {
             const int shift = 8 - have - Bits;
@@ -73,15 +83,30 @@ bool Fail(std::string* error, const char* text) {
     return false;
 }
 
-// RLE8 or RLE4 data into one palette index per pixel (index 0 where the
-// data skips pixels). Rows count from the bottom, as the file stores them.
-bool DecodeRle(const uint8_t* p, size_t size, bool rle4, int32_t width, int32_t height,
-               std::vector<uint8_t>& idx, std::string* error) {
+// RLE8 or RLE4 data straight into the bitmap, which holds palette colour 0
+// wherever the data skips pixels. Rows count from the bottom, as the file
+// stores them and as memory holds them.
+bool DecodeRle(const uint8_t* p, size_t size, bool rle4, const Bgr* palette, TBitmap& bmp, std::string* error) {
+    const int32_t width = bmp.Width, height = bmp.Height;
+    for (int32_t r = 0; r < height; ++r) {
+        uint8_t* out = bmp.Pixels.get() + static_cast<size_t>(r) * static_cast<size_t>(bmp.WidthBytes);
+        for (int32_t x = 0; x < width; ++x, out += 3) {
+            out[0] = palette[0].B;
+            out[1] = palette[0].G;
+            out[2] = palette[0].R;
+        }
+    }
     int64_t x = 0;
     int64_t y = 0;
     size_t i = 0;
     auto put = [&](uint8_t v) {
-        if (x < width && y < height) idx[static_cast<size_t>(y) * width + static_cast<size_t>(x)] = v;
+        if (x < width && y < height) {
+            uint8_t* out = bmp.Pixels.get() + static_cast<size_t>(y) * static_cast<size_t>(bmp.WidthBytes) +
+                           static_cast<size_t>(x) * 3;
+            out[0] = palette[v].B;
+            out[1] = palette[v].G;
+            out[2] = palette[v].R;
+        }
         ++x;
     };
     while (y < height) {
@@ -113,6 +138,19 @@ bool DecodeRle(const uint8_t* p, size_t size, bool rle4, int32_t width, int32_t 
 }
 
 }  // namespace
+
+bool ReadBmpSize(std::span<const uint8_t> d, int64_t& width, int64_t& height) {
+    if (d.size() < kFileHeaderSize + 12 || d[0] != 'B' || d[1] != 'M') return false;
+    const uint8_t* h = d.data() + kFileHeaderSize;
+    if (U32(h) == 12) {  // the old core header: 16-bit sizes
+        width = U16(h + 4);
+        height = U16(h + 6);
+    } else {
+        width = I32(h + 4);
+        height = std::abs(int64_t{I32(h + 8)});
+    }
+    return true;
+}
 
 std::unique_ptr<TBitmap> DecodeBmp(std::span<const uint8_t> data, std::string* error) {
     const uint8_t* d = data.data();
@@ -166,6 +204,10 @@ std::unique_ptr<TBitmap> DecodeBmp(std::span<const uint8_t> data, std::string* e
             masks[1] = U32(m + 4);
             masks[2] = U32(m + 8);
             haveMasks = true;
+            if (!MaskUsable(masks[0]) || !MaskUsable(masks[1]) || !MaskUsable(masks[2])) {
+                Fail(error, "unsupported BMP bit fields");
+                return nullptr;
+            }
         }
     } else {
         Fail(error, "unsupported BMP header");
@@ -234,25 +276,8 @@ std::unique_ptr<TBitmap> DecodeBmp(std::span<const uint8_t> data, std::string* e
     };
 
     if (compression == kBiRle8 || compression == kBiRle4) {
-        std::vector<uint8_t> idx;
-        try {
-            idx.assign(static_cast<size_t>(w) * hgt, 0);
-        } catch (...) {
-            Fail(error, "out of memory");
-            return nullptr;
-        }
-        if (!DecodeRle(px, pxSize, compression == kBiRle4, w, hgt, idx, error)) return nullptr;
         if (!makeBitmap()) return nullptr;
-        for (int32_t r = 0; r < hgt; ++r) {
-            uint8_t* out = dstRow(r);
-            const uint8_t* in = idx.data() + static_cast<size_t>(r) * w;
-            for (int32_t x = 0; x < w; ++x, out += 3) {
-                const Bgr c = palette[in[x]];
-                out[0] = c.B;
-                out[1] = c.G;
-                out[2] = c.R;
-            }
-        }
+        if (!DecodeRle(px, pxSize, compression == kBiRle4, palette, *bmp, error)) return nullptr;
         return bmp;
     }
 

@@ -118,9 +118,11 @@ bool JpegReadPixels(JpegJob* job, unsigned char* top, long step, unsigned char* 
                     yy = 255 - yy;
                     kk = 255 - kk;
                 }
-                dst[3 * x] = static_cast<unsigned char>(yy * kk / 255);
-                dst[3 * x + 1] = static_cast<unsigned char>(mm * kk / 255);
-                dst[3 * x + 2] = static_cast<unsigned char>(cc * kk / 255);
+                // Rounded to the nearest, as libjpeg-turbo's own tools turn
+                // CMYK into RGB (a product over 255 is never a half).
+                dst[3 * x] = static_cast<unsigned char>((yy * kk + 127) / 255);
+                dst[3 * x + 1] = static_cast<unsigned char>((mm * kk + 127) / 255);
+                dst[3 * x + 2] = static_cast<unsigned char>((cc * kk + 127) / 255);
             }
         } else {
             // Several rows per call saves a little call overhead.
@@ -140,6 +142,19 @@ void SetError(std::string* error, const char* text) {
 }
 
 }  // namespace
+
+bool ReadJpegSize(std::span<const uint8_t> data, int64_t& width, int64_t& height) {
+    if (data.empty() || data.size() > 0xFFFFFFFFu) return false;
+    auto job = std::make_unique<JpegJob>();
+    std::memset(job.get(), 0, sizeof(JpegJob));
+    const bool ok = JpegStart(job.get(), data.data(), static_cast<unsigned long>(data.size()));
+    if (ok) {
+        width = job->cinfo.image_width;
+        height = job->cinfo.image_height;
+    }
+    jpeg_destroy_decompress(&job->cinfo);
+    return ok;
+}
 
 std::unique_ptr<TBitmap> DecodeJpeg(std::span<const uint8_t> data, std::string* error) {
     if (data.empty()) {

@@ -19,6 +19,11 @@ namespace px {
 
 namespace {
 
+// What libpng may spend on the chunks besides the pixels, and how many of
+// them it may keep.
+constexpr png_alloc_size_t kPngChunkMemory = 64 * 1024;
+constexpr png_uint_32 kPngChunkCache = 8;
+
 struct PngJob {
     png_structp png;
     png_infop info;
@@ -50,6 +55,14 @@ bool PngStart(PngJob* job) {
     if (setjmp(png_jmpbuf(job->png))) return false;
     png_set_read_fn(job->png, job, PngReadData);
     png_set_user_limits(job->png, kMaxPictureSide, kMaxPictureSide);
+    // libpng sizes the buffer of an ancillary chunk (text, colour profile,
+    // Exif) from the length the chunk claims, before reading it: a few
+    // hundred bytes could make it ask for gigabytes. We use none of them,
+    // so they are skipped unread, and the memory any chunk or its
+    // decompressed text may take is capped well below a picture's rows.
+    png_set_keep_unknown_chunks(job->png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_set_chunk_malloc_max(job->png, kPngChunkMemory);
+    png_set_chunk_cache_max(job->png, kPngChunkCache);
     png_read_info(job->png, job->info);
     int interlace = 0;
     png_get_IHDR(job->png, job->info, &job->width, &job->height, &job->bitDepth, &job->colorType, &interlace,

@@ -19,6 +19,7 @@
 
 #include "engine/piecegrid.h"
 #include "engine/section.h"
+#include "support/hostile_pictures.h"
 #include "tools/jigsawpack.h"
 
 namespace px {
@@ -416,6 +417,36 @@ TEST(JigsawFile, CodeLengthBeyondTheFieldTakesItsLastByte) {
     TJigsawPreview pv;
     ASSERT_EQ(ReadJigsawHeader(p, pv), TJigsawError::None);
     EXPECT_EQ(pv.Header.JigCode, '9');
+}
+
+// The browser decodes a thumbnail for every listed jigsaw: one whose header
+// announces a side beyond the preview's limit fails the file, as a saved
+// game's does, before anything decodes it.
+TEST(JigsawFile, ThumbnailsBeyondThePreviewLimitAreRefused) {
+    TempDir dir;
+    const struct {
+        int32_t w, h;
+        TJigsawError want;
+    } cases[] = {
+        {kMaxThumbnailSide, kMaxThumbnailSide, TJigsawError::None},
+        {kMaxThumbnailSide + 1, 10, TJigsawError::BadThumbnail},
+        {10, kMaxThumbnailSide + 1, TJigsawError::BadThumbnail},
+        {8192, 8192, TJigsawError::BadThumbnail},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        const std::vector<uint8_t> thumb = hostile::EndOfPictureBmp(c.w, c.h);
+        const TPackSide small{Bytes(FakeBmp("t")), {}, Bytes(FakeJpeg("p"))};
+        const TPackSide big{thumb, {}, Bytes(FakeJpeg("p"))};
+        // The second side's thumbnail counts as much as the first's.
+        const fs::path p = dir.Path() / "t.glt";
+        ASSERT_EQ(PackJigsawFile(p, {40, 30, "", {small, big}}), TPackError::None);
+        TJigsawPreview pv;
+        EXPECT_EQ(ReadJigsawHeader(p, pv), c.want);
+        TJigsawSide side;
+        EXPECT_EQ(ReadJigsawSide(p, 1, side), c.want);
+        EXPECT_EQ(ReadJigsawSide(p, 0, side), TJigsawError::None);
+    }
 }
 
 TEST(JigsawPack, RefusesWhatTheReaderWouldRefuse) {

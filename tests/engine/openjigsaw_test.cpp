@@ -12,7 +12,10 @@
 #include "imaging/draw.h"
 #include "imaging/picture.h"
 #include "jigsawpack.h"
+#include "support/hostile_pictures.h"
 #include "support/levels.h"
+#include "support/tempdir.h"
+#include "support/vmpeak.h"
 
 namespace px {
 namespace {
@@ -31,26 +34,21 @@ std::vector<uint8_t> Bmp(int32_t w, int32_t h, uint8_t tint) {
 
 class OpenJigsawTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("parvex-open-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // A one-sided jigsaw of a w x h picture; the header may claim another size.
     // With garbage the picture section holds a BMP signature and noise.
     fs::path Pack(const std::string& name, int32_t w, int32_t h, int32_t headerW = 0, int32_t headerH = 0,
                   bool garbage = false) {
-        TPackJob job;
-        job.ImageW = headerW ? headerW : w;
-        job.ImageH = headerH ? headerH : h;
-        job.Code = "T1";
         std::vector<uint8_t> picture = Bmp(w, h, 40);
         if (garbage)
             for (size_t i = 2; i < picture.size(); ++i) picture[i] = static_cast<uint8_t>(i * 131);
-        job.Sides.push_back({Bmp(8, 6, 1), {'h', 'e', 'l', 'l', 'o'}, picture});
+        return PackPicture(name, headerW ? headerW : w, headerH ? headerH : h, picture);
+    }
+    fs::path PackPicture(const std::string& name, int32_t headerW, int32_t headerH, std::vector<uint8_t> picture) {
+        TPackJob job;
+        job.ImageW = headerW;
+        job.ImageH = headerH;
+        job.Code = "T1";
+        job.Sides.push_back({Bmp(8, 6, 1), {'h', 'e', 'l', 'l', 'o'}, std::move(picture)});
         const fs::path p = dir_ / name;
         EXPECT_EQ(PackJigsawFile(p, job), TPackError::None);
         return p;
@@ -69,7 +67,15 @@ protected:
         return r;
     }
 
-    fs::path dir_;
+    TTempDir tmp_{"px-open"};
+    const fs::path& dir_ = tmp_.Path();
+};
+
+// A host that reports a chosen amount of free memory.
+struct TMemoryHost : TEngineHost {
+    explicit TMemoryHost(int64_t available) : Available(available) {}
+    int64_t AvailableMemory() override { return Available; }
+    int64_t Available;
 };
 
 uint64_t MaskAndTableHash(const TGameState& game) {
@@ -215,6 +221,72 @@ TEST_F(OpenJigsawTest, RefusalsLeaveNothingBehind) {
     TOpenRequest req = Request(file, 100, 80, 10);
     req.Level.TotalTileNum = kMaxPieces + 1;
     EXPECT_EQ(OpenJigsaw(req, rng, SilentHost(), opened).Error, TOpenError::BadLevel);
+}
+
+// A jigsaw of some 300 bytes whose picture announces 8192 x 8192: opened turned
+// and with a wood border it would hold about 3 GB. It is weighed before
+// its picture is decoded.
+TEST_F(OpenJigsawTest, AGameLargerThanTheFreeMemoryIsRefusedBeforeItIsMade) {
+    const fs::path file = PackPicture("huge.pz4", 8192, 8192, hostile::EndOfPictureBmp(8192, 8192));
+    ASSERT_LT(fs::file_size(file), 400u);
+    TOpenRequest req = Request(file, 8192, 8192, 13, 1);
+    req.Relief.WoodStyle = 1;
+    TJigParams level = req.Level;
+    const int64_t need = GameMemoryNeed(level, req.Relief);
+
+    TRandom rng(1);
+    TOpenedJigsaw running;
+    ASSERT_TRUE(OpenJigsaw(Request(Pack("good.pz4", 100, 80), 100, 80, 10), rng, SilentHost(), running).Ok());
+    TMemoryHost host(int64_t{1} << 30);
+    const int64_t before = testmem::VirtualMemoryPeak();
+    const TOpenResult r = OpenJigsaw(req, rng, host, running);
+    EXPECT_LT(testmem::VirtualMemoryPeak() - before, int64_t{64} << 20);
+    EXPECT_EQ(r.Error, TOpenError::NotEnoughMemory);
+    EXPECT_EQ(r.Memory.Needed, need);
+    EXPECT_EQ(r.Memory.Available, int64_t{1} << 30);
+    EXPECT_EQ(MemoryShortageText(r.Memory), "The game needs about 3.0 GB of memory, but only 1.0 GB is free.");
+    EXPECT_EQ(running.JigName, "good");
+
+    // Just enough is enough; a system that cannot tell refuses nothing.
+    // (Checked on a small picture: the need is what decides.)
+    const fs::path small = Pack("small.pz4", 100, 80);
+    TOpenRequest smallReq = Request(small, 100, 80, 10, 1);
+    const int64_t smallNeed = GameMemoryNeed(smallReq.Level, smallReq.Relief);
+    for (const int64_t available : {smallNeed, int64_t{-1}}) {
+        TMemoryHost enough(available);
+        const TOpenResult ok = OpenJigsaw(smallReq, rng, enough, running);
+        EXPECT_TRUE(ok.Ok()) << available;
+        EXPECT_EQ(ok.Memory.Needed, smallNeed);
+    }
+    TMemoryHost shortBy1(smallNeed - 1);
+    EXPECT_EQ(OpenJigsaw(smallReq, rng, shortBy1, running).Error, TOpenError::NotEnoughMemory);
+
+    // A fitted picture is decoded at its own size first.
+    TOpenRequest fitReq = Request(small, 100, 80, 10);
+    FitPictureSize(100, 80, 50, 50, fitReq.Level.FitW, fitReq.Level.FitH);
+    fitReq.Level.FitToScreen = 1;
+    TPieceSizeLadder ladder{};
+    TLevelChoice choice;
+    choice.FitToScreen = true;
+    ASSERT_TRUE(CalcPieceGrid(fitReq.Level, ladder, choice, "%d").Ok());
+    TJigParams fitted = fitReq.Level;
+    fitted.ImageW = fitted.FitW;
+    fitted.ImageH = fitted.FitH;
+    TMemoryHost plenty(int64_t{1} << 40);
+    const TOpenResult fit = OpenJigsaw(fitReq, rng, plenty, running);
+    ASSERT_TRUE(fit.Ok());
+    EXPECT_EQ(fit.Memory.Needed, GameMemoryNeed(fitted, fitReq.Relief) + Bitmap24Bytes(100, 80));
+}
+
+// The picture's own header must announce the jigsaw header's size before a
+// pixel is decoded: a small header and a huge picture cost nothing.
+TEST_F(OpenJigsawTest, APictureOfAnotherSizeIsRefusedBeforeDecoding) {
+    const fs::path file = PackPicture("lie.pz4", 100, 80, hostile::EndOfPictureBmp(8192, 8192));
+    TRandom rng(1);
+    TOpenedJigsaw opened;
+    const int64_t before = testmem::VirtualMemoryPeak();
+    EXPECT_EQ(OpenJigsaw(Request(file, 100, 80, 10), rng, SilentHost(), opened).Error, TOpenError::PictureSize);
+    EXPECT_LT(testmem::VirtualMemoryPeak() - before, int64_t{64} << 20);
 }
 
 TEST(OpenJigsawHelpers, SeedTextAndFit) {

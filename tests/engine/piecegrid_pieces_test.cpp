@@ -140,7 +140,11 @@ TEST(PieceBytes, ReliefFieldsShareTheCellEdgeSlots) {
     EXPECT_EQ(b[64], 7);
     EXPECT_EQ(b[68], 0xEF);
     EXPECT_EQ(b[69], 0xBE);
-    EXPECT_EQ(p.CellL, 7);
+    // A saved game gives the relief fields back from the same bytes.
+    TPiece back;
+    ASSERT_EQ(ReadPiece(b.data(), b.size(), 1, back), TRecordRead::Ok);
+    EXPECT_EQ(back.EdgeSlot, 7);
+    EXPECT_EQ(back.EdgeBits, 0xBEEF);
 }
 
 TEST(PieceBytes, ReadRefusesWhatLaterCodeWouldIndexWrongly) {

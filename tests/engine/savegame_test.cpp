@@ -11,14 +11,20 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/cutter.h"
 #include "engine/piecegrid_bytes.h"
 #include "engine/piecetable.h"
+#include "support/hostile_pictures.h"
 #include "support/levels.h"
+#include "support/vmpeak.h"
+#include "engine/memcheck.h"
 #include "engine/savegame_file.h"
+#include "engine/section.h"
 #include "imaging/picture.h"
 
 namespace px {
@@ -466,6 +472,14 @@ TEST_F(SaveGameTest, AnotherGameInTheFileGetsAWholeWrite) {
              b.erase(b.begin() + 200);
              WriteAll(Path("t.sv8"), b);
          }},
+        // Sections and play state where they belong, only the header's
+        // offset wrong: written in place, the file would still not load.
+        {"state offset field elsewhere",
+         [&] {
+             std::vector<uint8_t> b = reference;
+             PutI32LE(b.data() + 13, LayoutOf(b).StateOffset + 4);
+             WriteAll(Path("t.sv8"), b);
+         }},
         {"not a saved game", [&] { WriteAll(Path("t.sv8"), std::vector<uint8_t>(5000, 'x')); }},
     };
     for (const TCase& c : cases) {
@@ -628,17 +642,22 @@ TEST_F(SaveGameTest, WhichFlagsEachSaveClears) {
     ASSERT_TRUE(Save(game, ctx, autosave, true, autosave).Ok());
     EXPECT_TRUE(flags_.bModified);
     EXPECT_FALSE(flags_.bAutoModified);
-    // A manual save to the autosave file itself (whole and in place) leaves
-    // the game counted as unsaved.
+    // A manual save that writes the autosave file whole leaves the game
+    // counted as unsaved; once that file holds this game, a manual save
+    // rewrites it in place and the game counts as saved.
     fs::remove(autosave);
     for (int pass = 0; pass < 2; ++pass) {
         flags_ = {true, true};
         const TSaveOutcome out = Save(game, ctx, autosave, false, autosave);
         ASSERT_TRUE(out.Ok());
         EXPECT_EQ(out.InPlace, pass == 1);
-        EXPECT_TRUE(flags_.bModified);
+        EXPECT_EQ(flags_.bModified, pass == 0);
         EXPECT_FALSE(flags_.bAutoModified);
     }
+    // An autosave in place still leaves the game unsaved.
+    flags_ = {true, true};
+    ASSERT_TRUE(Save(game, ctx, autosave, true, autosave).InPlace);
+    EXPECT_TRUE(flags_.bModified);
     // A manual save whose autosave refresh fails keeps the autosave flag.
     fs::remove(autosave);
     fs::create_directory(autosave);  // cannot be replaced by a file
@@ -722,6 +741,8 @@ TEST_F(SaveGameTest, MalformedFilesAreRefusedWhole) {
         {"mouse button 3", [&](auto& b) { b[static_cast<size_t>(l.StateOffset) + 36] = 3; }, TLoadError::BadPlaySettings},
         {"pocket visible 2", [&](auto& b) { b[pockets + 1] = 2; }, TLoadError::BadPocket},
         {"pocket turned round", [&](auto& b) { setI32(b, pockets + 10, 0); }, TLoadError::BadPocket},
+        {"pocket scrolled beyond the field", [&](auto& b) { setI32(b, pockets + 18, (1 << 24) + 1); },
+         TLoadError::BadPocket},
         {"trailer without its mark", [&](auto& b) { setI32(b, trailer, 1); }, TLoadError::BadTrailer},
         {"weighted piece beyond the table", [&](auto& b) { setI32(b, trailer + 4, n); }, TLoadError::BadWeightPiece},
         {"state offset elsewhere", [&](auto& b) { setI32(b, 13, l.StateOffset + 4); }, TLoadError::BadStateOffset},
@@ -756,6 +777,101 @@ TEST_F(SaveGameTest, MalformedFilesAreRefusedWhole) {
     EXPECT_EQ(LoadSavedGame(Path("missing.sv8"), {}, out, host_), TLoadError::NotFound);
     TSavedGameHeader header;
     EXPECT_EQ(ReadSavedGameHeader(Path("missing.sv8"), header), TLoadError::NotFound);
+}
+
+TEST_F(SaveGameTest, NegativeScrollOffsetsAreReadAsZero) {
+    const TGameState game = MakeGame();
+    TSaveContext ctx = MakeContext(thumb_);
+    ctx.Pockets[0].ScrollX = -7;
+    ctx.Pockets[2].ScrollY = std::numeric_limits<int32_t>::min();
+    ctx.Pockets[3].ScrollX = 9;  // untouched
+    ASSERT_TRUE(Save(game, ctx, Path("a.sv8")).Ok());
+    TLoadedGame loaded;
+    ASSERT_EQ(LoadSavedGame(Path("a.sv8"), {}, loaded, host_), TLoadError::None);
+    const TPocketState want[] = {
+        {0, 1, 100, 50, 399, 349, 0, 12}, ctx.Pockets[1], {0, 1, 5, 6, 7, 8, 30, 0}, ctx.Pockets[3]};
+    for (int i = 0; i < kSavedPockets; ++i) EXPECT_EQ(loaded.Pockets[static_cast<size_t>(i)], want[i]) << i;
+}
+
+// ---- Few bytes, a huge game ----------------------------------------------------------
+
+struct TMemoryHost : TRecordingHost {
+    explicit TMemoryHost(int64_t available) : Available(available) {}
+    int64_t AvailableMemory() override { return Available; }
+    int64_t Available;
+};
+
+// A saved game of an 8192 x 8192 level whose picture and mask are RLE BMPs
+// of "end of picture" only: some 250 bytes plus the play state, for a game
+// that holds gigabytes once its pictures are decoded and turned.
+std::vector<uint8_t> HugeSavedGame(const TSaveContext& ctx, TJigParams& jig) {
+    EXPECT_TRUE(testlevels::ApplyLevel(jig, 8192, 8192, 13, 0, 0));
+    jig.Rotate = 1;
+    jig.SideNum = 1;
+    jig.GameSeed = 77;
+    TGameState game;
+    game.JigP = jig;
+    game.Pieces.assign(static_cast<size_t>(jig.TotalTileNum), TPiece{});
+    std::vector<uint8_t> head(21 + 2 + kJigParamsSize);
+    std::memcpy(head.data(), "PARSLV7.2", 9);
+    PutI32LE(head.data() + 9, jig.GameSeed);
+    PutI32LE(head.data() + 17, 2);
+    head[21] = 'x';
+    WriteJigParams(jig, head.data() + 23);
+    std::ostringstream body;
+    body.write(reinterpret_cast<const char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    const std::pair<std::vector<uint8_t>, uint8_t> sections[] = {
+        {EncodeBmp(*ctx.Thumbnail), kSaveThumbnailKey},
+        {hostile::EndOfPictureBmp(8192, 8192), kSavePictureKey},
+        {hostile::EndOfPictureBmp(8192 + kMaskStrip, 8192 + kMaskStrip), kSaveMaskKey},
+        {{}, kSaveInfoKey},
+    };
+    for (const auto& [payload, key] : sections) EXPECT_EQ(WriteSection(body, payload, key, false), TSectionError::None);
+    const std::string text = body.str();
+    std::vector<uint8_t> bytes(text.begin(), text.end());
+    PutI32LE(bytes.data() + 13, static_cast<int32_t>(bytes.size()));
+    WritePlayState(game, ctx, bytes);
+    return bytes;
+}
+
+// Its play state is checked before its pictures are decoded and turned, and
+// a sound one is weighed against the free memory first.
+TEST_F(SaveGameTest, AHugeGameOfFewBytesIsRefusedBeforeItIsMade) {
+    const TSaveContext ctx = MakeContext(thumb_);
+    TJigParams jig;
+    const std::vector<uint8_t> good = HugeSavedGame(ctx, jig);
+    const int64_t need = GameMemoryNeed(jig, TReliefOptions{});
+
+    struct TCase {
+        const char* What;
+        std::function<void(std::vector<uint8_t>&)> Damage;
+        TLoadError Expect;
+    };
+    const std::vector<TCase> cases = {
+        {"play state cut short", [](auto& b) { b.resize(b.size() - 10); }, TLoadError::BadStateLength},
+        {"a piece in window 9", [&](auto& b) { b[static_cast<size_t>(LayoutOf(b).Piece(0)) + 12] = 9; },
+         TLoadError::BadPiece},
+        {"state offset elsewhere", [&](auto& b) { PutI32LE(b.data() + 13, LayoutOf(b).StateOffset - 1); },
+         TLoadError::BadStateOffset},
+        {"sound, but more than is free", [](auto&) {}, TLoadError::NotEnoughMemory},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::vector<uint8_t> bytes = good;
+        c.Damage(bytes);
+        WriteAll(Path("huge.sv8"), bytes);
+        TMemoryHost host(int64_t{1} << 30);
+        TLoadedGame out;
+        const int64_t before = testmem::VirtualMemoryPeak();
+        EXPECT_EQ(LoadSavedGame(Path("huge.sv8"), {}, out, host), c.Expect);
+        EXPECT_LT(testmem::VirtualMemoryPeak() - before, int64_t{64} << 20);
+        ASSERT_EQ(host.Messages.size(), 1u);
+        if (c.Expect == TLoadError::NotEnoughMemory) {
+            EXPECT_NE(host.Messages[0].find(MemoryShortageText({need, int64_t{1} << 30})), std::string::npos)
+                << host.Messages[0];
+        }
+    }
+    EXPECT_EQ(MemorySizeText(need), "1.5 GB");
 }
 
 // ---- The name's code page ----------------------------------------------------------------

@@ -93,10 +93,17 @@ TEST(Dib, AttachIsAViewThatFreeDoesNotRelease) {
     EXPECT_EQ(d.Bits, bmp->Pixels.get());
     EXPECT_EQ(d.Stride, 24);
     EXPECT_EQ(d.ImageSize, 96);
+    // What is drawn through the view lands in the bitmap, and freeing the
+    // view leaves the bitmap and its pixels to their owner.
+    DibSetPixel(d, 0, d.Height - 1, 0x0A0B0C);
     DibFree(d);
     EXPECT_EQ(d.Width, 0);
-    bmp->Pixels[0] = 7;  // still alive (ASan would report a use after free)
-    EXPECT_EQ(bmp->Pixels[0], 7);
+    EXPECT_EQ(d.Bits, nullptr);
+    ASSERT_NE(bmp->Pixels, nullptr);
+    EXPECT_EQ(bmp->Width, 6);
+    EXPECT_EQ(bmp->Pixels[0], 0x0A);  // bottom row first; blue, green, red
+    EXPECT_EQ(bmp->Pixels[1], 0x0B);
+    EXPECT_EQ(bmp->Pixels[2], 0x0C);
 
     auto bmp24 = TBitmap::Create(3, 3, 24);
     EXPECT_FALSE(DibAttach(bmp24.get(), d));

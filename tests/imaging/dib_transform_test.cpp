@@ -318,8 +318,11 @@ TEST(DibRotate90, FourTurnsGiveThePictureBack) {
         DibRotate90(b, a);
         DibRotate90(a, b);
         EXPECT_EQ(Pixels(a), start);
-        DibRotate90(a, a);  // into itself
-        EXPECT_EQ(a.Width, s[1]);
+        DibRotate90(b, a);
+        DibRotate90(a, a);  // into itself: the same as into another record
+        ASSERT_EQ(a.Width, s[1]);
+        ASSERT_EQ(a.Height, s[0]);
+        EXPECT_EQ(Pixels(a), Pixels(b));
         DibFree(a);
         DibFree(b);
     }

@@ -138,12 +138,18 @@ TEST(DibTintRect, ClipsToTheBitmap) {
     DibCreate24(d, 4, 3);
     DibFillRect(d, 0, 0, 4, 3, 0x404040);
     DibTintRect(d, -2, 2, 100, 100, 0x000000, 0xFF00FF);
-    for (int32_t y = 0; y < 3; ++y)
-        for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(DibGetPixel(d, x, y), y == 2 ? 0x202020 : 0x404040);
-    DibTintRect(d, 4, 0, 2, 2, 0, 0xFF00FF);
-    DibTintRect(d, -5, -5, 3, 3, 0, 0xFF00FF);
+    auto expectTintedRowOnly = [&](const char* after) {
+        for (int32_t y = 0; y < 3; ++y)
+            for (int32_t x = 0; x < 4; ++x)
+                EXPECT_EQ(DibGetPixel(d, x, y), y == 2 ? 0x202020 : 0x404040) << after << " at " << x << "," << y;
+    };
+    expectTintedRowOnly("the clipped tint");
+    // Boxes wholly outside, beside and above, and empty ones tint nothing.
+    const int32_t outside[][4] = {{4, 0, 2, 2}, {-5, -5, 3, 3}, {0, -3, 4, 3}, {0, 0, 0, 3}, {0, 0, 4, -1}};
+    for (const auto& b : outside) DibTintRect(d, b[0], b[1], b[2], b[3], 0, 0xFF00FF);
+    expectTintedRowOnly("tints outside");
     TDib none;
-    DibTintRect(none, 0, 0, 2, 2, 0, 0);
+    DibTintRect(none, 0, 0, 2, 2, 0, 0);  // no bitmap: nothing to do, nothing read
     DibFree(d);
 }
 

@@ -159,7 +159,10 @@ TEST(DibFloodFill, ThirtyTwoBitRecordKeepsAlpha) {
 TEST(DibFloodFill, MatchesBreadthFirstFillOnRandomBitmaps) {
     std::mt19937 rng(2024);
     const TColor palette[] = {0x000000, 0xFFFFFF, 0x00FF00};
-    int rounds = 0;
+    // What the random cases exercised: fills that left the bitmap alone (the
+    // seed already of the fill colour), and fills of regions that wind over
+    // several rows, reaching back above or below where they began.
+    int unchanged = 0, winding = 0;
     for (int32_t w = 1; w <= 14; ++w)
         for (int32_t h = 1; h <= 14; ++h)
             for (int rep = 0; rep < 12; ++rep) {
@@ -174,6 +177,7 @@ TEST(DibFloodFill, MatchesBreadthFirstFillOnRandomBitmaps) {
                         DibSetPixel(a, x, y, palette[r < static_cast<uint32_t>(colours) ? r : 1]);
                     }
                 std::memcpy(b.Bits, a.Bits, a.ImageSize);
+                const std::vector<uint8_t> start(a.Bits, a.Bits + a.ImageSize);
                 const int32_t sx = rng() % w, sy = rng() % h;
                 // Fill with a colour of the palette sometimes (so the seed
                 // colour may also be the fill colour), else with red.
@@ -184,11 +188,13 @@ TEST(DibFloodFill, MatchesBreadthFirstFillOnRandomBitmaps) {
                 ASSERT_EQ(std::memcmp(a.Bits, b.Bits, a.ImageSize), 0)
                     << w << "x" << h << " seed " << sx << "," << sy << " rep " << rep;
                 ASSERT_EQ(got, want) << w << "x" << h << " seed " << sx << "," << sy;
+                unchanged += std::memcmp(a.Bits, start.data(), a.ImageSize) == 0;
+                winding += want.Top < sy - 1 && want.Bottom > sy + 1;
                 DibFree(a);
                 DibFree(b);
-                ++rounds;
             }
-    EXPECT_EQ(rounds, 14 * 14 * 12);
+    EXPECT_GT(unchanged, 100);
+    EXPECT_GT(winding, 200);
 }
 
 // Larger random bitmaps with a biased fill so that big, winding regions form.

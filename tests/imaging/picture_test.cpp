@@ -20,8 +20,10 @@ extern "C" {
 }
 
 #include "imaging/dib.h"
+#include "imaging/draw.h"
 #include "helpers_tempdir.h"
 #include "imaging/helpers.h"
+#include "support/vmpeak.h"
 
 namespace px {
 namespace {
@@ -46,6 +48,10 @@ struct JpegSpec {
     J_COLOR_SPACE space = JCS_RGB;
     bool progressive = false;
     int quality = 100;
+    // Each channel a ramp across the picture at its own rate, in place of
+    // the quadrants, so the channels' products cover many values.
+    bool ramps = false;
+    bool adobeMarker = true;  // written for CMYK by default
 };
 
 // Encodes a quadrant picture. Inputs are ours and valid, so libjpeg's
@@ -66,6 +72,7 @@ Bytes MakeJpeg(const JpegSpec& s) {
     jpeg_set_quality(&c, s.quality, TRUE);
     for (int i = 0; i < c.num_components; ++i) c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
     if (s.progressive) jpeg_simple_progression(&c);
+    if (!s.adobeMarker) c.write_Adobe_marker = FALSE;
     jpeg_start_compress(&c, TRUE);
     std::vector<unsigned char> row(static_cast<size_t>(s.w) * c.input_components);
     while (c.next_scanline < c.image_height) {
@@ -74,7 +81,10 @@ Bytes MakeJpeg(const JpegSpec& s) {
             const TColor q = Quadrant(x, y, s.w, s.h);
             const int r = q & 0xFF, g = (q >> 8) & 0xFF, b = (q >> 16) & 0xFF;
             unsigned char* p = row.data() + static_cast<size_t>(x) * c.input_components;
-            if (s.space == JCS_GRAYSCALE) {
+            if (s.ramps) {
+                for (int k = 0; k < c.input_components; ++k)
+                    p[k] = static_cast<unsigned char>((x * (3 + k) + y * (7 - k)) & 0xFF);
+            } else if (s.space == JCS_GRAYSCALE) {
                 p[0] = static_cast<unsigned char>((r + g + b) / 3);
             } else if (s.space == JCS_CMYK) {
                 // Adobe's inverted inks: 255 means no ink.
@@ -208,6 +218,57 @@ TEST(Jpeg, DecodesEveryKindTheRightWayUp) {
                 EXPECT_TRUE(Near(PixelOf(*bmp, x, y), want, 4))
                     << x << "," << y << " got " << std::hex << PixelOf(*bmp, x, y) << " want " << want;
             }
+    }
+}
+
+// The inks as libjpeg decodes them, four bytes a pixel, rows top-down.
+Bytes DecodeCmykSamples(const Bytes& jpeg, bool& sawAdobe) {
+    jpeg_decompress_struct d{};
+    jpeg_error_mgr err{};
+    d.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&d);
+    jpeg_mem_src(&d, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&d, TRUE);
+    d.out_color_space = JCS_CMYK;
+    jpeg_start_decompress(&d);
+    Bytes out(static_cast<size_t>(d.output_width) * d.output_height * 4);
+    while (d.output_scanline < d.output_height) {
+        JSAMPROW rp = out.data() + static_cast<size_t>(d.output_scanline) * d.output_width * 4;
+        jpeg_read_scanlines(&d, &rp, 1);
+    }
+    sawAdobe = d.saw_Adobe_marker;
+    jpeg_finish_decompress(&d);
+    jpeg_destroy_decompress(&d);
+    return out;
+}
+
+// CMYK becomes RGB as libjpeg-turbo's own tools make it: each colour is ink
+// times black over 255, rounded to the nearest. Adobe's files store the
+// inks inverted (255 is no ink); files without the marker store them plain.
+TEST(Jpeg, CmykRoundsLikeLibjpegTurbo) {
+    const int w = 64, h = 48;
+    for (const bool adobe : {true, false}) {
+        SCOPED_TRACE(adobe ? "Adobe marker" : "no marker");
+        const Bytes jpeg = MakeJpeg({w, h, JCS_CMYK, false, 90, true, adobe});
+        bool sawAdobe = !adobe;
+        const Bytes inks = DecodeCmykSamples(jpeg, sawAdobe);
+        ASSERT_EQ(sawAdobe, adobe);
+        std::string error;
+        const auto bmp = DecodeJpeg(jpeg, &error);
+        ASSERT_NE(bmp, nullptr) << error;
+        int truncatedDiffers = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* p = inks.data() + (static_cast<size_t>(y) * w + static_cast<size_t>(x)) * 4;
+                int v[4];
+                for (int k = 0; k < 4; ++k) v[k] = adobe ? p[k] : 255 - p[k];
+                const auto rounded = [&](int ink) { return static_cast<int>(static_cast<double>(ink) * v[3] / 255.0 + 0.5); };
+                const TColor want = MakeColor(rounded(v[0]), rounded(v[1]), rounded(v[2]));
+                ASSERT_EQ(PixelOf(*bmp, x, y), want) << x << "," << y;
+                truncatedDiffers += rounded(v[0]) != v[0] * v[3] / 255;
+            }
+        // The picture tells rounding from truncation.
+        EXPECT_GT(truncatedDiffers, w * h / 4);
     }
 }
 
@@ -447,6 +508,40 @@ TEST(Bmp, SixteenBitChannelsWidenByRepeatingHighBits) {
     EXPECT_EQ(PixelOf(*bmp, 0, kBh - 1), 0x848284);
 }
 
+// Bit fields are read as one run of up to 8 bits per channel; a mask with
+// a gap or a wider channel would decode to wrong colours and is refused.
+TEST(Bmp, BitFieldMasksMustBeRunsOfAtMostEightBits) {
+    const struct {
+        const char* name;
+        int bpp;
+        uint32_t masks[3];
+        bool ok;
+    } cases[] = {
+        {"8-8-8", 32, {0x00FF0000, 0x0000FF00, 0x000000FF}, true},
+        {"5-6-5", 16, {0xF800, 0x07E0, 0x001F}, true},
+        {"no red", 32, {0, 0x0000FF00, 0x000000FF}, true},
+        {"one-bit channels", 16, {0x4, 0x2, 0x1}, true},
+        {"gap in red", 32, {0x00F00F00, 0x000000F0, 0x0000000F}, false},
+        {"gap in blue", 16, {0xF800, 0x07E0, 0x0015}, false},
+        {"10-10-10", 32, {0x3FF00000, 0x000FFC00, 0x000003FF}, false},
+        {"9-bit green", 16, {0x0007, 0xFF80, 0x0070}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BmpSpec spec{c.name, c.bpp, 3, 40, false, {c.masks[0], c.masks[1], c.masks[2]}};
+        std::string error;
+        const auto bmp = DecodeBmp(MakeBmp(spec), &error);
+        ASSERT_EQ(bmp != nullptr, c.ok) << error;
+        if (!c.ok) {
+            EXPECT_EQ(error, "unsupported BMP bit fields");
+            continue;
+        }
+        const TColor keep = (c.masks[0] ? 0x0000FF : 0) | (c.masks[1] ? 0x00FF00 : 0) | (c.masks[2] ? 0xFF0000 : 0);
+        for (int y = 0; y < kBh; ++y)
+            for (int x = 0; x < kBw; ++x) ASSERT_EQ(PixelOf(*bmp, x, y), Cube(IndexAt(spec, x, y)) & keep) << x << "," << y;
+    }
+}
+
 TEST(Bmp, RleSkipsLeavePaletteZeroAndClipAtTheEdges) {
     // 4 x 3, 8 bits: palette 0 blue, 1 red, 2 green.
     Bytes b = {'B', 'M'};
@@ -557,6 +652,38 @@ TEST(Bmp, EncodeWritesTheFileLayoutAndReadsBack) {
     EXPECT_TRUE(EncodeBmp(empty).empty());
 }
 
+// ---- Announced sizes -----------------------------------------------------
+
+TEST(PictureSize, ReadFromTheHeaderAlone) {
+    for (const BmpSpec& spec : kBmpCases) {
+        int64_t w = 0, h = 0;
+        ASSERT_TRUE(ReadPictureSize(MakeBmp(spec), w, h)) << spec.name;
+        EXPECT_EQ(w, kBw) << spec.name;
+        EXPECT_EQ(h, kBh) << spec.name;  // top-down pictures count their height positive
+    }
+    for (const JpegSpec& spec : {JpegSpec{}, JpegSpec{33, 517, JCS_RGB, true}, JpegSpec{9, 4, JCS_CMYK}}) {
+        const Bytes jpeg = MakeJpeg(spec);
+        int64_t w = 0, h = 0;
+        ASSERT_TRUE(ReadPictureSize(jpeg, w, h));
+        EXPECT_EQ(w, spec.w);
+        EXPECT_EQ(h, spec.h);
+        // The frame header is what tells; cut before it, nothing does.
+        EXPECT_FALSE(ReadPictureSize(std::span(jpeg.data(), FindSof(jpeg)), w, h));
+    }
+    // Only the announcement is read: pixel data that is not there does not
+    // matter, and the figures are the header's, unchecked.
+    Bytes bmp = MakeBmp(kBmpCases[0]);
+    bmp.resize(14 + 40);
+    for (int i = 0; i < 4; ++i) bmp[18 + static_cast<size_t>(i)] = static_cast<uint8_t>(-7 >> (8 * i));
+    int64_t w = 0, h = 0;
+    ASSERT_TRUE(ReadPictureSize(bmp, w, h));
+    EXPECT_EQ(w, -7);
+    bmp.resize(25);  // shorter than the smallest header
+    EXPECT_FALSE(ReadPictureSize(bmp, w, h));
+    EXPECT_FALSE(ReadPictureSize(MakePng(4, 4, PNG_FORMAT_RGB), w, h));
+    EXPECT_FALSE(ReadPictureSize({}, w, h));
+}
+
 // ---- PNG -----------------------------------------------------------------
 
 TEST(Png, TruecolourKeepsAlphaAndOrientation) {
@@ -611,6 +738,55 @@ TEST(Png, TruncatedGarbageAndHugeFail) {
     PutChunk(huge, "IEND", {});
     EXPECT_FALSE(DibLoadPngMemory(dib, huge));
     EXPECT_EQ(dib.Width, 0);
+}
+
+// Ancillary chunks claim their length before their data: a few hundred
+// bytes can claim gigabytes. Such a chunk must cost no more than its bytes.
+TEST(Png, ChunksClaimingGigabytesCostNothing) {
+    const Bytes good = MakePng(4, 4, PNG_FORMAT_RGB);
+    const size_t afterHeader = 8 + 25;  // signature and IHDR
+    auto withChunk = [&](const char* type, const Bytes& data, uint32_t claim) {
+        Bytes chunk;
+        PutChunk(chunk, type, data);
+        for (int i = 0; i < 4; ++i) chunk[static_cast<size_t>(i)] = static_cast<uint8_t>(claim >> (24 - 8 * i));
+        Bytes b(good.begin(), good.begin() + afterHeader);
+        b.insert(b.end(), chunk.begin(), chunk.end());
+        b.insert(b.end(), good.begin() + afterHeader, good.end());
+        return b;
+    };
+    Bytes text = {'k', 0, 0};
+    for (int i = 0; i < 700; ++i) text.push_back(static_cast<uint8_t>(i * 37));
+    for (const char* type : {"zTXt", "tEXt", "iTXt", "iCCP", "sPLT", "eXIf", "prVt"}) {
+        SCOPED_TRACE(type);
+        const Bytes hostile = withChunk(type, text, 0x7FFFFFFF);
+        ASSERT_LT(hostile.size(), 1000u);
+        TDib dib;
+        DibInit(dib);
+        const int64_t before = testmem::VirtualMemoryPeak();
+        EXPECT_FALSE(DibLoadPngMemory(dib, hostile));  // the data runs out inside the chunk
+        EXPECT_LT(testmem::VirtualMemoryPeak() - before, int64_t{64} << 20);
+    }
+    // Whole chunks we do not use are stepped over: a long text, and one
+    // that would inflate to 64 MB.
+    Bytes bomb = {'k', 0, 0};
+    {
+        const std::vector<uint8_t> zeros(64u << 20, 0);
+        uLongf n = compressBound(static_cast<uLong>(zeros.size()));
+        Bytes packed(n);
+        ASSERT_EQ(compress2(packed.data(), &n, zeros.data(), static_cast<uLong>(zeros.size()), 9), Z_OK);
+        bomb.insert(bomb.end(), packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(n));
+    }
+    const Bytes longText = withChunk("tEXt", Bytes(300000, 'x'), 300000);
+    const Bytes zbomb = withChunk("zTXt", bomb, static_cast<uint32_t>(bomb.size()));
+    for (const Bytes* b : {&longText, &zbomb}) {
+        TDib dib;
+        DibInit(dib);
+        const int64_t before = testmem::VirtualMemoryPeak();
+        ASSERT_TRUE(DibLoadPngMemory(dib, *b));
+        EXPECT_LT(testmem::VirtualMemoryPeak() - before, int64_t{32} << 20);
+        EXPECT_EQ(DibGetPixel(dib, 3, 2), static_cast<TColor>(Chan(3, 2, 0) | (Chan(3, 2, 1) << 8) | (Chan(3, 2, 2) << 16)));
+        DibFree(dib);
+    }
 }
 
 TEST(Png, StreamFromCurrentPositionAndResources) {
