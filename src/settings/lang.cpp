@@ -6,24 +6,13 @@
 #include <system_error>
 
 #include "imaging/helpers.h"
+#include "settings/textscan.h"
 
 namespace px {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-bool StartsWith(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
-}
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -44,11 +33,11 @@ bool KeysEqual(std::string_view a, std::string_view b) {
 
 // Splits an entry line "<key> value"; false when it is not one.
 bool SplitEntry(std::string_view line, std::string& key, std::string& value) {
-    if (!StartsWith(line, "<")) return false;
+    if (!StartsWithText(line, "<")) return false;
     const size_t close = line.find('>');
     if (close == std::string_view::npos) return false;
-    key = Trim(line.substr(1, close - 1));
-    value = Trim(line.substr(close + 1));
+    key = TrimBlanks(line.substr(1, close - 1));
+    value = TrimBlanks(line.substr(close + 1));
     return true;
 }
 
@@ -58,7 +47,7 @@ void ForEachLine(std::string_view text, Fn fn) {
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
-        fn(Trim(text.substr(start, end - start)));
+        fn(TrimBlanks(text.substr(start, end - start)));
         start = end + 1;
     }
 }
@@ -119,9 +108,9 @@ std::vector<TLangItem> ParseLangText(std::string_view text) {
     std::vector<TLangItem> items;
     int32_t section = -1;
     ForEachLine(text, [&](std::string_view line) {
-        if (StartsWith(line, "[")) {
+        if (StartsWithText(line, "[")) {
             for (size_t i = 0; i < LangSections.size(); ++i)
-                if (StartsWith(line, "[" + std::string(LangSections[i]) + "]")) {
+                if (StartsWithText(line, "[" + std::string(LangSections[i]) + "]")) {
                     section = static_cast<int32_t>(i);
                     break;
                 }
@@ -178,11 +167,11 @@ bool ReadLangInfo(const std::string& path, TLangInfo& info) {
     bool found = false;
     bool inside = false;
     ForEachLine(text, [&](std::string_view line) {
-        if (StartsWith(line, "[Language Info]")) {
+        if (StartsWithText(line, "[Language Info]")) {
             found = inside = true;
             return;
         }
-        if (StartsWith(line, "[")) {
+        if (StartsWithText(line, "[")) {
             inside = false;
             return;
         }

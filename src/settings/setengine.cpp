@@ -10,26 +10,15 @@
 #include <system_error>
 
 #include "imaging/helpers.h"
+#include "settings/textscan.h"
 #include "settings/lang.h"
 
 namespace px {
 
 namespace {
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-bool StartsWith(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
-}
-
-std::string SectionLineOf(std::string_view section) { return "[" + std::string(Trim(section)) + "]"; }
-std::string GroupLineOf(std::string_view group) { return "<" + std::string(Trim(group)) + ">"; }
+std::string SectionLineOf(std::string_view section) { return "[" + std::string(TrimBlanks(section)) + "]"; }
+std::string GroupLineOf(std::string_view group) { return "<" + std::string(TrimBlanks(group)) + ">"; }
 
 }  // namespace
 
@@ -40,29 +29,29 @@ void FindSettingLine(const TSettingLines& lines, std::string_view section, std::
     keyLine = groupLine = sectionLine = -1;
     const std::string sec = SectionLineOf(section);
     const std::string grp = GroupLineOf(group);
-    std::string k(Trim(key));
+    std::string k(TrimBlanks(key));
     if (!k.empty()) k += "=";
     const auto n = static_cast<int32_t>(lines.size());
 
     for (int32_t i = 0; i < n; ++i)
-        if (StartsWith(Trim(lines[i]), sec)) {
+        if (StartsWithText(TrimBlanks(lines[i]), sec)) {
             sectionLine = i;
             break;
         }
     if (sectionLine < 0) return;
     for (int32_t i = sectionLine + 1; i < n; ++i) {
-        const std::string_view t = Trim(lines[i]);
-        if (StartsWith(t, "[")) break;
-        if (StartsWith(t, grp)) {
+        const std::string_view t = TrimBlanks(lines[i]);
+        if (StartsWithText(t, "[")) break;
+        if (StartsWithText(t, grp)) {
             groupLine = i;
             break;
         }
     }
     if (groupLine < 0 || k.empty()) return;
     for (int32_t i = groupLine + 1; i < n; ++i) {
-        const std::string_view t = Trim(lines[i]);
-        if (StartsWith(t, "[") || StartsWith(t, "<")) break;
-        if (StartsWith(t, k)) {
+        const std::string_view t = TrimBlanks(lines[i]);
+        if (StartsWithText(t, "[") || StartsWithText(t, "<")) break;
+        if (StartsWithText(t, k)) {
             keyLine = i;
             break;
         }
@@ -73,13 +62,13 @@ std::string ReadSettingStr(const TSettingLines& lines, std::string_view section,
                            std::string_view defaultValue, std::string_view key) {
     int32_t keyLine, groupLine, sectionLine;
     FindSettingLine(lines, section, group, key, keyLine, groupLine, sectionLine);
-    const bool keyless = Trim(key).empty();
+    const bool keyless = TrimBlanks(key).empty();
     if (sectionLine < 0 || groupLine < 0 || (!keyless && keyLine < 0)) return std::string(defaultValue);
     const std::string& line = keyless ? lines[groupLine] : lines[keyLine];
-    const std::string name = keyless ? GroupLineOf(group) : std::string(Trim(key)) + "=";
+    const std::string name = keyless ? GroupLineOf(group) : std::string(TrimBlanks(key)) + "=";
     const size_t at = line.find(name);
     if (at == std::string::npos) return std::string(defaultValue);
-    return std::string(Trim(std::string_view(line).substr(at + name.size())));
+    return std::string(TrimBlanks(std::string_view(line).substr(at + name.size())));
 }
 
 bool ParseSettingInt(std::string_view text, int32_t& value) {
@@ -142,7 +131,7 @@ void WriteSettingStr(TSettingLines& lines, std::string_view section, std::string
                      std::string_view value, std::string_view key) {
     int32_t keyLine, groupLine, sectionLine;
     FindSettingLine(lines, section, group, key, keyLine, groupLine, sectionLine);
-    const std::string_view k = Trim(key);
+    const std::string_view k = TrimBlanks(key);
     const std::string keyText = "      " + std::string(k) + "=" + std::string(value);
     const std::string keylessText = "   " + GroupLineOf(group) + " " + std::string(value);
 

@@ -63,9 +63,7 @@ TEST_F(Recaption, OptionsWindowTakesItsTextsByComponentName) {
     ASSERT_TRUE(LoadLanguage(lang, WriteLang("[All]\n<B_Ok> Fine\n[Options]\n<FormCaption> Settings\n"
                                              "<CB_SoundPlay> Sound on\n<L_AutoInterval> Every %d min$Dtoo\n"
                                              "<CB_PlayModes0> Std\n<CB_PlayModes1> Easy\n<TS_Sound> Noise\n")));
-    // LoadLanguage only reaches top-level windows that exist; this one is
-    // not shown, so re-caption it directly as well.
-    RecaptionWindow(window, lang);
+    // Loading reaches every top-level window that exists, shown or not.
     EXPECT_EQ(window.windowTitle(), "Settings");
     EXPECT_EQ(ok->text(), "Fine");
     EXPECT_EQ(sound->text(), "Sound on");
@@ -77,7 +75,7 @@ TEST_F(Recaption, OptionsWindowTakesItsTextsByComponentName) {
     EXPECT_EQ(modes->currentIndex(), 1) << "the selection stays";
     EXPECT_EQ(pages->tabText(0), "Noise");
     EXPECT_EQ(data->text(), "Deutsch");
-    EXPECT_GE(window.Changes, 1);
+    EXPECT_EQ(window.Changes, 1);
 }
 
 TEST_F(Recaption, MainMenuItemsKeepOwnerCaptionsWhereAsked) {
