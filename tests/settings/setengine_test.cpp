@@ -200,6 +200,9 @@ TEST_F(SettingsDirTest, TheSameContentLoadsTheSameInEveryEncoding) {
         ASSERT_EQ(s.LastFileNum, 1);
         EXPECT_EQ(s.RecentFiles[0].sPath, "/home/p/Jigsaws/Caf\xC3\xA9.pz6");
         EXPECT_EQ(s.RecentFiles[0].sName, "Caf\xC3\xA9.pz6");
+        // Written back, the ANSI twin holds the Windows-1252 byte.
+        ASSERT_TRUE(SaveSettings(s, paths).Ok);
+        EXPECT_NE(ReadAll(paths.sIniFile).find("Caf\xE9.pz6\r\n"), std::string::npos);
     }
 }
 
@@ -348,6 +351,50 @@ TEST_F(SettingsDirTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
     EXPECT_TRUE(std::filesystem::is_directory(real.sIniFileW));
     EXPECT_FALSE(ReadAll(real.sIniFile).empty());
     EXPECT_FALSE(std::filesystem::exists(real.sIniFileW + ".tmp"));
+}
+
+}  // namespace
+}  // namespace px
+
+namespace px {
+namespace {
+
+TEST_F(SettingsDirTest, TheStoredLanguageLoadsOverEnglish) {
+    const TSettingsPaths paths = SettingsPathsIn(Dir(), Dir() + "language");
+    Write("language/english.lng", "[Options]\n<CB_SoundPlay> Play Sound\n<CB_AutoSave> Auto save\n");
+    Write("language/deutsch.lng", "[Options]\n<CB_SoundPlay> Ton abspielen\n");
+    Write("language/deutsch.chm", "help");
+    struct Case {
+        const char* stored;
+        const char* curLang;
+        const char* sound;
+        const char* helpFile;
+    } cases[] = {
+        {"Deutsch", "Deutsch", "Ton abspielen", "deutsch.chm"},
+        {"klingon", "klingon", "Play Sound", "english.chm"},  // no file: English, name kept
+        {"../deutsch", "english", "Play Sound", "english.chm"},
+    };
+    for (const Case& c : cases) {
+        Write("parvex.ini", std::string("[Lang]\r\n   <Lang> ") + c.stored + "\r\n");
+        TSettings s;
+        TLanguage lang;
+        LoadSettings(s, lang, paths);
+        EXPECT_EQ(s.sCurLang, c.curLang) << c.stored;
+        EXPECT_EQ(lang.GetLangText("Options", "CB_SoundPlay"), c.sound) << c.stored;
+        EXPECT_EQ(lang.GetLangText("Options", "CB_AutoSave"), "Auto save") << c.stored;
+        EXPECT_EQ(s.sHelpFile, Dir() + "language/" + c.helpFile) << c.stored;
+    }
+    EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(SettingsDirTest, AMissingEnglishFileIsReportedByName) {
+    const TSettingsPaths paths = SettingsPathsIn(Dir(), Dir() + "language");
+    TSettings s;
+    TLanguage lang;
+    LoadSettings(s, lang, paths);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find(Dir() + "language/english.lng"), std::string::npos) << messages_[0];
+    EXPECT_EQ(lang.GetLangText("Options", "CB_SoundPlay"), "CB_SoundPlay");
 }
 
 }  // namespace
