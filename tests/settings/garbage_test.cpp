@@ -53,7 +53,9 @@ TEST_F(SettingsDirTest, GarbageSettingsLoadIntoRange) {
         ASSERT_GE(s.LastFileNum, 0);
         ASSERT_LE(s.LastFileNum, kRecentFileCount);
         ASSERT_TRUE(IsSafeLangName(s.sCurLang)) << s.sCurLang;
-        if (round % 25 == 0) ASSERT_TRUE(SaveSettings(s, paths).Ok);  // each save waits for the disk
+        if (round % 25 == 0) {  // each save waits for the disk
+            ASSERT_TRUE(SaveSettings(s, paths).Ok);
+        }
     }
 }
 
