@@ -91,7 +91,6 @@ public:
     const std::vector<TLangItem>& Items() const { return Items_; }
 
     std::vector<TLangInfo> LangInfos;  // filled by the options dialog from BuildLangList
-    std::string sCurLang = "english";
     // The open dialog's filter captions: FilterAll, FilterJigsaw,
     // FilterSolve, FilterGlintory, FilterVelra.
     std::array<std::string, 5> FilterCaptions;

@@ -300,7 +300,6 @@ void LoadSettings(TSettings& s, TLanguage& lang, const TSettingsPaths& paths) {
     s.bFullScreen = fullScreen;
     s.sCurLang = "english";
     s.sHelpFile = GetHelpFilePath(paths.sLangDir, "english");
-    lang.sCurLang = s.sCurLang;
     lang.LoadLanguage(GetLangFilePath(paths.sLangDir, "english"));
 
     // 2. The file.
@@ -372,7 +371,6 @@ void LoadSettings(TSettings& s, TLanguage& lang, const TSettingsPaths& paths) {
 
     s.sCurLang = ReadSettingStr(lines, kLang, "Lang", s.sCurLang);
     if (!IsSafeLangName(s.sCurLang)) s.sCurLang = "english";  // it would name a file elsewhere
-    lang.sCurLang = s.sCurLang;
     const std::string langFile = GetLangFilePath(paths.sLangDir, s.sCurLang);
     if (IsRegularFile(langFile)) lang.LoadLanguage(langFile);
     const std::string helpFile = GetHelpFilePath(paths.sLangDir, s.sCurLang);

@@ -116,8 +116,8 @@ struct TSettings {
     bool bQuickHelp = true;   // the quick-help box's CB_Show
     std::array<TRecentFile, kRecentFileCount> RecentFiles;
     int32_t LastFileNum = 0;  // valid entries of RecentFiles, 0..4
-    std::string sCurLang = "english";
-    std::string sHelpFile;
+    std::string sCurLang = "english";  // the chosen language, also when its file is missing
+    std::string sHelpFile;             // the help file of the language in force
 };
 
 // Where the settings live and what start-up knows about this run.
