@@ -140,6 +140,8 @@ std::vector<uint8_t> Pictures(int n) {
     std::vector<uint8_t> pic;
     {
         TEmfWriter w(100, 100);
+        w.CreatePen(1, emr::PenSolid, 1, kCutColour);
+        w.Select(1);
         w.Poly(emr::Polygon16, {{10, 10}, {90, 10}, {50, 90}});
         pic = w.Finish();
     }
