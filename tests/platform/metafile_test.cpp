@@ -9,65 +9,13 @@
 
 #include "imaging/draw.h"
 #include "makeshapes_emf.h"
+#include "metafile_test_support.h"
 #include "platform/metafile.h"
 
 namespace px {
 namespace {
 
-constexpr TColor kWhite = 0xFFFFFF;
-constexpr TColor kBlack = 0x000000;
-constexpr TColor kRed = 0x0000FF;
-constexpr TColor kBlue = 0xFF0000;
-
-struct TOwnedDib {
-    TDib D{};
-    TOwnedDib(int32_t w, int32_t h, TColor fill = kWhite, bool alpha = false) {
-        if (alpha) DibCreate32(D, w, h);
-        else DibCreate24(D, w, h);
-        DibFillRect(D, 0, 0, w, h, fill);
-    }
-    ~TOwnedDib() { DibFree(D); }
-    TOwnedDib(const TOwnedDib&) = delete;
-    TOwnedDib& operator=(const TOwnedDib&) = delete;
-};
-
-std::vector<std::string> ToRows(const TDib& d) {
-    std::vector<std::string> rows;
-    for (int32_t y = 0; y < d.Height; ++y) {
-        std::string s;
-        for (int32_t x = 0; x < d.Width; ++x) {
-            const TColor c = DibGetPixel(d, x, y);
-            s += c == kWhite ? '.' : c == kBlack ? '#' : c == kRed ? 'o' : c == kBlue ? 'b' : '?';
-        }
-        rows.push_back(s);
-    }
-    return rows;
-}
-
-TMetafile Load(const std::vector<uint8_t>& bytes) { return TMetafile::Load(bytes.data(), bytes.size()); }
-
-// A writer with a red pen in slot 1 and a black brush in slot 2 selected.
-TEmfWriter RedOnBlack(int32_t frame) {
-    TEmfWriter w(frame, frame);
-    w.CreatePen(1, emr::PenSolid, 1, kRed);
-    w.Select(1);
-    w.CreateBrush(2, emr::BrushSolid, kBlack);
-    w.Select(2);
-    return w;
-}
-
-TRect DrawnBounds(const TDib& d) {
-    TRect b{d.Width, d.Height, -1, -1};
-    for (int32_t y = 0; y < d.Height; ++y)
-        for (int32_t x = 0; x < d.Width; ++x)
-            if (DibGetPixel(d, x, y) != kWhite) {
-                b.Left = std::min(b.Left, x);
-                b.Top = std::min(b.Top, y);
-                b.Right = std::max(b.Right, x);
-                b.Bottom = std::max(b.Bottom, y);
-            }
-    return b;
-}
+using namespace mftest;
 
 // ---- where a picture lands -------------------------------------------------
 
