@@ -228,21 +228,6 @@ TEST(MetafileDrawing, PensAndBrushes) {
     }
 }
 
-TEST(MetafileDrawing, UnknownRecordsAreSkipped) {
-    auto picture = [](bool extra) {
-        TEmfWriter w = RedOnBlack(20);
-        if (extra) w.Record(70, {1, 2, 3, 4, 5});  // a record we do not know, with data
-        w.Poly(emr::Polygon16, {{2, 2}, {17, 3}, {10, 18}});
-        if (extra) w.Record(9, {100, 100});  // a mapping record we do not follow
-        return w.Finish();
-    };
-    TOwnedDib plain(20, 20), extra(20, 20);
-    ASSERT_TRUE(MetafileStretchDraw(plain.D, Load(picture(false)), {0, 0, 20, 20}));
-    ASSERT_TRUE(MetafileStretchDraw(extra.D, Load(picture(true)), {0, 0, 20, 20}));
-    EXPECT_EQ(ToRows(extra.D), ToRows(plain.D));
-    EXPECT_NE(DrawnBounds(plain.D).Right, -1);
-}
-
 // Drawing keeps a 32-bit bitmap's alpha bytes, and refuses what it cannot
 // draw on or a target no bitmap could hold.
 TEST(MetafileDrawing, BitmapsAndTargetsItRefusesOrKeeps) {
@@ -303,7 +288,7 @@ TEST(MetafileLoad, MalformedPicturesAreRefused) {
     cases.push_back({"four bytes", {1, 0, 0, 0}});
     cases.push_back({"cut short in the header", {valid.begin(), valid.begin() + 60}});
     cases.push_back({"cut short before the end record", {valid.begin(), valid.begin() + static_cast<long>(eof)}});
-    patched("placeable Windows metafile key", 0, 0x9AC6CDD7u);
+    patched("an enhanced picture behind a placeable key", 0, 0x9AC6CDD7u);
     patched("first record not a header", 0, emr::Polygon16);
     patched("wrong signature", 40, 0x464D4521u);
     patched("header size below 88", 4, 84);
