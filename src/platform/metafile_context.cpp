@@ -40,6 +40,20 @@ TUnit Normalised(double x, double y) {
 
 void MfFail(const std::string& what) { throw MetafileError(what); }
 
+void MfRefuseRecord(const char* what, const std::string& record) {
+    if (what) MfFail("the picture draws " + std::string(what) + " (" + record + "), which we do not draw");
+    MfFail(record + " is not one we can draw");
+}
+
+void MfCheckRop2(uint32_t mode) {
+    if (mode != emr::Rop2CopyPen)
+        MfFail("the picture draws with a mixing mode other than plain copying, which we do not draw");
+}
+
+void MfCheckLayout(uint32_t layout) {
+    if (layout != 0) MfFail("the picture mirrors its layout right to left, which we do not draw");
+}
+
 TMfPen MfPenFromStyle(uint32_t style, TColor color) {
     TMfPen p;
     p.Color = color & 0xFFFFFF;
@@ -250,6 +264,10 @@ void TMfContext::IntersectClip(double l, double t, double r, double b) {
     st_.Clipped = true;
     st_.ClipLo = lo;
     st_.ClipHi = hi;
+}
+
+void TMfContext::OffsetClip() const {
+    if (st_.Clipped) MfFail("the picture moves its clipping, which we do not draw");
 }
 
 // ---- figures ---------------------------------------------------------------

@@ -12,6 +12,15 @@ namespace px {
 
 [[noreturn]] void MfFail(const std::string& what);
 
+// Refusals shared by both readers. A record we do not draw: what it draws
+// when we know (else nullptr), and the record's name.
+[[noreturn]] void MfRefuseRecord(const char* what, const std::string& record);
+inline constexpr const char* kMfClipRegion = "a clipping region other than a rectangle";
+// Settings that must keep their plain values: the mixing mode must copy the
+// pen, the layout must run left to right.
+void MfCheckRop2(uint32_t mode);
+void MfCheckLayout(uint32_t layout);
+
 inline uint32_t MfU32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
            static_cast<uint32_t>(p[3]) << 24;
@@ -77,7 +86,8 @@ public:
     void SetArcClockwise(bool clockwise) { st_.ArcClockwise = clockwise; }
     void IntersectClip(double l, double t, double r, double b);
     void ResetClip() { st_.Clipped = false; }
-    bool HasClip() const { return st_.Clipped; }
+    // Moving the clip: nothing to move without one; we do not move one.
+    void OffsetClip() const;
 
     // ---- drawing, in logical units ----
     void MoveTo(double x, double y);

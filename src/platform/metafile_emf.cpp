@@ -38,7 +38,7 @@ const char* Refused(uint32_t type) {
             return "a widened path";
         case 29:
         case 67:
-            return "a clipping region other than a rectangle";
+            return kMfClipRegion;
         case 71:
         case 72:
         case 73:
@@ -359,12 +359,12 @@ private:
                 Need(rsize, 16, type);
                 // Only the reset to no clipping: a region of its own is not drawn.
                 if (MfU32(r + 8) != 0 || MfU32(r + 12) != emr::RegionCopy)
-                    MfFail("the picture draws a clipping region other than a rectangle, which we do not draw");
+                    MfRefuseRecord(kMfClipRegion, Name(type));
                 dc.ResetClip();
                 return;
             case emr::OffsetClipRgn:
                 Need(rsize, 16, type);
-                if (dc.HasClip()) MfFail("the picture moves its clipping, which we do not draw");
+                dc.OffsetClip();
                 return;
 
             // ---- pens, brushes, objects ----
@@ -459,19 +459,16 @@ private:
             // ---- settings that must keep their plain values ----
             case emr::SetRop2:
                 Need(rsize, 12, type);
-                if (MfU32(r + 8) != emr::Rop2CopyPen)
-                    MfFail("the picture draws with a mixing mode other than plain copying, which we do not draw");
+                MfCheckRop2(MfU32(r + 8));
                 return;
             case emr::SetLayout:
                 Need(rsize, 12, type);
-                if (MfU32(r + 8) != 0) MfFail("the picture mirrors its layout right to left, which we do not draw");
+                MfCheckLayout(MfU32(r + 8));
                 return;
 
             default:
                 if (DrawsNothing(type)) return;
-                if (const char* what = Refused(type))
-                    MfFail("the picture draws " + std::string(what) + " (" + Name(type) + "), which we do not draw");
-                MfFail(Name(type) + " is not one we can draw");
+                MfRefuseRecord(Refused(type), Name(type));
         }
     }
 

@@ -47,7 +47,7 @@ const char* Refused(uint16_t fn) {
             return "a region painting";
         case wmf::ExcludeClipRect:
         case wmf::SelectClipRegion:
-            return "a clipping region other than a rectangle";
+            return kMfClipRegion;
         default:
             return nullptr;
     }
@@ -258,7 +258,7 @@ private:
                 return;
             case wmf::OffsetClipRgn:
                 Need(rsize, 2, fn);
-                if (dc.HasClip()) MfFail("the picture moves its clipping, which we do not draw");
+                dc.OffsetClip();
                 return;
 
             // ---- objects ----
@@ -297,7 +297,7 @@ private:
                 if (o.K == TObject::Pen) dc.SelectPen(o.P);
                 else if (o.K == TObject::Brush) dc.SelectBrush(o.B);
                 else if (o.K == TObject::Region)
-                    MfFail("the picture draws a clipping region other than a rectangle, which we do not draw");
+                    MfRefuseRecord(kMfClipRegion, Name(fn));
                 return;
             }
             case wmf::DeleteObject:
@@ -307,19 +307,16 @@ private:
 
             case wmf::SetRop2:
                 Need(rsize, 1, fn);
-                if (MfU16(r + 6) != emr::Rop2CopyPen)
-                    MfFail("the picture draws with a mixing mode other than plain copying, which we do not draw");
+                MfCheckRop2(MfU16(r + 6));
                 return;
             case wmf::SetLayout:
                 Need(rsize, 2, fn);
-                if (MfU32(r + 6) != 0) MfFail("the picture mirrors its layout right to left, which we do not draw");
+                MfCheckLayout(MfU32(r + 6));
                 return;
 
             default:
                 if (DrawsNothing(fn)) return;
-                if (const char* what = Refused(fn))
-                    MfFail("the picture draws " + std::string(what) + " (" + Name(fn) + "), which we do not draw");
-                MfFail(Name(fn) + " is not one we can draw");
+                MfRefuseRecord(Refused(fn), Name(fn));
         }
     }
 

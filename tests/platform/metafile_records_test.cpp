@@ -610,13 +610,7 @@ TEST(MetafileRecords, DrawingWeDoNotDoRefusesThePicture) {
         TEmfWriter w = RedOnBlack(20);
         c.setup(w);
         w.Poly(emr::Polygon16, {{2, 2}, {17, 3}, {10, 18}});
-        const auto bytes = w.Finish();
-        try {
-            TMetafile::Load(bytes.data(), bytes.size());
-            ADD_FAILURE() << c.name << " was taken";
-        } catch (const MetafileError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << c.name << ": " << e.what();
-        }
+        ExpectRefused(w.Finish(), c.says, c.name);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // Bitmaps, readings and pictures shared by the metafile player's tests.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -139,6 +141,16 @@ private:
     uint32_t maxRecord_ = 3;
     std::vector<uint8_t> body_;
 };
+
+// The picture must be refused with a message that holds says.
+inline void ExpectRefused(const std::vector<uint8_t>& bytes, const std::string& says, const std::string& name) {
+    try {
+        TMetafile::Load(bytes.data(), bytes.size());
+        ADD_FAILURE() << name << " was taken";
+    } catch (const MetafileError& e) {
+        EXPECT_NE(std::string(e.what()).find(says), std::string::npos) << name << ": " << e.what();
+    }
+}
 
 inline uint32_t FloatBits(float f) { return std::bit_cast<uint32_t>(f); }
 

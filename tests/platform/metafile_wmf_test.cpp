@@ -246,13 +246,7 @@ TEST(WindowsMetafile, DrawingWeDoNotDoRefusesThePicture) {
         TWmfWriter w = RedOnBlackWmf(0, 0, 100, 100);
         c.setup(w);
         w.Words(wmf::Polygon, {3, 10, 10, 90, 30, 40, 90});
-        const auto bytes = w.Finish();
-        try {
-            TMetafile::Load(bytes.data(), bytes.size());
-            ADD_FAILURE() << c.name << " was taken";
-        } catch (const MetafileError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << c.name << ": " << e.what();
-        }
+        ExpectRefused(w.Finish(), c.says, c.name);
     }
 }
 
