@@ -14,7 +14,6 @@ using i128 = __int128;
 
 constexpr int32_t kTargetLimit = 1 << 24;  // far beyond any bitmap we make
 constexpr int kFrac = 8;                   // fraction bits of mapped coordinates
-constexpr int kMaxBezierSteps = 64;
 
 // Floor division; the divisor is positive.
 int64_t FloorDiv(i128 num, i128 den) {
@@ -122,7 +121,7 @@ int64_t Abs64(int64_t v) { return v < 0 ? -v : v; }
 void Flatten(const TMapping& m, TFixed p0, TFixed p1, TFixed p2, TFixed p3, std::vector<TPix>& out) {
     const int64_t len = (Abs64(p1.X - p0.X) + Abs64(p1.Y - p0.Y) + Abs64(p2.X - p1.X) + Abs64(p2.Y - p1.Y) +
                          Abs64(p3.X - p2.X) + Abs64(p3.Y - p2.Y)) >> kFrac;
-    const int64_t n = std::clamp<int64_t>(len / 4 + 1, 1, kMaxBezierSteps);
+    const int64_t n = std::clamp<int64_t>(len / 4 + 1, 1, kMfMaxBezierSteps);
     const int64_t n3 = n * n * n;
     for (int64_t i = 1; i <= n; ++i) {
         const int64_t j = n - i;

@@ -7,9 +7,13 @@ namespace px {
 
 namespace {
 
-// Far more than any outline a shape picture needs, and little enough that a
-// hostile picture cannot make drawing slow or large.
-constexpr size_t kMaxSegments = size_t{1} << 20;
+// Outline points after curves are flattened: far more than any shape
+// picture needs, and little enough that a hostile picture cannot make
+// drawing slow or large.
+constexpr size_t kMaxOutlinePoints = size_t{1} << 20;
+// Device positions stay within 32 bits, like the logical ones, so the
+// stretch to the target keeps its exact 128-bit arithmetic.
+constexpr double kDeviceLimit = 2147483647.0;
 constexpr size_t kMaxSavedStates = 4096;
 constexpr double kFixed = 1 << kMfFrac;
 // 4/3 (sqrt 2 - 1): the Bezier control distance of a quarter of the unit
@@ -86,8 +90,8 @@ TMfContext::TMfContext(TMetafile& out, const TMfFrame& frame, double devPerMmX, 
         // drawing makes; our pictures stay well inside.
         const double d = static_cast<double>(frame.Dev[a]), m = static_cast<double>(frame.Mm100[a]);
         const double lo = static_cast<double>(frame.Lo[a]), w = static_cast<double>(frame.Width[a]);
-        devLo_[a] = (lo - w) * d / m;
-        devHi_[a] = (lo + 2 * w) * d / m;
+        devLo_[a] = std::max((lo - w) * d / m, -kDeviceLimit);
+        devHi_[a] = std::min((lo + 2 * w) * d / m, kDeviceLimit);
     }
 }
 
@@ -272,9 +276,9 @@ void TMfContext::OffsetClip() const {
 
 // ---- figures ---------------------------------------------------------------
 
-void TMfContext::Count(size_t segments) {
-    segments_ += segments;
-    if (segments_ > kMaxSegments) MfFail("more drawing than any shape picture needs");
+void TMfContext::Count(const TMfFigure& f) {
+    for (const TMfSegment& s : f.Segments) points_ += s.Bezier ? kMfMaxBezierSteps : 1;
+    if (points_ > kMaxOutlinePoints) MfFail("more drawing than any shape picture needs");
 }
 
 TMfFigure TMfContext::Figure(const std::vector<TMfLogical>& pts, bool closed) {
@@ -294,7 +298,7 @@ TMfFigure TMfContext::Figure(const std::vector<TMfLogical>& pts, bool closed) {
 // else straight away.
 void TMfContext::Emit(TMfFigure f, bool fill) {
     if (f.Segments.empty()) return;
-    Count(f.Segments.size());
+    Count(f);
     if (inPath_) {
         path_.push_back(std::move(f));
         figureOpen_ = false;
@@ -308,7 +312,7 @@ void TMfContext::Emit(TMfFigure f, bool fill) {
 // Segments that go on from the current position.
 void TMfContext::Continue(TMfFigure segs) {
     if (segs.Segments.empty()) return;
-    Count(segs.Segments.size());
+    Count(segs);
     const TMfSegment last = segs.Segments.back();
     if (inPath_) {
         if (!figureOpen_) {
@@ -401,7 +405,7 @@ void TMfContext::PolyPoly(const std::vector<std::vector<TMfLogical>>& figures, b
     for (const auto& pts : figures) {
         if (pts.size() < 2) continue;
         TMfFigure f = Figure(pts, closed);
-        Count(f.Segments.size());
+        Count(f);
         if (inPath_) {
             path_.push_back(std::move(f));
             figureOpen_ = false;

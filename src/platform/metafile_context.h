@@ -12,6 +12,9 @@ namespace px {
 
 [[noreturn]] void MfFail(const std::string& what);
 
+// The most straight pieces a Bezier is drawn with.
+constexpr int kMfMaxBezierSteps = 64;
+
 // Refusals shared by both readers. A record we do not draw: what it draws
 // when we know (else nullptr), and the record's name.
 [[noreturn]] void MfRefuseRecord(const char* what, const std::string& record);
@@ -131,7 +134,7 @@ private:
     TMfPoint Map(TMfLogical p) const;
     TMfPoint MapUnchecked(TMfLogical p) const;
     bool Mirrors() const;
-    void Count(size_t segments);
+    void Count(const TMfFigure& f);
     // Bezier segments of an elliptic arc, logical, after its start point.
     void ArcFigure(double l, double t, double r, double b, TMfLogical start, TMfLogical end, bool full,
                    TMfFigure& f, TMfLogical& from, TMfLogical& to);
@@ -148,7 +151,7 @@ private:
     std::vector<TState> saved_;
     bool inPath_ = false, pathReady_ = false, figureOpen_ = false;
     std::vector<TMfFigure> path_;
-    size_t segments_ = 0;
+    size_t points_ = 0;
 };
 
 }  // namespace px

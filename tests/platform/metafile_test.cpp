@@ -344,5 +344,49 @@ TEST(MetafileLoad, TolerableOddities) {
     EXPECT_EQ(DrawnBounds(d.D), (TRect{0, 5, 9, 5}));
 }
 
+// The widest frame on the densest reference device, with points and a
+// clip at its far corners: the stretch's arithmetic must not overflow (the
+// sanitizer build checks), and the picture still lands in its target.
+TEST(MetafileLoad, ExtremeHeadersDrawWithoutOverflow) {
+    TEmfWriter w = RedOnBlack(100);
+    const uint32_t far = 0x7FFFFFFF, near = 0x80000001u;
+    w.Record(emr::IntersectClipRect, {near, near, far, far});
+    w.Raw(emr::Polyline, {0, 0, 0, 0, 3, near, near, 0, 0, far, far});
+    auto bytes = w.Finish();
+    Set32(bytes, 24, near);  // frame from -2^31 + 1 ...
+    Set32(bytes, 28, near);
+    Set32(bytes, 32, far);  // ... to 2^31 - 1, in 0.01 mm
+    Set32(bytes, 36, far);
+    Set32(bytes, 72, far);  // 2^31 - 1 pixels on 1 mm
+    Set32(bytes, 76, far);
+    Set32(bytes, 80, 1);
+    Set32(bytes, 84, 1);
+    const TMetafile mf = Load(bytes);
+    TOwnedDib d(10, 10);
+    ASSERT_TRUE(MetafileStretchDraw(d.D, mf, {0, 0, 10, 10}));
+    EXPECT_EQ(DibGetPixel(d.D, 5, 5), kRed);  // the middle of the diagonal
+
+    // Device positions beyond 32 bits are refused, however wide the frame.
+    TEmfWriter big = RedOnBlack(100);
+    big.Record(emr::SetWorldTransform, {FloatBits(4e7f), 0, 0, FloatBits(1), 0, 0});
+    big.Raw(emr::Polyline, {0, 0, 0, 0, 2, 0, 0, far, 0});
+    bytes = big.Finish();
+    for (size_t at : {24, 28}) Set32(bytes, at, near);
+    for (size_t at : {32, 36, 72, 76}) Set32(bytes, at, far);
+    for (size_t at : {80, 84}) Set32(bytes, at, 1);
+    EXPECT_THROW(Load(bytes), MetafileError);
+}
+
+// However it is drawn, a picture holds no more outline than a cap: many
+// small curves are refused rather than drawn slowly.
+TEST(MetafileLoad, TooMuchDrawingIsRefused) {
+    std::vector<TPoint> pts(1 + 3 * 20000);
+    for (size_t i = 0; i < pts.size(); ++i) pts[i] = {static_cast<int32_t>(i % 90), static_cast<int32_t>(i % 70)};
+    TEmfWriter w = RedOnBlack(100);
+    w.Poly(emr::PolyBezier16, pts);
+    const auto bytes = w.Finish();
+    EXPECT_THROW(TMetafile::Load(bytes.data(), bytes.size()), MetafileError);
+}
+
 }  // namespace
 }  // namespace px
