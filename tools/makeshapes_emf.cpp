@@ -40,6 +40,10 @@ void TEmfWriter::UseHandle(uint32_t handle) {
 }
 
 void TEmfWriter::Record(uint32_t type, std::initializer_list<uint32_t> params) {
+    Raw(type, std::vector<uint32_t>(params));
+}
+
+void TEmfWriter::Raw(uint32_t type, const std::vector<uint32_t>& params) {
     Begin(type, 8 + 4 * static_cast<uint32_t>(params.size()));
     for (uint32_t v : params) Put(v);
 }

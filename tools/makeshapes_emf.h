@@ -18,6 +18,7 @@ public:
 
     // Any record: its type and its parameters after the type and size.
     void Record(uint32_t type, std::initializer_list<uint32_t> params);
+    void Raw(uint32_t type, const std::vector<uint32_t>& params);
     // A poly record (polyline, polygon, Bezier, their "to" forms), 16- or
     // 32-bit points as the type says.
     void Poly(uint32_t type, const std::vector<TPoint>& points);

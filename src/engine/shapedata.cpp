@@ -1,7 +1,11 @@
 #include "engine/shapedata.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
+
+#include "engine/cutterlines.h"
+#include "imaging/draw.h"
 
 namespace px {
 
@@ -33,6 +37,61 @@ TShapeLoadResult Invalid(std::string detail) {
 }
 
 std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
+
+// The longest side the outline check draws at: big enough that any inside
+// is pixels wide, small enough that a huge nominal size costs nothing.
+constexpr int32_t kCheckSide = 256;
+
+// Whether the picture, stretched into a box of its nominal proportions,
+// draws a closed outline in the cut colour: some pixel that a fill from
+// outside the box cannot reach without crossing that colour (4-connected,
+// as the cut's fills go). Without one its piece would get no pixels of its
+// own, or leak into its neighbours.
+bool DrawsClosedOutline(const TMetafile& picture, int32_t width, int32_t height) {
+    int32_t w = width, h = height;
+    if (std::max(w, h) > kCheckSide) {
+        w = std::max<int32_t>(1, static_cast<int32_t>(int64_t{width} * kCheckSide / std::max(width, height)));
+        h = std::max<int32_t>(1, static_cast<int32_t>(int64_t{height} * kCheckSide / std::max(width, height)));
+    }
+    // A white border a pixel wide all round, where the outside fill starts.
+    TDib d{};
+    DibCreate24(d, w + 2, h + 2);
+    if (d.Width <= 0) return false;
+    DibFillRect(d, 0, 0, d.Width, d.Height, 0xFFFFFF);
+    const bool drawn = MetafileStretchDraw(d, picture, {1, 1, 1 + w, 1 + h});
+    const size_t W = static_cast<size_t>(d.Width), H = static_cast<size_t>(d.Height);
+    std::vector<uint8_t> state(W * H);  // 1: cut colour, 2: reached from outside
+    for (size_t y = 0; y < H; ++y)
+        for (size_t x = 0; x < W; ++x)
+            state[y * W + x] = DibGetPixel(d, static_cast<int32_t>(x), static_cast<int32_t>(y)) == kCutColour;
+    DibFree(d);
+    if (!drawn) return false;
+    std::vector<size_t> todo;
+    auto visit = [&](size_t x, size_t y) {
+        uint8_t& s = state[y * W + x];
+        if (s != 0) return;
+        s = 2;
+        todo.push_back(y * W + x);
+    };
+    for (size_t x = 0; x < W; ++x) {
+        visit(x, 0);
+        visit(x, H - 1);
+    }
+    for (size_t y = 0; y < H; ++y) {
+        visit(0, y);
+        visit(W - 1, y);
+    }
+    while (!todo.empty()) {
+        const size_t i = todo.back();
+        todo.pop_back();
+        const size_t x = i % W, y = i / W;
+        if (x > 0) visit(x - 1, y);
+        if (x + 1 < W) visit(x + 1, y);
+        if (y > 0) visit(x, y - 1);
+        if (y + 1 < H) visit(x, y + 1);
+    }
+    return std::find(state.begin(), state.end(), uint8_t{0}) != state.end();
+}
 
 }  // namespace
 
@@ -93,14 +152,20 @@ TShapeLoadResult LoadShapeData(const std::filesystem::path& path, TShapeData& ta
         if (!ReadAt(in, t.Offset, bytes.data(), t.Size))
             return Failure(ShapeDataError::ReadFailed, i, "Cannot read the shape data file " + Quoted(path) + ".",
                            "picture " + std::to_string(i) + " cannot be read");
+        std::string why;
         try {
-            TShapeLoader::Add(table, {t.Width, t.Height, TMetafile::Load(bytes.data(), bytes.size())});
+            TMetafile picture = TMetafile::Load(bytes.data(), bytes.size());
+            if (DrawsClosedOutline(picture, t.Width, t.Height))
+                TShapeLoader::Add(table, {t.Width, t.Height, std::move(picture)});
+            else why = "it draws no closed outline in the cut colour";
         } catch (const MetafileError& e) {
+            why = e.what();
+        }
+        if (!why.empty())
             return Failure(ShapeDataError::BadPicture, i,
                            "Picture " + std::to_string(i) + " of the shape data file " + Quoted(path) +
-                               " cannot be used: " + e.what() + ".",
-                           e.what());
-        }
+                               " cannot be used: " + why + ".",
+                           why);
     }
     return {};
 }

@@ -59,7 +59,8 @@ enum class ShapeDataError {
     CannotOpen,   // the file is missing or cannot be opened
     InvalidFile,  // wrong magic, or a count or directory entry that does not fit the file: nothing kept
     ReadFailed,   // reading broke off; the pictures read before are kept
-    BadPicture,   // picture EntryIndex is no metafile we can play; the pictures before it are kept
+    BadPicture,   // picture EntryIndex is no metafile we can play, or draws no closed outline in the cut
+                  // colour; the pictures before it are kept
 };
 
 struct TShapeLoadResult {
@@ -72,7 +73,9 @@ struct TShapeLoadResult {
 
 // Reads the file into table, which is emptied first. A file whose magic,
 // count or directory is wrong is refused whole; a picture that cannot be read
-// or played ends the load there, the table keeping the pictures before it.
+// or played, or that draws no closed outline in the cut colour (its piece
+// would get no pixels), ends the load there, the table keeping the pictures
+// before it.
 // Count() afterwards is the number of usable pictures.
 TShapeLoadResult LoadShapeData(const std::filesystem::path& path, TShapeData& table);
 // The same, and a failure is shown to the user through the host.

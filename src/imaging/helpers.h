@@ -1,8 +1,7 @@
 #pragma once
 // Small helpers every subsystem shares: paths and strings, file sizes as
 // text, folders and file streams, UTF-16 text files, a picture's type from
-// its first bytes, telling an HTML page from a download, and the registry
-// readers.
+// its first bytes, and telling an HTML page from a download.
 //
 // Strings are UTF-8 and paths use "/" (std::filesystem underneath); text
 // files keep their own encoding on disk. Nothing here throws: failures come
@@ -18,8 +17,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/registry_store.h"
 
 namespace px {
 
@@ -128,25 +125,5 @@ bool IsJpegFile(const std::string& path);
 // Whether the first 1023 bytes of the file hold "<!doctype" or "<html"
 // (ASCII case ignored, up to the first zero byte). Errors give false.
 bool IsHtmlFile(const std::string& path);
-
-// ---- Registry readers ----------------------------------------------------
-
-// Status of the last registry read on this thread.
-inline constexpr int32_t RegStatusRead = 0;
-inline constexpr int32_t RegStatusNotOpened = -1;     // key exists, could not be opened
-inline constexpr int32_t RegStatusKeyMissing = -3;
-inline constexpr int32_t RegStatusValueMissing = -4;  // also: a value of another type
-int32_t RegLastStatus();
-
-// The string value; "" when the key or value is missing or is not a string.
-std::string RegReadWideString(const TRegistryStore& store, TRegRoot root, std::string_view key,
-                              std::string_view valueName);
-// The integer value; 0 when the key or value is missing or is not an integer.
-int32_t RegReadInteger(const TRegistryStore& store, TRegRoot root, std::string_view key,
-                       std::string_view valueName);
-// The names of the key's sub-keys; nothing when the key is missing or cannot
-// be opened.
-std::optional<std::vector<std::string>> RegGetSubKeyNames(const TRegistryStore& store, TRegRoot root,
-                                                          std::string_view key);
 
 }  // namespace px

@@ -6,16 +6,20 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "engine/cutter.h"
 #include "engine/cutterlines.h"
 #include "engine/shapedata.h"
 #include "imaging/draw.h"
 #include "makeshapes_art.h"
 #include "makeshapes_emf.h"
+#include "platform/metafile_test_support.h"
+#include "support/levels.h"
 
 namespace px {
 namespace {
@@ -134,19 +138,15 @@ TEST(ShapeDataTool, EveryShapeIsAClosedOutlineAtEverySizeAndFlip) {
 
 // ---- files refused whole ---------------------------------------------------
 
-// A valid file of n pictures, nominal sizes 40 + i by 50 + i, for the cases
-// below to spoil.
-std::vector<uint8_t> Pictures(int n) {
-    std::vector<uint8_t> pic;
-    {
-        TEmfWriter w(100, 100);
-        w.Poly(emr::Polygon16, {{10, 10}, {90, 10}, {50, 90}});
-        pic = w.Finish();
-    }
+// A shape file of the pictures, picture i with the nominal size 40 + i by
+// 50 + i.
+std::vector<uint8_t> FileOf(const std::vector<std::vector<uint8_t>>& pictures) {
+    const int n = static_cast<int>(pictures.size());
     std::vector<uint8_t> f(kShapeDataMagic, kShapeDataMagic + 8);
     f.resize(static_cast<size_t>(kShapeDirectoryOffset + n * kShapeEntrySize), 0);
     Set32(f, 8, n);
     for (int i = 0; i < n; ++i) {
+        const auto& pic = pictures[static_cast<size_t>(i)];
         Set32(f, Entry(i), static_cast<int32_t>(f.size()));
         Set32(f, Entry(i) + 4, static_cast<int32_t>(pic.size()));
         Set32(f, Entry(i) + 8, 40 + i);
@@ -154,6 +154,15 @@ std::vector<uint8_t> Pictures(int n) {
         f.insert(f.end(), pic.begin(), pic.end());
     }
     return f;
+}
+
+// A valid file of n pictures for the cases below to spoil.
+std::vector<uint8_t> Pictures(int n) {
+    TEmfWriter w(100, 100);
+    w.CreatePen(1, emr::PenSolid, 1, kCutColour);
+    w.Select(1);
+    w.Poly(emr::Polygon16, {{10, 10}, {90, 10}, {50, 90}});
+    return FileOf(std::vector<std::vector<uint8_t>>(static_cast<size_t>(n), w.Finish()));
 }
 
 TEST_F(ShapeDataFile, MalformedFilesAreRefusedWhole) {
@@ -264,6 +273,144 @@ TEST_F(ShapeDataFile, ReservedBytesSharedPicturesAFullAndAnEmptyDirectoryAreFine
     EXPECT_TRUE(r.Ok());
     EXPECT_EQ(table.Count(), 0);  // the cut then has no picture to choose from
     EXPECT_TRUE(host.Shown.empty());
+}
+
+// ---- pictures as vector editors write them ---------------------------------
+
+// An enhanced metafile the way an editor exports one: a comment, an
+// anisotropic window over finer logical units, a saved state, the outline
+// as a path of Beziers drawn by a pen from ExtCreatePen, then the state
+// restored and the objects freed.
+std::vector<uint8_t> EditorEmf() {
+    TEmfWriter w(1000, 1000);
+    w.Record(emr::Comment, {4, 0x2B464D45u});
+    w.Record(emr::SetMapMode, {emr::MapAnisotropic});
+    w.Record(emr::SetWindowOrgEx, {0, 0});
+    w.Record(emr::SetWindowExtEx, {20000, 20000});
+    w.Record(emr::SetViewportOrgEx, {0, 0});
+    w.Record(emr::SetViewportExtEx, {1000, 1000});
+    w.Record(emr::SaveDC, {});
+    w.Record(emr::SetBkMode, {1});
+    w.Record(emr::SetMiterLimit, {4});
+    w.Record(emr::ExtCreatePen, {1, 0, 0, 0, 0, emr::PenGeometric | emr::PenSolid, 20, emr::BrushSolid,
+                                 static_cast<uint32_t>(kCutColour), 0, 0});
+    w.Select(1);
+    w.CreateBrush(2, emr::BrushSolid, kWhite);
+    w.Select(2);
+    w.Record(emr::BeginPath, {});
+    w.MoveTo({18000, 10000});
+    w.Poly(emr::PolyBezierTo16, {{18000, 14418}, {14418, 18000}, {10000, 18000}, {5582, 18000}, {2000, 14418},
+                                 {2000, 10000}, {2000, 5582}, {5582, 2000}, {10000, 2000}, {14418, 2000},
+                                 {18000, 5582}, {18000, 10000}});
+    w.Record(emr::CloseFigure, {});
+    w.Record(emr::EndPath, {});
+    w.PathCall(emr::StrokeAndFillPath);
+    w.Record(emr::RestoreDC, {static_cast<uint32_t>(-1)});
+    w.Select(emr::StockObjectFlag | emr::BlackPen);
+    w.Delete(1);
+    w.Delete(2);
+    return w.Finish();
+}
+
+// A placeable Windows metafile the way an editor exports one: window and
+// map mode, a pen and a hollow brush, a rounded outline inside a saved
+// state.
+std::vector<uint8_t> EditorWmf() {
+    mftest::TWmfWriter w(0, 0, 2000, 1600, 1440);
+    w.Record(wmf::SetWindowOrg, {0, 0});
+    w.Record(wmf::SetWindowExt, {1600, 2000});
+    w.Record(wmf::SetMapMode, {emr::MapAnisotropic});
+    w.Record(wmf::SetBkMode, {1});
+    w.Record(wmf::SaveDC, {});
+    w.Pen(emr::PenSolid, kCutColour);
+    w.Brush(emr::BrushNull, 0);
+    w.Record(wmf::SelectObject, {0});
+    w.Record(wmf::SelectObject, {1});
+    w.Record(wmf::RoundRect, {400, 400, 1500, 1900, 100, 100});
+    w.Record(wmf::RestoreDC, {-1});
+    w.Record(wmf::DeleteObject, {0});
+    w.Record(wmf::DeleteObject, {1});
+    return w.Finish();
+}
+
+// Both load, and a cut with them gives every picture piece pixels of its
+// own and leaves no outline pixel behind.
+TEST_F(ShapeDataFile, EditorExportsLoadAndCut) {
+    TShapeData table;
+    const auto path = Write(FileOf({EditorEmf(), EditorWmf()}));
+    const TShapeLoadResult r = LoadShapeData(path, table);
+    ASSERT_TRUE(r.Ok()) << r.Detail;
+    ASSERT_EQ(table.Count(), 2);
+
+    for (uint32_t seed : {3u, 4u, 5u}) {
+        TGameState game;
+        TJigParams& jig = game.JigP;
+        ASSERT_TRUE(testlevels::ApplyLevel(jig, 300, 300, 10, 3, 0));
+        game.Pieces.assign(static_cast<size_t>(jig.TotalTileNum) + 1, TPiece{});
+        TCutResources res;
+        res.ShapeDataPath = path;
+        TRandom rng(seed);
+        EXPECT_FALSE(CutJigsaw(game, rng, res, SilentHost()).Failed) << "seed " << seed;
+        ASSERT_EQ(jig.PicNum, 4);
+        const TDib& m = game.ImageSlots[IS_MASK];
+        const TColor pictureColour = 128 | kPictureMaskId << 16;
+        for (int32_t k = 0; k < jig.PicNum; ++k) {
+            const TPiece& p = game.Pieces[static_cast<size_t>(jig.TileNum + k)];
+            int32_t pixels = 0;
+            for (int32_t y = p.SrcY; y < p.SrcY + p.SrcH; ++y)
+                for (int32_t x = p.SrcX; x < p.SrcX + p.SrcW; ++x) pixels += DibGetPixel(m, x, y) == pictureColour;
+            // Most of the box: the outlines are round and fill it.
+            EXPECT_GT(2 * pixels, p.SrcW * p.SrcH) << "seed " << seed << " picture piece " << k;
+        }
+        for (int32_t y = 0; y < jig.ImageH; ++y)
+            for (int32_t x = 0; x < jig.ImageW; ++x) ASSERT_NE(DibGetPixel(m, x, y), kCutColour) << x << "," << y;
+    }
+}
+
+// A picture that plays but draws no closed outline in the cut colour would
+// give its pieces no pixels: it is refused like a bad entry.
+TEST_F(ShapeDataFile, PictureWithoutAClosedCutColourOutlineIsRefused) {
+    const struct {
+        const char* name;
+        std::function<void(TEmfWriter&)> draw;
+    } cases[] = {
+        {"an outline in black", [](TEmfWriter& w) { w.Poly(emr::Polygon16, {{10, 10}, {90, 10}, {50, 90}}); }},
+        {"an open outline",
+         [](TEmfWriter& w) {
+             w.CreatePen(1, emr::PenSolid, 1, kCutColour);
+             w.Select(1);
+             w.Poly(emr::Polyline16, {{10, 10}, {90, 10}, {50, 90}});
+         }},
+        {"an outline with no inside",
+         [](TEmfWriter& w) {
+             w.CreatePen(1, emr::PenSolid, 1, kCutColour);
+             w.Select(1);
+             w.Poly(emr::Polygon16, {{10, 10}, {90, 90}});
+         }},
+        {"an outline beside the frame",
+         [](TEmfWriter& w) {
+             w.CreatePen(1, emr::PenSolid, 1, kCutColour);
+             w.Select(1);
+             w.Poly(emr::Polygon16, {{-90, 10}, {-10, 10}, {-50, 90}});
+         }},
+        {"nothing at all", [](TEmfWriter& w) { w.CreatePen(1, emr::PenSolid, 1, kCutColour); }},
+    };
+    for (const auto& c : cases) {
+        TEmfWriter w(100, 100);
+        c.draw(w);
+        TEmfWriter good(100, 100);
+        good.CreatePen(1, emr::PenSolid, 1, kCutColour);
+        good.Select(1);
+        good.Poly(emr::Polygon16, {{10, 10}, {90, 10}, {50, 90}});
+        TShapeData table;
+        RecordingHost host;
+        const TShapeLoadResult r = LoadShapeData(Write(FileOf({good.Finish(), w.Finish()})), table, host);
+        EXPECT_EQ(r.Error, ShapeDataError::BadPicture) << c.name;
+        EXPECT_EQ(r.EntryIndex, 1) << c.name;
+        EXPECT_NE(r.Detail.find("closed outline"), std::string::npos) << c.name << ": " << r.Detail;
+        EXPECT_EQ(table.Count(), 1) << c.name;
+        EXPECT_EQ(host.Shown.size(), 1u) << c.name;
+    }
 }
 
 }  // namespace

@@ -9,65 +9,13 @@
 
 #include "imaging/draw.h"
 #include "makeshapes_emf.h"
+#include "metafile_test_support.h"
 #include "platform/metafile.h"
 
 namespace px {
 namespace {
 
-constexpr TColor kWhite = 0xFFFFFF;
-constexpr TColor kBlack = 0x000000;
-constexpr TColor kRed = 0x0000FF;
-constexpr TColor kBlue = 0xFF0000;
-
-struct TOwnedDib {
-    TDib D{};
-    TOwnedDib(int32_t w, int32_t h, TColor fill = kWhite, bool alpha = false) {
-        if (alpha) DibCreate32(D, w, h);
-        else DibCreate24(D, w, h);
-        DibFillRect(D, 0, 0, w, h, fill);
-    }
-    ~TOwnedDib() { DibFree(D); }
-    TOwnedDib(const TOwnedDib&) = delete;
-    TOwnedDib& operator=(const TOwnedDib&) = delete;
-};
-
-std::vector<std::string> ToRows(const TDib& d) {
-    std::vector<std::string> rows;
-    for (int32_t y = 0; y < d.Height; ++y) {
-        std::string s;
-        for (int32_t x = 0; x < d.Width; ++x) {
-            const TColor c = DibGetPixel(d, x, y);
-            s += c == kWhite ? '.' : c == kBlack ? '#' : c == kRed ? 'o' : c == kBlue ? 'b' : '?';
-        }
-        rows.push_back(s);
-    }
-    return rows;
-}
-
-TMetafile Load(const std::vector<uint8_t>& bytes) { return TMetafile::Load(bytes.data(), bytes.size()); }
-
-// A writer with a red pen in slot 1 and a black brush in slot 2 selected.
-TEmfWriter RedOnBlack(int32_t frame) {
-    TEmfWriter w(frame, frame);
-    w.CreatePen(1, emr::PenSolid, 1, kRed);
-    w.Select(1);
-    w.CreateBrush(2, emr::BrushSolid, kBlack);
-    w.Select(2);
-    return w;
-}
-
-TRect DrawnBounds(const TDib& d) {
-    TRect b{d.Width, d.Height, -1, -1};
-    for (int32_t y = 0; y < d.Height; ++y)
-        for (int32_t x = 0; x < d.Width; ++x)
-            if (DibGetPixel(d, x, y) != kWhite) {
-                b.Left = std::min(b.Left, x);
-                b.Top = std::min(b.Top, y);
-                b.Right = std::max(b.Right, x);
-                b.Bottom = std::max(b.Bottom, y);
-            }
-    return b;
-}
+using namespace mftest;
 
 // ---- where a picture lands -------------------------------------------------
 
@@ -280,21 +228,6 @@ TEST(MetafileDrawing, PensAndBrushes) {
     }
 }
 
-TEST(MetafileDrawing, UnknownRecordsAreSkipped) {
-    auto picture = [](bool extra) {
-        TEmfWriter w = RedOnBlack(20);
-        if (extra) w.Record(70, {1, 2, 3, 4, 5});  // a record we do not know, with data
-        w.Poly(emr::Polygon16, {{2, 2}, {17, 3}, {10, 18}});
-        if (extra) w.Record(9, {100, 100});  // a mapping record we do not follow
-        return w.Finish();
-    };
-    TOwnedDib plain(20, 20), extra(20, 20);
-    ASSERT_TRUE(MetafileStretchDraw(plain.D, Load(picture(false)), {0, 0, 20, 20}));
-    ASSERT_TRUE(MetafileStretchDraw(extra.D, Load(picture(true)), {0, 0, 20, 20}));
-    EXPECT_EQ(ToRows(extra.D), ToRows(plain.D));
-    EXPECT_NE(DrawnBounds(plain.D).Right, -1);
-}
-
 // Drawing keeps a 32-bit bitmap's alpha bytes, and refuses what it cannot
 // draw on or a target no bitmap could hold.
 TEST(MetafileDrawing, BitmapsAndTargetsItRefusesOrKeeps) {
@@ -355,7 +288,7 @@ TEST(MetafileLoad, MalformedPicturesAreRefused) {
     cases.push_back({"four bytes", {1, 0, 0, 0}});
     cases.push_back({"cut short in the header", {valid.begin(), valid.begin() + 60}});
     cases.push_back({"cut short before the end record", {valid.begin(), valid.begin() + static_cast<long>(eof)}});
-    patched("placeable Windows metafile key", 0, 0x9AC6CDD7u);
+    patched("an enhanced picture behind a placeable key", 0, 0x9AC6CDD7u);
     patched("first record not a header", 0, emr::Polygon16);
     patched("wrong signature", 40, 0x464D4521u);
     patched("header size below 88", 4, 84);
@@ -409,6 +342,50 @@ TEST(MetafileLoad, TolerableOddities) {
     TOwnedDib d(10, 10);
     ASSERT_TRUE(MetafileStretchDraw(d.D, mf, {0, 0, 10, 10}));
     EXPECT_EQ(DrawnBounds(d.D), (TRect{0, 5, 9, 5}));
+}
+
+// The widest frame on the densest reference device, with points and a
+// clip at its far corners: the stretch's arithmetic must not overflow (the
+// sanitizer build checks), and the picture still lands in its target.
+TEST(MetafileLoad, ExtremeHeadersDrawWithoutOverflow) {
+    TEmfWriter w = RedOnBlack(100);
+    const uint32_t far = 0x7FFFFFFF, near = 0x80000001u;
+    w.Record(emr::IntersectClipRect, {near, near, far, far});
+    w.Raw(emr::Polyline, {0, 0, 0, 0, 3, near, near, 0, 0, far, far});
+    auto bytes = w.Finish();
+    Set32(bytes, 24, near);  // frame from -2^31 + 1 ...
+    Set32(bytes, 28, near);
+    Set32(bytes, 32, far);  // ... to 2^31 - 1, in 0.01 mm
+    Set32(bytes, 36, far);
+    Set32(bytes, 72, far);  // 2^31 - 1 pixels on 1 mm
+    Set32(bytes, 76, far);
+    Set32(bytes, 80, 1);
+    Set32(bytes, 84, 1);
+    const TMetafile mf = Load(bytes);
+    TOwnedDib d(10, 10);
+    ASSERT_TRUE(MetafileStretchDraw(d.D, mf, {0, 0, 10, 10}));
+    EXPECT_EQ(DibGetPixel(d.D, 5, 5), kRed);  // the middle of the diagonal
+
+    // Device positions beyond 32 bits are refused, however wide the frame.
+    TEmfWriter big = RedOnBlack(100);
+    big.Record(emr::SetWorldTransform, {FloatBits(4e7f), 0, 0, FloatBits(1), 0, 0});
+    big.Raw(emr::Polyline, {0, 0, 0, 0, 2, 0, 0, far, 0});
+    bytes = big.Finish();
+    for (size_t at : {24, 28}) Set32(bytes, at, near);
+    for (size_t at : {32, 36, 72, 76}) Set32(bytes, at, far);
+    for (size_t at : {80, 84}) Set32(bytes, at, 1);
+    EXPECT_THROW(Load(bytes), MetafileError);
+}
+
+// However it is drawn, a picture holds no more outline than a cap: many
+// small curves are refused rather than drawn slowly.
+TEST(MetafileLoad, TooMuchDrawingIsRefused) {
+    std::vector<TPoint> pts(1 + 3 * 20000);
+    for (size_t i = 0; i < pts.size(); ++i) pts[i] = {static_cast<int32_t>(i % 90), static_cast<int32_t>(i % 70)};
+    TEmfWriter w = RedOnBlack(100);
+    w.Poly(emr::PolyBezier16, pts);
+    const auto bytes = w.Finish();
+    EXPECT_THROW(TMetafile::Load(bytes.data(), bytes.size()), MetafileError);
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
-// Registry readers over the read-only store. Each read leaves its outcome in
-// RegLastStatus, so a caller that needs to tell "missing" from "empty" can.
-#include <variant>
+#include "platform/registry_readers.h"
 
-#include "imaging/helpers.h"
+#include <variant>
 
 namespace px {
 
