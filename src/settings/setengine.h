@@ -15,6 +15,7 @@
 
 #include "engine/piecegrid.h"
 #include "engine/savegame.h"
+#include "library/core/download_sources.h"
 
 namespace px {
 
@@ -54,10 +55,6 @@ void WriteSettingBool(TSettingLines& lines, std::string_view section, std::strin
 bool ParseSettingInt(std::string_view text, int32_t& value);
 
 // ---- The records the settings feed -------------------------------------------
-
-// The three download servers; index 0 is the default.
-inline constexpr std::array<std::string_view, 3> DownloadSources = {
-    "dl1.parvex.example", "dl2.parvex.example", "dl3.parvex.example"};
 
 struct TGameOptions {
     uint8_t EmbossStyle = 1;       // 0 none, 1 paper, 2 cardboard, 3 fat card

@@ -163,7 +163,7 @@ TEST_F(SettingsDirTest, SavingIntoABareMainSectionGivesTheExactFile) {
         "[Download]",
         "   <SecureMethodInd> 5",
         "   <UseSecure> 0",
-        "   <DnSrc> dl1.parvex.example",
+        "   <DnSrc> dl1.parvex-games.example",
     };
     std::string ansi, wide = "\xFF\xFE";
     for (const std::string& line : expected) {

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "library/core/download_sources.h"
+
 namespace px {
 
 struct TDownloadEntry {
@@ -28,12 +30,6 @@ struct TDownloadEntry {
 inline constexpr uint8_t jsAbsent = 0;
 inline constexpr uint8_t jsPresent = 1;     // present with the catalogue's size
 inline constexpr uint8_t jsOtherSize = 2;   // present with another size
-
-// The three download servers; index 0 is the default. They are ours to
-// name; a host stored in the settings is used as it stands even when it is
-// none of these.
-inline constexpr std::array<std::string_view, 3> DownloadSources = {
-    "dl1.parvex-games.example", "dl2.parvex-games.example", "dl3.parvex-games.example"};
 
 // The host's index in DownloadSources, ignoring case; 0 when absent.
 int32_t IndexOfDownloadSource(std::string_view host);
