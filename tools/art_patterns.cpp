@@ -299,8 +299,8 @@ void DrawFractal(TCanvas& c) {
     const double centreX = -0.743643, centreY = 0.131825, width = 0.0052;
     const double step = width / c.W();
     const int32_t maxIter = 1800;
-    const TRgb palette[] = {Hex(0x0A1450), Hex(0x1A6AB0), Hex(0x40C0C0), Hex(0xF0F0B0), Hex(0xF0A020),
-                            Hex(0xC02A20), Hex(0x6A1050), Hex(0x2A1A80)};
+    const TRgb palette[] = {Hex(0x1E2C80), Hex(0x1A6AB0), Hex(0x40C0C0), Hex(0xF0F0B0), Hex(0xF0A020),
+                            Hex(0xC02A20), Hex(0x7A1A60), Hex(0x4A2AA8)};
     const int32_t nPal = 8;
     c.Shade([&](int32_t ix, int32_t iy, TRgb& p) {
         TRgb sum{};

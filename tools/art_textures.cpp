@@ -1,6 +1,7 @@
 #include "tools/art_textures.h"
 
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 namespace px::art {
@@ -27,6 +28,9 @@ float Rings(float g) {
 }
 
 void DrawBoards(TCanvas& c, const TWoodLook& look) {
+    // Whole boards only: a part board at the bottom would meet the top
+    // board of the next tile without its gap.
+    if (kTextureH % look.BoardH != 0) throw std::logic_error("board height must divide the texture height");
     const int32_t boards = kTextureH / look.BoardH;
     for (int32_t b = 0; b < boards; ++b) {
         const uint32_t bs = look.Seed * 131u + static_cast<uint32_t>(b) * 7919u;
@@ -125,6 +129,8 @@ void DrawParquet(TCanvas& c) {
 // size of the trowel marks in pixels (1600 and 1200 are multiples of it).
 void DrawStucco(TCanvas& c, uint32_t seed, int32_t coarse, TRgb base, TRgb shadowTint, float relief) {
     const int32_t w = kTextureW, h = kTextureH;
+    // The noise lattices wrap at whole cells only.
+    if (w % coarse != 0 || h % coarse != 0) throw std::logic_error("trowel size must divide the texture size");
     std::vector<float> height(static_cast<size_t>(w) * static_cast<size_t>(h));
     const int32_t px = w / coarse, py = h / coarse;
     for (int32_t y = 0; y < h; ++y)
