@@ -13,40 +13,23 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 
 #include <png.h>
 
 #include "tools/art_content.h"
+#include "tools/tool_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace px::art;
 
-// Writes beside the target and renames over it, so a broken run never
-// leaves half a file where the game looks for it.
 bool Save(const fs::path& target, const std::vector<uint8_t>& bytes) {
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
-    fs::path temp = target;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    fs::rename(temp, target, ec);
-    if (!ec) return true;
-    fs::remove(temp, ec);
-    return false;
+    return px::SaveReplacing(target, bytes);
 }
 
 bool SaveAll(const fs::path& dir, const std::vector<TContentFile>& files) {

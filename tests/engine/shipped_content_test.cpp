@@ -104,7 +104,7 @@ TEST_P(ShippedJigsaw, HoldsALargeDetailedPictureWithThumbnailAndInfo) {
         }
 }
 
-TEST_P(ShippedJigsaw, OpensAtTheSmallestAndAMiddleLevel) {
+TEST_P(ShippedJigsaw, OpensAtTheFinestMiddleAndCoarsestLevels) {
     TJigsawPreview preview;
     ASSERT_EQ(ReadJigsawHeader(Path(), preview), TJigsawError::None);
     struct TCase {
@@ -112,7 +112,8 @@ TEST_P(ShippedJigsaw, OpensAtTheSmallestAndAMiddleLevel) {
         uint8_t Shape;  // 3: the picture pieces of the shape data file
         uint8_t Rotate;
     };
-    for (const TCase& k : {TCase{0, 0, 0}, TCase{kLadderRungs / 2, 3, 1}}) {
+    // Rung 0 has the most pieces (near 4000 here), the last the fewest.
+    for (const TCase& k : {TCase{0, 0, 0}, TCase{kLadderRungs / 2, 3, 1}, TCase{kLadderRungs - 1, 0, 1}}) {
         SCOPED_TRACE("level " + std::to_string(k.Level));
         TOpenRequest req;
         req.Path = Path();
