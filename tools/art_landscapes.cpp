@@ -136,7 +136,7 @@ void DrawMountainLake(TCanvas& c) {
     };
     const TRange ranges[] = {
         {560, 380, 520, 10, Hex(0x8C98B8), Hex(0x3E4A70), 0.25f, 0.22f},
-        {650, 380, 380, 20, Hex(0x8A7E70), Hex(0x4A4038), 0.12f, 0.16f},
+        {650, 300, 300, 20, Hex(0x8A7E70), Hex(0x4A4038), 0.12f, 0.2f},
         {700, 150, 260, 30, Hex(0x4E6A3A), Hex(0x2A3C22), 0.05f, 0.0f},
     };
     for (const TRange& r : ranges) {
@@ -365,7 +365,7 @@ void DrawFlowerMeadow(TCanvas& c) {
     }
     TDraws d(303);
     for (int32_t i = 0; i < 260; ++i) {
-        const float x = d.Range(-30, 1630), r = d.Range(14, 34);
+        const float x = d.Range(-30, 1630), r = d.Range(10, 38);
         const float y = horizon - r * 0.4f + d.Range(-6, 6);
         const TRgb g = Mix(Hex(0x2A4A24), Hex(0x4E7A34), d.Unit());
         ForEllipse(c, x, y, r, r * 1.1f, [&](int32_t px, int32_t py, float u, float v, float cov) {
@@ -373,6 +373,16 @@ void DrawFlowerMeadow(TCanvas& c) {
             const float lit = Clamp01(0.6f - 0.4f * u - 0.5f * v);
             c.Blend(px, py, Scale(g, 0.7f + 0.5f * lit + 0.3f * (leaf - 0.5f)), cov);
         });
+    }
+    // A farmstead among the trees: house, barn and a poplar row.
+    FillRect(c, 1060, horizon - 40, 1130, horizon + 10, Hex(0xE8DCC0));
+    FillPolygon(c, {{1052, horizon - 40.0f}, {1095, horizon - 74.0f}, {1138, horizon - 40.0f}}, Hex(0xA83A24));
+    for (float wx = 1070; wx < 1125; wx += 18) FillRect(c, wx, horizon - 28, wx + 8, horizon - 16, Hex(0x3A4A6A));
+    FillRect(c, 1140, horizon - 30, 1220, horizon + 10, Hex(0x8A3A2A));
+    FillPolygon(c, {{1134, horizon - 30.0f}, {1180, horizon - 56.0f}, {1226, horizon - 30.0f}}, Hex(0x5A5A60));
+    for (int32_t i = 0; i < 9; ++i) {
+        const float x = 300 + static_cast<float>(i) * 22;
+        FillEllipse(c, x, horizon - 60, 9, 58, Mix(Hex(0x2E5A2A), Hex(0x4A7A34), static_cast<float>(i % 3) / 2));
     }
     // The meadow's ground: grass, lighter far off.
     for (int32_t y = horizon + 4; y < c.H(); ++y)
