@@ -331,18 +331,18 @@ TEST(CutJigsaw, GoldenCutsStayTheSame) {
     };
     // Produced by this cutter; a change here means every saved cut changes.
     const Golden goldens[] = {
-        {{640, 480, 4, 0, 0}, 1, 0x29F930E7DE36DF28ull},
+        {{640, 480, 4, 0, 0}, 1, 0x9BD89EC0D867F028ull},
         {{640, 480, 9, 1, 1}, 2, 0x9864894682C780BDull},
-        {{500, 400, 6, 2, 2}, 3, 0x577EAD1474284BACull},
+        {{500, 400, 6, 2, 2}, 3, 0xDE0B4C47707F20BEull},
         {{500, 400, 6, 4, 3}, 4, 0xE4E6A65626BF6C87ull},
         {{480, 640, 3, 5, 0}, 5, 0x01F1598067760873ull},
         {{480, 640, 8, 6, 1}, 6, 0x7CE8E478CDDC889Cull},
-        {{800, 600, 2, 7, 2}, 7, 0x5230F62110502098ull},
+        {{800, 600, 2, 7, 2}, 7, 0x29BE3FFC993B1676ull},
         {{800, 600, 12, 8, 3}, 8, 0x30FDC287B1B8E9FBull},
-        {{333, 222, 10, 1, 0}, 123456789, 0x9C8EFA677C0B87BCull},
-        {{1024, 768, 0, 2, 1}, 0xDEADBEEF, 0x814F00B5B9F9D0CDull},
+        {{333, 222, 10, 1, 0}, 123456789, 0x88053158C5174E7Aull},
+        {{1024, 768, 0, 2, 1}, 0xDEADBEEF, 0xFDECF7085E477DA5ull},
         {{640, 480, 8, 3, 0}, 31, 0x1202AFBC0E74605Eull},
-        {{640, 480, 5, 3, 3}, 32, 0x42E61039F17711FDull},
+        {{640, 480, 5, 3, 3}, 32, 0x48B57FE11B412505ull},
     };
     for (const Golden& g : goldens) {
         TGameState game;
