@@ -1,0 +1,50 @@
+#pragma once
+// What the cut remembers of a picture piece between drawing its outline and
+// filling the grid pieces: which pixels around it were its outline and
+// which its white inside, as the outline was first drawn. The edges drawn
+// later may run into a picture piece; with this record the cut closes what
+// they broke and keeps a grid piece's fill out of the picture piece.
+#include <cstdint>
+#include <vector>
+
+#include "imaging/dib.h"
+#include "imaging/types.h"
+
+namespace px {
+
+class TPictureShape {
+public:
+    TPictureShape() = default;
+
+    // Records the picture piece drawn into `box` (its outline in the cut
+    // colour, right edge and bottom included) from the mask as it is now.
+    // Its inside is the white that cannot reach the edge of the box grown by
+    // a pixel without crossing the outline (4-connected, as fills run).
+    // Only pixels of the picture (0 to imageW - 1, 0 to imageH - 1) count.
+    static TPictureShape Capture(const TDib& mask, int32_t imageW, int32_t imageH, const TRect& box);
+
+    // True when (x, y) was white inside the outline.
+    bool Inside(int32_t x, int32_t y) const { return KindAt(x, y) == kInside; }
+
+    // Mends where other lines broke the picture piece since it was
+    // recorded: every inside pixel that is no longer white becomes white,
+    // and every outline pixel that no longer has the cut colour and borders
+    // the inside (left, right, above or below) gets it back. Anything else,
+    // an outline pixel overdrawn where it touches the inside only at a
+    // corner among them, stays as drawn: no fill can get in there. Returns
+    // how many pixels were mended.
+    int32_t Mend(const TDib& mask) const;
+
+private:
+    enum : uint8_t { kOutside = 0, kOutline = 1, kInside = 2 };
+
+    uint8_t KindAt(int32_t x, int32_t y) const {
+        if (x < left_ || y < top_ || x >= left_ + width_ || y >= top_ + height_) return kOutside;
+        return kinds_[static_cast<size_t>(y - top_) * static_cast<size_t>(width_) + static_cast<size_t>(x - left_)];
+    }
+
+    int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    std::vector<uint8_t> kinds_;
+};
+
+}  // namespace px
