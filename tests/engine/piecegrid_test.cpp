@@ -159,6 +159,20 @@ TEST(PieceSizeLadder, RungThirteenStopsAtFirstDropNotAtSixteen) {
     EXPECT_EQ(ladder[13].Total, 24);
 }
 
+// The growing size is rounded half to even. 1334 x 1000, no border, style 3:
+// s = 1000 div 4 = 250 gives 5 x 4 = 20 pieces and 2 x 2 picture pieces, 24
+// in all. The first step is 250 * 1.01 = 252.5, which rounds to 252: 5 x 3 =
+// 15 pieces and 2 x 1 picture pieces, 17, fewer than 24 and still above 16,
+// so rung 13 is 252. (Halves away from zero would take 253: the same 17.)
+TEST(PieceSizeLadder, RungThirteenRoundsHalvesToEven) {
+    TPieceSizeLadder ladder{};
+    ASSERT_TRUE(BuildPieceSizeLadder(ladder, 1334, 1000, 3, 0));
+    EXPECT_EQ(ladder[13].Size, 252);
+    EXPECT_EQ(ladder[13].Cols, 5);
+    EXPECT_EQ(ladder[13].Rows, 3);
+    EXPECT_EQ(ladder[13].Total, 17);
+}
+
 // Pictures with no room for 16 pieces at any size used to shrink the size
 // to 0 and divide by it, or (negative usable areas) take -1 x -1 for a count.
 TEST(PieceSizeLadder, PictureTooSmallIsRefusedAndLadderKept) {
