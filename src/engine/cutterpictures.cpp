@@ -6,12 +6,32 @@
 
 namespace px {
 
+namespace {
+
+// The mask's colours as their three bytes in memory (blue, green, red).
+struct TBytes {
+    uint8_t B, G, R;
+};
+constexpr TBytes BytesOf(TColor c) {
+    return {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)};
+}
+inline bool Is(const uint8_t* p, TBytes c) { return p[0] == c.B && p[1] == c.G && p[2] == c.R; }
+inline void Put(uint8_t* p, TBytes c) {
+    p[0] = c.B;
+    p[1] = c.G;
+    p[2] = c.R;
+}
+constexpr TBytes kCutBytes = BytesOf(kCutColour);
+constexpr TBytes kWhiteBytes = BytesOf(kWhite);
+
+}  // namespace
+
 TPictureShape TPictureShape::Capture(const TDib& mask, int32_t imageW, int32_t imageH, const TRect& box) {
     TPictureShape shape;
     const int32_t l = std::max(box.Left - 1, 0), t = std::max(box.Top - 1, 0);
     const int32_t r = std::min({box.Right + 1, imageW - 1, mask.Width - 1});
     const int32_t b = std::min({box.Bottom + 1, imageH - 1, mask.Height - 1});
-    if (l > r || t > b) return shape;
+    if (l > r || t > b || mask.BytesPerPixel != 3) return shape;
     shape.left_ = l;
     shape.top_ = t;
     shape.width_ = r - l + 1;
@@ -22,11 +42,11 @@ TPictureShape TPictureShape::Capture(const TDib& mask, int32_t imageW, int32_t i
     // the area reaches.
     kinds.assign(static_cast<size_t>(w) * static_cast<size_t>(h), kOutside);
     auto index = [w](int32_t x, int32_t y) { return static_cast<size_t>(y) * static_cast<size_t>(w) + x; };
-    for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x) {
-            const TColor c = DibGetPixel(mask, l + x, t + y);
-            kinds[index(x, y)] = c == kCutColour ? kOutline : c == kWhite ? kInside : kOutside;
-        }
+    for (int32_t y = 0; y < h; ++y) {
+        const uint8_t* p = DibPixelPtr(mask, l, t + y);
+        for (int32_t x = 0; x < w; ++x, p += 3)
+            kinds[index(x, y)] = Is(p, kCutBytes) ? kOutline : Is(p, kWhiteBytes) ? kInside : kOutside;
+    }
     std::vector<TPoint> stack;
     auto reach = [&](int32_t x, int32_t y) {
         if (kinds[index(x, y)] != kInside) return;
@@ -54,15 +74,18 @@ TPictureShape TPictureShape::Capture(const TDib& mask, int32_t imageW, int32_t i
 
 int32_t TPictureShape::Mend(const TDib& mask) const {
     int32_t mended = 0;
+    if (width_ == 0 || mask.BytesPerPixel != 3 || mask.Width < left_ + width_ || mask.Height < top_ + height_)
+        return 0;
     for (int32_t y = top_; y < top_ + height_; ++y) {
-        for (int32_t x = left_; x < left_ + width_; ++x) {
+        uint8_t* p = DibPixelPtr(mask, left_, y);
+        for (int32_t x = left_; x < left_ + width_; ++x, p += 3) {
             const uint8_t kind = KindAt(x, y);
             if (kind == kOutside) continue;
-            const TColor want = kind == kInside ? kWhite : kCutColour;
-            if (DibGetPixel(mask, x, y) == want) continue;
+            const TBytes want = kind == kInside ? kWhiteBytes : kCutBytes;
+            if (Is(p, want)) continue;
             if (kind == kOutline && !Inside(x - 1, y) && !Inside(x + 1, y) && !Inside(x, y - 1) && !Inside(x, y + 1))
                 continue;
-            DibSetPixel(mask, x, y, want);
+            Put(p, want);
             ++mended;
         }
     }

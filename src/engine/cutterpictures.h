@@ -32,7 +32,7 @@ public:
     // the inside (left, right, above or below) gets it back. Anything else,
     // an outline pixel overdrawn where it touches the inside only at a
     // corner among them, stays as drawn: no fill can get in there. Returns
-    // how many pixels were mended.
+    // how many pixels were mended. The mask is the 24-bit one recorded from.
     int32_t Mend(const TDib& mask) const;
 
 private:
