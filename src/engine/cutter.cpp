@@ -333,10 +333,7 @@ void TCut::PlacePicturePieces() {
             const int32_t pi = PicturePieceIndex(jig_, row, col);
             TPiece& p = P(pi);
             const int32_t g = 2 * row * jig_.TilePX + 2 * col;  // the grid piece up-left of it
-            const TPiece& gp = P(g);
-
             const int32_t k = static_cast<int32_t>(rng_.Random(static_cast<uint32_t>(shapes_.Count())));
-            int32_t w = shapes_.Width(k), h = shapes_.Height(k);
 
             p.MaskId = kPictureMaskId;
             p.PieceBit = kPicturePieceBit;
@@ -350,25 +347,11 @@ void TCut::PlacePicturePieces() {
             P(g + jig_.TilePX).Nb[NB_TOPRIGHT] = static_cast<int16_t>(pi);
             P(g + jig_.TilePX + 1).Nb[NB_TOPLEFT] = static_cast<int16_t>(pi);
 
-            // Shrink to the room between the four cells, keeping the aspect.
-            const int32_t maxW = (gp.CellW + P(g + 1).CellW) / 2 + jig_.Margin;
-            const int32_t maxH = (gp.CellH + P(g + jig_.TilePX).CellH) / 2 + jig_.Margin;
-            if (w > maxW || h > maxH) {
-                int32_t w2 = maxH * w / h, h2 = maxH;
-                if (w2 > maxW) {
-                    h2 = maxW * h / w;
-                    w2 = maxW;
-                }
-                // A very flat or tall outline must still get a box.
-                w = std::max(w2, 1);
-                h = std::max(h2, 1);
-            }
-            const TPoint corner = gp.Corners[CORNER_BR];
-            p.SrcW = w;
-            p.SrcH = h;
-            p.SrcX = corner.X - w / 2;
-            p.SrcY = corner.Y - h / 2;
-            const TRect r{p.SrcX, p.SrcY, p.SrcX + w, p.SrcY + h};
+            const TRect r = PicturePieceBox(jig_, s_.Pieces, g, shapes_.Width(k), shapes_.Height(k));
+            p.SrcX = r.Left;
+            p.SrcY = r.Top;
+            p.SrcW = r.Right - r.Left;
+            p.SrcH = r.Bottom - r.Top;
             const bool flipH = rng_.Random(2) == 1;
             const bool flipV = rng_.Random(2) == 1;
             shapes_.Draw(k, mask_, r, flipH, flipV);

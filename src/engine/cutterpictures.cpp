@@ -26,6 +26,24 @@ constexpr TBytes kWhiteBytes = BytesOf(kWhite);
 
 }  // namespace
 
+TRect PicturePieceBox(const TJigParams& jig, const std::vector<TPiece>& pieces, int32_t g, int32_t w, int32_t h) {
+    const TPiece& gp = pieces[static_cast<size_t>(g)];
+    const int32_t maxW = (gp.CellW + pieces[static_cast<size_t>(g + 1)].CellW) / 2 + jig.Margin;
+    const int32_t maxH = (gp.CellH + pieces[static_cast<size_t>(g + jig.TilePX)].CellH) / 2 + jig.Margin;
+    if (w > maxW || h > maxH) {
+        int32_t w2 = maxH * w / h, h2 = maxH;
+        if (w2 > maxW) {
+            h2 = maxW * h / w;
+            w2 = maxW;
+        }
+        // A very flat or tall outline must still get a box.
+        w = std::max(w2, 1);
+        h = std::max(h2, 1);
+    }
+    const TPoint corner = gp.Corners[CORNER_BR];
+    return {corner.X - w / 2, corner.Y - h / 2, corner.X - w / 2 + w, corner.Y - h / 2 + h};
+}
+
 TPictureShape TPictureShape::Capture(const TDib& mask, int32_t imageW, int32_t imageH, const TRect& box) {
     TPictureShape shape;
     const int32_t l = std::max(box.Left - 1, 0), t = std::max(box.Top - 1, 0);

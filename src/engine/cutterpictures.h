@@ -7,10 +7,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/pieces.h"
 #include "imaging/dib.h"
 #include "imaging/types.h"
 
 namespace px {
+
+// The box a picture piece of nominal size w x h is drawn into (Right and
+// Bottom exclusive): centred on the bottom-right corner of grid piece g,
+// shrunk, keeping its proportions, to the room between g and its right and
+// lower neighbours' cells and the knob reach; never below one pixel.
+TRect PicturePieceBox(const TJigParams& jig, const std::vector<TPiece>& pieces, int32_t g, int32_t w, int32_t h);
 
 class TPictureShape {
 public:

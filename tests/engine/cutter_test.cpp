@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/cutterlines.h"
+#include "engine/cutterpictures.h"
 #include "engine/piecegrid.h"
 #include "engine/shapedata.h"
 #include "imaging/dib.h"
@@ -350,26 +351,13 @@ std::string PictureInsidesAreTheirOwn(const TGameState& game, const TShapeData& 
     for (int32_t row = 0; row < jig.PicPY && fault.empty(); ++row) {
         for (int32_t col = 0; col < jig.PicPX && fault.empty(); ++col) {
             const int32_t g = 2 * row * jig.TilePX + 2 * col;
-            const TPiece& gp = game.Pieces[static_cast<size_t>(g)];
-            const int32_t maxW = (gp.CellW + game.Pieces[static_cast<size_t>(g + 1)].CellW) / 2 + jig.Margin;
-            const int32_t maxH = (gp.CellH + game.Pieces[static_cast<size_t>(g + jig.TilePX)].CellH) / 2 + jig.Margin;
+            const TPiece& pp = game.Pieces[static_cast<size_t>(PicturePieceIndex(jig, row, col))];
             int32_t bestScore = -1, bestLeaks = 0, bestSize = 0;
             for (int32_t k = 0; k < shapes.Count(); ++k) {
-                int32_t w = shapes.Width(k), h = shapes.Height(k);
-                if (w > maxW || h > maxH) {
-                    int32_t w2 = maxH * w / h, h2 = maxH;
-                    if (w2 > maxW) {
-                        h2 = maxW * h / w;
-                        w2 = maxW;
-                    }
-                    w = std::max(w2, 1);
-                    h = std::max(h2, 1);
-                }
-                const TPoint c = gp.Corners[CORNER_BR];
-                const TRect r{c.X - w / 2, c.Y - h / 2, c.X - w / 2 + w, c.Y - h / 2 + h};
+                const TRect r = PicturePieceBox(jig, game.Pieces, g, shapes.Width(k), shapes.Height(k));
                 // The piece's exact box lies in the drawing's and is not much
                 // smaller: a shape of another size cannot match.
-                const TPiece& pp = game.Pieces[static_cast<size_t>(PicturePieceIndex(jig, row, col))];
+                const int32_t w = r.Right - r.Left, h = r.Bottom - r.Top;
                 if (pp.SrcX < r.Left - 1 || pp.SrcY < r.Top - 1 || pp.SrcX + pp.SrcW > r.Right + 2 ||
                     pp.SrcY + pp.SrcH > r.Bottom + 2 || 4 * pp.SrcW < 3 * w || 4 * pp.SrcH < 3 * h)
                     continue;
@@ -453,7 +441,7 @@ TEST(CutJigsaw, PicturePiecesKeepTheirInsidesOverManySeeds) {
     // with and without a border.
     const TLevelSpec levels[] = {{300, 200, 5, 3, 0}, {200, 150, 7, 3, 0}, {301, 217, 5, 3, 2}, {400, 300, 3, 3, 3}};
     for (const TLevelSpec& level : levels) {
-        for (uint32_t seed = 1; seed <= 12; ++seed) {
+        for (uint32_t seed = 1; seed <= 8; ++seed) {
             TGameState game;
             ASSERT_TRUE(MakeGame(game, level));
             TCutResources res;

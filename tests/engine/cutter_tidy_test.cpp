@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/cutter.h"
 #include "engine/cutterlines.h"
 #include "knob_test_support.h"
@@ -26,33 +28,42 @@ struct TField {
     }
 };
 
-// A white region the piece touches inside the tidied rectangle is taken
-// whole, also where it runs beyond the rectangle, and the box holds all of
-// it; white the piece does not touch stays.
-TEST(TidyPieceBox, TakesTheWhiteRegionItTouchesWhole) {
-    TField f;
-    TRect box;
-    TidyPieceBox(f.mask, 60, 40, TRect{0, 0, 15, 39}, kPiece, box);
-    EXPECT_EQ(box, (TRect{0, 0, 39, 39}));
-    EXPECT_EQ(f.mask.At(39, 20), kPiece);
-    EXPECT_EQ(f.mask.At(51, 6), kWhite);
-    EXPECT_EQ(f.mask.At(45, 20), kOther);
-    EXPECT_EQ(f.mask.At(60, 20), 0);  // the strip is no part of the picture
-}
-
-// Only what the rectangle shows is looked at: a piece whose rectangle does
-// not reach the white leaves it, and one that merely sees white it does not
-// touch leaves it too.
-TEST(TidyPieceBox, LeavesWhiteItDoesNotTouch) {
-    TField f;
-    TRect box;
-    TidyPieceBox(f.mask, 60, 40, TRect{0, 0, 8, 39}, kPiece, box);
-    EXPECT_EQ(box, (TRect{0, 0, 8, 39}));
-    EXPECT_EQ(f.mask.At(10, 20), kWhite);
-    TidyPieceBox(f.mask, 60, 40, TRect{45, 0, 59, 39}, kOther, box);
-    EXPECT_EQ(f.mask.At(51, 6), kOther);  // the notch, walled in by the piece
-    EXPECT_EQ(f.mask.At(39, 20), kWhite);
-    EXPECT_EQ(box, (TRect{45, 0, 59, 39}));
+// What a tidy-up in one piece's colour over one rectangle does to the field.
+TEST(TidyPieceBox, TakesTheWhiteRegionsItTouchesWhole) {
+    struct Pixel {
+        TPoint at;
+        TColor colour;
+    };
+    struct Case {
+        const char* name;
+        TColor colour;
+        TRect rect;
+        TRect box;
+        std::vector<Pixel> after;
+    };
+    const Case cases[] = {
+        // The band touches the piece inside the rectangle: it is taken as far
+        // as it reaches, beyond the rectangle too, and the box holds it all.
+        {"region reaching beyond the rectangle",
+         kPiece,
+         {0, 0, 15, 39},
+         {0, 0, 39, 39},
+         {{{39, 20}, kPiece}, {{51, 6}, kWhite}, {{45, 20}, kOther}, {{60, 20}, 0}}},
+        // The rectangle ends before the band: nothing to take.
+        {"region out of sight", kPiece, {0, 0, 8, 39}, {0, 0, 8, 39}, {{{10, 20}, kWhite}}},
+        // White in sight that the piece does not touch stays white.
+        {"region not touched", kPiece, {12, 0, 30, 39}, {-1, -1, -1, -1}, {{{20, 20}, kWhite}}},
+        // A notch walled in by the piece is taken; the band beyond stays.
+        {"notch", kOther, {45, 0, 59, 39}, {45, 0, 59, 39}, {{{51, 6}, kOther}, {{39, 20}, kWhite}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TField f;
+        TRect box;
+        TidyPieceBox(f.mask, 60, 40, c.rect, c.colour, box);
+        EXPECT_EQ(box, c.box);
+        for (const Pixel& p : c.after) EXPECT_EQ(f.mask.At(p.at.X, p.at.Y), p.colour) << p.at.X << "," << p.at.Y;
+    }
 }
 
 }  // namespace
