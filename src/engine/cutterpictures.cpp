@@ -54,38 +54,39 @@ TPictureShape TPictureShape::Capture(const TDib& mask, int32_t imageW, int32_t i
     shape.top_ = t;
     shape.width_ = r - l + 1;
     shape.height_ = b - t + 1;
-    const int32_t w = shape.width_, h = shape.height_;
+    const int32_t stride = shape.width_ + 2;
     std::vector<uint8_t>& kinds = shape.kinds_;
-    // Start with every white pixel inside, then take back what the edge of
-    // the area reaches.
-    kinds.assign(static_cast<size_t>(w) * static_cast<size_t>(h), kOutside);
-    auto index = [w](int32_t x, int32_t y) { return static_cast<size_t>(y) * static_cast<size_t>(w) + x; };
-    for (int32_t y = 0; y < h; ++y) {
+    // Every white pixel starts inside; then whatever a walk from the area's
+    // edge reaches is taken back. The ring of padding stays outside, so the
+    // walk needs no bounds checks.
+    kinds.assign(static_cast<size_t>(stride) * static_cast<size_t>(shape.height_ + 2), kOutside);
+    for (int32_t y = 0; y < shape.height_; ++y) {
         const uint8_t* p = DibPixelPtr(mask, l, t + y);
-        for (int32_t x = 0; x < w; ++x, p += 3)
-            kinds[index(x, y)] = Is(p, kCutBytes) ? kOutline : Is(p, kWhiteBytes) ? kInside : kOutside;
+        uint8_t* k = &kinds[static_cast<size_t>(y + 1) * stride + 1];
+        for (int32_t x = 0; x < shape.width_; ++x, p += 3)
+            k[x] = Is(p, kCutBytes) ? kOutline : Is(p, kWhiteBytes) ? kInside : kOutside;
     }
-    std::vector<TPoint> stack;
-    auto reach = [&](int32_t x, int32_t y) {
-        if (kinds[index(x, y)] != kInside) return;
-        kinds[index(x, y)] = kOutside;
-        stack.push_back({x, y});
+    std::vector<int32_t> todo;
+    auto reach = [&](int32_t i) {
+        if (kinds[static_cast<size_t>(i)] != kInside) return;
+        kinds[static_cast<size_t>(i)] = kOutside;
+        todo.push_back(i);
     };
-    for (int32_t x = 0; x < w; ++x) {
-        reach(x, 0);
-        reach(x, h - 1);
+    for (int32_t x = 1; x <= shape.width_; ++x) {
+        reach(stride + x);
+        reach(shape.height_ * stride + x);
     }
-    for (int32_t y = 0; y < h; ++y) {
-        reach(0, y);
-        reach(w - 1, y);
+    for (int32_t y = 1; y <= shape.height_; ++y) {
+        reach(y * stride + 1);
+        reach(y * stride + shape.width_);
     }
-    while (!stack.empty()) {
-        const TPoint p = stack.back();
-        stack.pop_back();
-        if (p.X > 0) reach(p.X - 1, p.Y);
-        if (p.X < w - 1) reach(p.X + 1, p.Y);
-        if (p.Y > 0) reach(p.X, p.Y - 1);
-        if (p.Y < h - 1) reach(p.X, p.Y + 1);
+    while (!todo.empty()) {
+        const int32_t i = todo.back();
+        todo.pop_back();
+        reach(i - 1);
+        reach(i + 1);
+        reach(i - stride);
+        reach(i + stride);
     }
     return shape;
 }
@@ -94,14 +95,16 @@ int32_t TPictureShape::Mend(const TDib& mask) const {
     int32_t mended = 0;
     if (width_ == 0 || mask.BytesPerPixel != 3 || mask.Width < left_ + width_ || mask.Height < top_ + height_)
         return 0;
-    for (int32_t y = top_; y < top_ + height_; ++y) {
-        uint8_t* p = DibPixelPtr(mask, left_, y);
-        for (int32_t x = left_; x < left_ + width_; ++x, p += 3) {
-            const uint8_t kind = KindAt(x, y);
-            if (kind == kOutside) continue;
-            const TBytes want = kind == kInside ? kWhiteBytes : kCutBytes;
+    const int32_t stride = width_ + 2;
+    for (int32_t y = 0; y < height_; ++y) {
+        uint8_t* p = DibPixelPtr(mask, left_, top_ + y);
+        const uint8_t* k = &kinds_[static_cast<size_t>(y + 1) * stride + 1];
+        for (int32_t x = 0; x < width_; ++x, p += 3) {
+            if (k[x] == kOutside) continue;
+            const TBytes want = k[x] == kInside ? kWhiteBytes : kCutBytes;
             if (Is(p, want)) continue;
-            if (kind == kOutline && !Inside(x - 1, y) && !Inside(x + 1, y) && !Inside(x, y - 1) && !Inside(x, y + 1))
+            if (k[x] == kOutline && k[x - 1] != kInside && k[x + 1] != kInside && k[x - stride] != kInside &&
+                k[x + stride] != kInside)
                 continue;
             Put(p, want);
             ++mended;

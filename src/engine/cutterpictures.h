@@ -47,9 +47,12 @@ private:
 
     uint8_t KindAt(int32_t x, int32_t y) const {
         if (x < left_ || y < top_ || x >= left_ + width_ || y >= top_ + height_) return kOutside;
-        return kinds_[static_cast<size_t>(y - top_) * static_cast<size_t>(width_) + static_cast<size_t>(x - left_)];
+        return kinds_[static_cast<size_t>(y - top_ + 1) * static_cast<size_t>(width_ + 2) +
+                      static_cast<size_t>(x - left_ + 1)];
     }
 
+    // The recorded area, and its kinds row by row with a ring of padding
+    // (outside) around it: (width_ + 2) x (height_ + 2).
     int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     std::vector<uint8_t> kinds_;
 };
