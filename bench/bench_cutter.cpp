@@ -1,5 +1,6 @@
 // The cut at the sizes players meet: a 2000 x 1500 picture at about 1000
-// pieces and a 4000 x 3000 picture at the largest level.
+// pieces and a 4000 x 3000 picture at the largest level, for a plain style,
+// a mixed-outline style and the style with picture pieces.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -21,6 +22,7 @@ void BM_CutJigsaw(benchmark::State& state) {
     const TKnobTemplate tpl = BuildKnobTemplate(outlines);
     TCutResources res;
     res.KnobTemplate = &tpl;
+    res.ShapeDataPath = PARVEX_SHAPE_DATA_FILE;
 
     TGameState game;
     TJigParams& jig = game.JigP;
@@ -50,7 +52,9 @@ BENCHMARK(BM_CutJigsaw)
     ->Args({2000, 1500, 1000, 0})
     ->Args({2000, 1500, 1000, 2})
     ->Args({4000, 3000, 4000, 0})
+    ->Args({2000, 1500, 1000, 3})
     ->Args({4000, 3000, 4000, 2})
+    ->Args({4000, 3000, 4000, 3})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MaskMemset)->Args({2000, 1500})->Args({4000, 3000})->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,7 @@
 
 #include "engine/cutteredges.h"
 #include "engine/cutterlines.h"
+#include "engine/cutterpictures.h"
 #include "engine/knoboutlines.h"
 #include "engine/knobtemplate.h"
 #include "engine/shapedata.h"
@@ -123,7 +124,7 @@ private:
     void PlacePicturePieces();
     void DrawVerticalEdges();
     void DrawHorizontalEdges();
-    void RestorePictureOutlines();
+    void MendPictureOutlines();
     void DrawStraightBorder();
     void FillPieces();
     void FillOutside();
@@ -132,6 +133,9 @@ private:
     void AddFramePiece();
     void Fail(int32_t piece, TPoint at) { failure_ = {true, piece, at}; }
     TEdgeDrawer Edges() { return TEdgeDrawer{mask_, rng_, jig_, outlines_, choice_, *template_}; }
+    // The picture piece at one of a grid piece's corners (there is at most
+    // one), or nothing.
+    const TPictureShape* PictureAtCorner(const TPiece& p) const;
 
     TGameState& s_;
     TJigParams& jig_;
@@ -145,13 +149,8 @@ private:
     TKnobTemplate ownTemplate_;
     TKnobChoice choice_{};
     TShapeData shapes_;
-    // Where each picture piece's outline was drawn, to draw it again.
-    struct TPlacedShape {
-        int32_t Shape;
-        TRect Box;
-        bool FlipH, FlipV;
-    };
-    std::vector<TPlacedShape> placed_;
+    // Each picture piece's outline and inside as first drawn, in piece order.
+    std::vector<TPictureShape> pictures_;
     uint8_t flags_ = 0;
     bool outer_ = false;
     int32_t minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0;
@@ -334,10 +333,7 @@ void TCut::PlacePicturePieces() {
             const int32_t pi = PicturePieceIndex(jig_, row, col);
             TPiece& p = P(pi);
             const int32_t g = 2 * row * jig_.TilePX + 2 * col;  // the grid piece up-left of it
-            const TPiece& gp = P(g);
-
             const int32_t k = static_cast<int32_t>(rng_.Random(static_cast<uint32_t>(shapes_.Count())));
-            int32_t w = shapes_.Width(k), h = shapes_.Height(k);
 
             p.MaskId = kPictureMaskId;
             p.PieceBit = kPicturePieceBit;
@@ -351,30 +347,16 @@ void TCut::PlacePicturePieces() {
             P(g + jig_.TilePX).Nb[NB_TOPRIGHT] = static_cast<int16_t>(pi);
             P(g + jig_.TilePX + 1).Nb[NB_TOPLEFT] = static_cast<int16_t>(pi);
 
-            // Shrink to the room between the four cells, keeping the aspect.
-            const int32_t maxW = (gp.CellW + P(g + 1).CellW) / 2 + jig_.Margin;
-            const int32_t maxH = (gp.CellH + P(g + jig_.TilePX).CellH) / 2 + jig_.Margin;
-            if (w > maxW || h > maxH) {
-                int32_t w2 = maxH * w / h, h2 = maxH;
-                if (w2 > maxW) {
-                    h2 = maxW * h / w;
-                    w2 = maxW;
-                }
-                // A very flat or tall outline must still get a box.
-                w = std::max(w2, 1);
-                h = std::max(h2, 1);
-            }
-            const TPoint corner = gp.Corners[CORNER_BR];
-            p.SrcW = w;
-            p.SrcH = h;
-            p.SrcX = corner.X - w / 2;
-            p.SrcY = corner.Y - h / 2;
-            const TRect r{p.SrcX, p.SrcY, p.SrcX + w, p.SrcY + h};
+            const TRect r = PicturePieceBox(jig_, s_.Pieces, g, shapes_.Width(k), shapes_.Height(k));
+            p.SrcX = r.Left;
+            p.SrcY = r.Top;
+            p.SrcW = r.Right - r.Left;
+            p.SrcH = r.Bottom - r.Top;
             const bool flipH = rng_.Random(2) == 1;
             const bool flipV = rng_.Random(2) == 1;
             shapes_.Draw(k, mask_, r, flipH, flipV);
             CleanSpecks(mask_, r);
-            placed_.push_back({k, r, flipH, flipV});
+            pictures_.push_back(TPictureShape::Capture(mask_, jig_.ImageW, jig_.ImageH, r));
         }
     }
     Step();
@@ -447,14 +429,20 @@ void TCut::DrawHorizontalEdges() {
 }
 
 // A wave that runs into a picture piece ends just before its outline, but
-// its curve may still swing across the outline on the way; a gap there
-// would let the neighbour's fill flood the picture piece. Drawing the
-// outlines again closes them and clears what strayed inside.
-void TCut::RestorePictureOutlines() {
-    for (const TPlacedShape& p : placed_) {
-        shapes_.Draw(p.Shape, mask_, p.Box, p.FlipH, p.FlipV);
-        CleanSpecks(mask_, p.Box);
+// its curve may still swing across the outline on the way. A piece's colour
+// left on the outline or inside, next to the inside's white, would let that
+// piece's tidy-up flood the picture piece. Only such spots are put back;
+// where no line reached the inside, the cut stays as drawn.
+void TCut::MendPictureOutlines() {
+    for (const TPictureShape& p : pictures_) p.Mend(mask_);
+}
+
+const TPictureShape* TCut::PictureAtCorner(const TPiece& p) const {
+    for (int slot : {NB_TOPLEFT, NB_TOPRIGHT, NB_BOTTOMLEFT, NB_BOTTOMRIGHT}) {
+        const int32_t j = p.Nb[static_cast<size_t>(slot)] - jig_.TileNum;
+        if (j >= 0 && j < static_cast<int32_t>(pictures_.size())) return &pictures_[static_cast<size_t>(j)];
     }
+    return nullptr;
 }
 
 void TCut::DrawStraightBorder() {
@@ -483,15 +471,21 @@ void TCut::FillPieces() {
         LineCrossing(p.Corners[CORNER_TL], p.Corners[CORNER_BR], p.Corners[CORNER_TR], p.Corners[CORNER_BL], s.X,
                      s.Y);
         const TColor at = DibGetPixel(mask_, s.X, s.Y);
-        if (at == kWhite) {
+        // A jittered cell's middle may also fall inside the picture piece at
+        // its corner: filling there would colour the picture piece's inside
+        // and leave the grid piece's own body white. It is a seed to step
+        // away from, as one on the outline is.
+        const TPictureShape* picture = PictureAtCorner(p);
+        auto inPicture = [picture](TPoint q) { return picture && picture->Inside(q.X, q.Y); };
+        if (at == kWhite && !inPicture(s)) {
             TRect b;
             DibFloodFill(mask_, s.X, s.Y, col, true, b);
             p.SrcX = std::min(p.SrcX, b.Left);
             if (p.SrcX + p.SrcW - 1 < b.Right) p.SrcW = b.Right - p.SrcX + 1;
             p.SrcY = std::min(p.SrcY, b.Top);
             if (p.SrcY + p.SrcH - 1 < b.Bottom) p.SrcH = b.Bottom - p.SrcY + 1;
-        } else if (at == kCutColour) {
-            // The middle of the cell lies on a picture piece's outline: step
+        } else if (at == kCutColour || at == kWhite) {
+            // The middle of the cell lies on or in a picture piece: step
             // toward the corner away from that picture piece to find the body.
             int corner = -1;
             if (p.Nb[NB_TOPLEFT] != kNoNeighbour) corner = CORNER_BR;
@@ -505,7 +499,7 @@ void TCut::FillPieces() {
             for (int32_t n = 0; n < jig_.TileS && !found; ++n) {
                 s.X += step.X;
                 s.Y += step.Y;
-                found = IsWhite(mask_, s);
+                found = IsWhite(mask_, s) && !inPicture(s);
             }
             TRect unused;
             if (found) DibFloodFill(mask_, s.X, s.Y, col, false, unused);
@@ -613,7 +607,7 @@ TCutFailure TCut::Run() {
     PlacePicturePieces();
     DrawVerticalEdges();
     DrawHorizontalEdges();
-    RestorePictureOutlines();
+    MendPictureOutlines();
     DrawStraightBorder();
     FillPieces();
     FillOutside();

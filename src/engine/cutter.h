@@ -52,10 +52,11 @@ TCutFailure CutJigsaw(TGameState& state, TRandom& rng, const TCutResources& reso
 // among its eight neighbours turns white.
 void CleanSpecks(const TDib& mask, const TRect& r);
 
-// Tidies the area around a piece after the fill: folds white specks the
-// piece encloses into it and returns the exact box of its pixels (Left -1
-// when it has none). The picture-piece form also takes in the cut-coloured
-// outline. Both only ever change pixels inside rect clamped to the picture.
+// Tidies the area around a piece after the fill: scans rect clamped to the
+// picture, folds the white regions the piece touches there into it (each
+// region whole, as far as it reaches in the picture) and returns the exact
+// box of its pixels (Left -1 when it has none). The picture-piece form also
+// takes in the cut-coloured outline.
 void TidyPieceBox(const TDib& mask, int32_t imageW, int32_t imageH, const TRect& rect, TColor colour, TRect& box);
 void TidyPictureBox(const TDib& mask, int32_t imageW, int32_t imageH, const TRect& rect, TColor colour, TRect& box);
 

@@ -36,9 +36,8 @@ inline void Include(TRect& box, int32_t x, int32_t y) {
 }
 
 // Recolours the 4-connected region of `from` around (x, y), staying inside
-// the area, and takes every recoloured pixel into box. Keeping the fill in
-// the area means a tidy-up can never repaint a distant piece that the cut
-// failed to fill.
+// the area, and takes every recoloured pixel into box, also those outside
+// the area being tidied, so the box keeps holding all of the piece.
 void FillInArea(const TDib& mask, const TArea& a, int32_t x, int32_t y, TColor from, TColor to, TRect& box,
                 std::vector<TPoint>& stack) {
     stack.clear();
@@ -65,6 +64,12 @@ void Tidy(const TDib& mask, int32_t imageW, int32_t imageH, const TRect& rect, T
     const TArea a{std::max(rect.Left, 0), std::max(rect.Top, 0), std::min(rect.Right, imageW - 1),
                   std::min(rect.Bottom, imageH - 1)};
     if (a.L > a.R || a.T > a.B || mask.Width < imageW || mask.Height < imageH) return;
+    // A white region touching the piece is taken whole, also where it
+    // reaches beyond the area: once every piece has been filled from its own
+    // seed, such a region is a speck the piece's lines closed off, and a
+    // part of it left white would belong to no piece. The fills stay in the
+    // picture.
+    const TArea whole{0, 0, imageW - 1, imageH - 1};
     std::vector<TPoint> stack;
     // Most pixels of the area belong to other pieces: look at the blue byte
     // (the mask id) first and at the whole colour only when it could match.
@@ -87,7 +92,7 @@ void Tidy(const TDib& mask, int32_t imageW, int32_t imageH, const TRect& rect, T
             const TColor c = At(p);
             if (picture && c == kCutColour) {
                 // The outline of a picture piece becomes part of it.
-                FillInArea(mask, a, x, y, kCutColour, colour, box, stack);
+                FillInArea(mask, whole, x, y, kCutColour, colour, box, stack);
             } else if (c == kWhite && x > a.L && x < a.R && y > a.T && y < a.B) {
                 const TColor l = At(p - 3), r = At(p + 3);
                 const TColor u = At(p + mask.Stride), d = At(p - mask.Stride);  // rows are stored bottom-up
@@ -97,7 +102,7 @@ void Tidy(const TDib& mask, int32_t imageW, int32_t imageH, const TRect& rect, T
                     if (first < 0) first = x;
                     last = x;
                 } else if (touching > 0) {
-                    FillInArea(mask, a, x, y, kWhite, colour, box, stack);
+                    FillInArea(mask, whole, x, y, kWhite, colour, box, stack);
                 }
             }
         }

@@ -166,17 +166,15 @@ TEdgePath DrawKnobEdge(const TEdgeDrawer& ctx, uint8_t flags, uint8_t dir, TPoin
     if (id < TKnobTemplate::kKnobs && !clipped) {
         const bool horizontal = s.Y == e.Y;
         const int32_t length = (horizontal ? dx : dy) + 1;
+        // The template's knobs have a fixed depth per length, whatever the
+        // level's knob reach: a knob deeper than the reach is still the
+        // owner's (its fill and tidy box follow the drawn outline), and one
+        // on an outer edge is cut off at the picture's edge. The copy itself
+        // stays in its knob's band and skips pixels beyond the mask.
         if ((horizontal || s.X == e.X) && length >= TKnobTemplate::kMinLength &&
-            length <= TKnobTemplate::kMaxLength) {
-            // The template's knobs have a fixed depth per length; one deeper
-            // than the level's knob reach would stick out of the margin the
-            // pieces are cut with (and out of the picture on an outer edge),
-            // so such an edge is drawn from the curves at the level's depth.
-            const int32_t templateDepth = ctx.Template.Depth[length - TKnobTemplate::kMinLength];
-            if (templateDepth <= ctx.Jig.Margin &&
-                DrawTemplateKnob(ctx.Mask, ctx.Template, id, mirrored, dir, s, length, !horizontal, colour))
-                return TEdgePath::Template;
-        }
+            length <= TKnobTemplate::kMaxLength &&
+            DrawTemplateKnob(ctx.Mask, ctx.Template, id, mirrored, dir, s, length, !horizontal, colour))
+            return TEdgePath::Template;
     }
 
     DrawOutlineEdge(ctx.Mask, points, s, e, depth, dir, colour);

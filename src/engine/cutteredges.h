@@ -58,8 +58,8 @@ bool DrawTemplateKnob(const TDib& mask, const TKnobTemplate& tpl, int32_t id, bo
 // mirror bit, then (with kShapeRandomDepth and without kShapeScaledDepth)
 // Random(KnobJitter), also for an edge of length zero, which draws nothing.
 // A tip that would leave the picture is pulled back inside it. Short
-// straight edges with outlines 0 to 5 come from the template when its knob
-// fits the level's knob reach.
+// straight edges (20 to 48 pixels) with outlines 0 to 5 that were not pulled
+// back come from the template, at the template's depth for their length.
 TEdgePath DrawKnobEdge(const TEdgeDrawer& ctx, uint8_t flags, uint8_t dir, TPoint p1, TPoint p2,
                        TColor colour);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -9,8 +10,11 @@
 #include <vector>
 
 #include "engine/cutterlines.h"
+#include "engine/cutterpictures.h"
 #include "engine/piecegrid.h"
+#include "engine/shapedata.h"
 #include "imaging/dib.h"
+#include "imaging/draw.h"
 #include "support/levels.h"
 
 namespace px {
@@ -282,6 +286,176 @@ TEST(CutJigsaw, PicturePiecesSitOnEverySecondCorner) {
     EXPECT_EQ(CheckCut(game), "");
 }
 
+// The outline and inside of one picture piece as the shape file draws it.
+struct TDrawnPicture {
+    TRect Area;                  // the box grown by a pixel, clamped to the picture
+    std::vector<uint8_t> Kinds;  // per pixel of Area: 0 outside, 1 outline, 2 inside
+    uint8_t At(int32_t x, int32_t y) const {
+        return Kinds[static_cast<size_t>(y - Area.Top) * (Area.Right - Area.Left + 1) + (x - Area.Left)];
+    }
+};
+
+// Draws shape k into box r of a white scratch mask as the cut does (shape,
+// then its specks cleaned) and sorts the pixels around it: the inside is the
+// white no 4-connected walk from the area's edge reaches. The scratch is
+// white again afterwards.
+TDrawnPicture DrawPicture(const TShapeData& shapes, int32_t k, bool flipH, bool flipV, const TRect& r,
+                          const TDib& scratch, int32_t imageW, int32_t imageH) {
+    shapes.Draw(k, scratch, r, flipH, flipV);
+    CleanSpecks(scratch, r);
+    TDrawnPicture d;
+    d.Area = {std::max(r.Left - 1, 0), std::max(r.Top - 1, 0), std::min(r.Right + 1, imageW - 1),
+              std::min(r.Bottom + 1, imageH - 1)};
+    const int32_t w = d.Area.Right - d.Area.Left + 1, h = d.Area.Bottom - d.Area.Top + 1;
+    d.Kinds.assign(static_cast<size_t>(w) * h, 2);
+    std::vector<TPoint> todo;
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const TColor c = DibGetPixel(scratch, d.Area.Left + x, d.Area.Top + y);
+            uint8_t& kind = d.Kinds[static_cast<size_t>(y) * w + x];
+            if (c == kCutColour) kind = 1;
+            else if (c != kWhite) kind = 0;
+            else if (x == 0 || y == 0 || x == w - 1 || y == h - 1) {
+                kind = 0;
+                todo.push_back({x, y});
+            }
+        }
+    while (!todo.empty()) {
+        const TPoint p = todo.back();
+        todo.pop_back();
+        for (const TPoint n : {TPoint{p.X - 1, p.Y}, TPoint{p.X + 1, p.Y}, TPoint{p.X, p.Y - 1}, TPoint{p.X, p.Y + 1}}) {
+            if (n.X < 0 || n.Y < 0 || n.X >= w || n.Y >= h) continue;
+            uint8_t& kind = d.Kinds[static_cast<size_t>(n.Y) * w + n.X];
+            if (kind != 2) continue;
+            kind = 0;
+            todo.push_back(n);
+        }
+    }
+    DibFillRect(scratch, r.Left - 2, r.Top - 2, r.Right - r.Left + 5, r.Bottom - r.Top + 5, kWhite);
+    return d;
+}
+
+// For every picture piece of a cut: which pixels inside its outline, as the
+// shape file draws it, carry another piece's colour. The shape, its size and
+// mirroring are not in the table: every shape is drawn at the piece's corner,
+// sized as the cut sizes it, both ways mirrored, and the drawing that best
+// matches the piece's pixels is taken. Returns a description of the first
+// fault, or an empty string.
+std::string PictureInsidesAreTheirOwn(const TGameState& game, const TShapeData& shapes) {
+    const TJigParams& jig = game.JigP;
+    const TDib& m = game.ImageSlots[IS_MASK];
+    TDib scratch{};
+    DibCreate24(scratch, m.Width, m.Height);
+    DibFillRect(scratch, 0, 0, m.Width, m.Height, kWhite);
+    std::string fault;
+    for (int32_t row = 0; row < jig.PicPY && fault.empty(); ++row) {
+        for (int32_t col = 0; col < jig.PicPX && fault.empty(); ++col) {
+            const int32_t g = 2 * row * jig.TilePX + 2 * col;
+            const TPiece& pp = game.Pieces[static_cast<size_t>(PicturePieceIndex(jig, row, col))];
+            int32_t bestScore = -1, bestLeaks = 0, bestSize = 0;
+            for (int32_t k = 0; k < shapes.Count(); ++k) {
+                const TRect r = PicturePieceBox(jig, game.Pieces, g, shapes.Width(k), shapes.Height(k));
+                // The piece's exact box lies in the drawing's and is not much
+                // smaller: a shape of another size cannot match.
+                const int32_t w = r.Right - r.Left, h = r.Bottom - r.Top;
+                if (pp.SrcX < r.Left - 1 || pp.SrcY < r.Top - 1 || pp.SrcX + pp.SrcW > r.Right + 2 ||
+                    pp.SrcY + pp.SrcH > r.Bottom + 2 || 4 * pp.SrcW < 3 * w || 4 * pp.SrcH < 3 * h)
+                    continue;
+                for (int flips = 0; flips < 4; ++flips) {
+                    const TDrawnPicture d = DrawPicture(shapes, k, flips & 1, flips & 2, r, scratch, jig.ImageW, jig.ImageH);
+                    int32_t score = 0, leaks = 0, size = 0;
+                    for (int32_t y = d.Area.Top; y <= d.Area.Bottom; ++y)
+                        for (int32_t x = d.Area.Left; x <= d.Area.Right; ++x) {
+                            const bool own = MaskBlue(m, x, y) == kPictureMaskId;
+                            const uint8_t kind = d.At(x, y);
+                            score += (kind != 0) != own;
+                            leaks += kind == 2 && !own;
+                            size += kind != 0;
+                        }
+                    if (bestScore < 0 || score < bestScore) {
+                        bestScore = score;
+                        bestLeaks = leaks;
+                        bestSize = size;
+                    }
+                }
+            }
+            char buf[200];
+            if (bestScore * 10 > bestSize) {
+                std::snprintf(buf, sizeof buf, "picture piece %d, %d: no shape matches (%d of %d pixels differ)", row,
+                              col, bestScore, bestSize);
+                fault = buf;
+            } else if (bestLeaks > 0) {
+                std::snprintf(buf, sizeof buf, "picture piece %d, %d: %d pixels inside carry another colour", row,
+                              col, bestLeaks);
+                fault = buf;
+            }
+        }
+    }
+    DibFree(scratch);
+    return fault;
+}
+
+const TShapeData& Shapes() {
+    static const TShapeData table = [] {
+        TShapeData t;
+        LoadShapeData(PARVEX_SHAPE_DATA_FILE, t);
+        return t;
+    }();
+    return table;
+}
+
+// A jittered cell's middle can fall inside the picture piece at its corner:
+// here grid piece 18's seed (129, 74) lies inside picture piece 40, at the
+// piece's bottom-right corner. The
+// grid piece must fill its own body from beside the picture piece, and the
+// picture piece stay whole.
+TEST(CutJigsaw, ASeedInsideAPicturePieceFillsTheGridPiece) {
+    TGameState game;
+    ASSERT_TRUE(MakeGame(game, {200, 150, 5, 3, 0}));
+    TCutResources res;
+    res.ShapeDataPath = PARVEX_SHAPE_DATA_FILE;
+    TRandom rng(42);
+    EXPECT_FALSE(CutJigsaw(game, rng, res, SilentHost()).Failed);
+    const TJigParams& jig = game.JigP;
+    ASSERT_EQ(jig.TileNum, 35);
+    ASSERT_EQ(jig.TotalTileNum, 41);
+    const TPiece& p = game.Pieces[18];
+    TPoint seed;
+    LineCrossing(p.Corners[CORNER_TL], p.Corners[CORNER_BR], p.Corners[CORNER_TR], p.Corners[CORNER_BL], seed.X,
+                 seed.Y);
+    ASSERT_EQ(seed, (TPoint{129, 74}));
+    ASSERT_EQ(p.Nb[NB_BOTTOMRIGHT], 40);
+    const TDib& m = game.ImageSlots[IS_MASK];
+    EXPECT_EQ(MaskBlue(m, seed.X, seed.Y), kPictureMaskId);
+    // The grid piece owns the middle of its cell's far quarter.
+    EXPECT_EQ(MaskBlue(m, (seed.X + p.Corners[CORNER_TL].X) / 2, (seed.Y + p.Corners[CORNER_TL].Y) / 2), p.MaskId);
+    EXPECT_EQ(CheckCut(game), "");
+    EXPECT_EQ(PictureInsidesAreTheirOwn(game, Shapes()), "");
+}
+
+// No picture piece's inside ends up in a grid piece's colour: not from a
+// grid piece's seed, and not from a wave that swung across its outline.
+TEST(CutJigsaw, PicturePiecesKeepTheirInsidesOverManySeeds) {
+    ASSERT_GT(Shapes().Count(), 0);
+    // Levels whose jitter often puts a cell's middle inside a picture piece,
+    // with and without a border.
+    const TLevelSpec levels[] = {{300, 200, 5, 3, 0}, {200, 150, 7, 3, 0}, {301, 217, 5, 3, 2}, {400, 300, 3, 3, 3}};
+    for (const TLevelSpec& level : levels) {
+        for (uint32_t seed = 1; seed <= 8; ++seed) {
+            TGameState game;
+            ASSERT_TRUE(MakeGame(game, level));
+            TCutResources res;
+            res.ShapeDataPath = PARVEX_SHAPE_DATA_FILE;
+            TRandom rng(seed);
+            CutJigsaw(game, rng, res, SilentHost());
+            ASSERT_GT(game.JigP.PicNum, 0);
+            EXPECT_EQ(PictureInsidesAreTheirOwn(game, Shapes()), "")
+                << level.w << "x" << level.h << " level " << level.level << " border " << int(level.border)
+                << " seed " << seed;
+        }
+    }
+}
+
 // Recording what the cut tells the player.
 class TRecordingHost : public TEngineHost {
 public:
@@ -331,18 +505,18 @@ TEST(CutJigsaw, GoldenCutsStayTheSame) {
     };
     // Produced by this cutter; a change here means every saved cut changes.
     const Golden goldens[] = {
-        {{640, 480, 4, 0, 0}, 1, 0x29F930E7DE36DF28ull},
+        {{640, 480, 4, 0, 0}, 1, 0x9BD89EC0D867F028ull},
         {{640, 480, 9, 1, 1}, 2, 0x9864894682C780BDull},
-        {{500, 400, 6, 2, 2}, 3, 0x577EAD1474284BACull},
+        {{500, 400, 6, 2, 2}, 3, 0xDE0B4C47707F20BEull},
         {{500, 400, 6, 4, 3}, 4, 0xE4E6A65626BF6C87ull},
         {{480, 640, 3, 5, 0}, 5, 0x01F1598067760873ull},
         {{480, 640, 8, 6, 1}, 6, 0x7CE8E478CDDC889Cull},
-        {{800, 600, 2, 7, 2}, 7, 0x5230F62110502098ull},
+        {{800, 600, 2, 7, 2}, 7, 0x29BE3FFC993B1676ull},
         {{800, 600, 12, 8, 3}, 8, 0x30FDC287B1B8E9FBull},
-        {{333, 222, 10, 1, 0}, 123456789, 0x9C8EFA677C0B87BCull},
-        {{1024, 768, 0, 2, 1}, 0xDEADBEEF, 0x814F00B5B9F9D0CDull},
+        {{333, 222, 10, 1, 0}, 123456789, 0x88053158C5174E7Aull},
+        {{1024, 768, 0, 2, 1}, 0xDEADBEEF, 0xFDECF7085E477DA5ull},
         {{640, 480, 8, 3, 0}, 31, 0x1202AFBC0E74605Eull},
-        {{640, 480, 5, 3, 3}, 32, 0x42E61039F17711FDull},
+        {{640, 480, 5, 3, 3}, 32, 0xF62F20DE21C4D943ull},
     };
     for (const Golden& g : goldens) {
         TGameState game;

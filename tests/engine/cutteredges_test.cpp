@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/cutterlines.h"
@@ -188,6 +190,8 @@ struct PathCase {
     TEdgePath path;
 };
 
+// Every straight edge of 20 to 48 pixels with outlines 0 to 5 comes from the
+// template, whatever the level's knob reach; everything else from the curves.
 TEST_F(KnobEdgeTest, TemplateOrCurves) {
     const PathCase cases[] = {
         {"20 pixels across", 0, {60, 70}, {79, 70}, 12, TEdgePath::Template},
@@ -199,10 +203,10 @@ TEST_F(KnobEdgeTest, TemplateOrCurves) {
         {"49 pixels down", 5, {60, 50}, {60, 98}, 12, TEdgePath::Curves},
         {"slanted by one pixel", 0, {60, 70}, {79, 71}, 12, TEdgePath::Curves},
         {"outline without a template", 6, {60, 70}, {79, 70}, 12, TEdgePath::Curves},
-        // The template's knob at 40 pixels is 9 deep: with a knob reach of
-        // 8 it would stick out of the piece's margin, so the curves draw it
-        // at the reach.
-        {"template deeper than the reach", 0, {60, 70}, {99, 70}, 8, TEdgePath::Curves},
+        // The template's knob at 40 pixels is 9 deep; a smaller knob reach
+        // does not send the edge to the curves.
+        {"template deeper than the reach", 0, {60, 70}, {99, 70}, 8, TEdgePath::Template},
+        {"template far deeper than the reach", 2, {60, 50}, {60, 89}, 2, TEdgePath::Template},
         {"template as deep as the reach", 0, {60, 70}, {99, 70}, 9, TEdgePath::Template},
     };
     for (const auto& c : cases) {
@@ -212,53 +216,106 @@ TEST_F(KnobEdgeTest, TemplateOrCurves) {
         jig.Margin = c.margin;
         EXPECT_EQ(DrawKnobEdge(Drawer(), 0, 1, c.p1, c.p2, kInk), c.path);
         EXPECT_GT(mask.CountNot(kWhite), 0);
-        // Nowhere deeper than the level's knob reach (outline 0 reaches a
+        // Nowhere deeper than the knob's depth: the level's reach on the
+        // curves, the strip's depth on the template (outline 0 reaches a
         // little beyond the baseline on the far side; the tip side is the
         // deep one).
+        const int32_t length = std::max(std::abs(c.p2.X - c.p1.X), std::abs(c.p2.Y - c.p1.Y)) + 1;
+        const int32_t depth = c.path == TEdgePath::Template
+                                  ? Template().Depth[static_cast<size_t>(length - TKnobTemplate::kMinLength)]
+                                  : c.margin;
         const Extent x = ExtentFrom(c.p1);
         if (c.p1.Y == c.p2.Y) {
-            EXPECT_LE(std::max(x.up, x.down), c.margin);
+            EXPECT_LE(std::max(x.up, x.down), depth);
         }
         if (c.p1.X == c.p2.X) {
-            EXPECT_LE(std::max(x.left, x.right), c.margin);
+            EXPECT_LE(std::max(x.left, x.right), depth);
         }
     }
+}
+
+// A 20-pixel horizontal edge with outline 0 and no jitter is strip 0 of the
+// template: for dir 1 its red drawing, row by row upward from the strip's
+// depth below the edge, down to the stop row, read right to left when the
+// outline is mirrored. The same at every knob reach, also ones shallower
+// than the strip.
+TEST_F(KnobEdgeTest, TwentyPixelEdgeIsStripZero) {
+    const TKnobTemplate& tpl = Template();
+    const int32_t depth = tpl.Depth[0];
+    const TPoint s{60, 70};
+    auto stripZero = [&](bool mirrored) {
+        std::set<std::pair<int32_t, int32_t>> pixels;
+        for (int32_t k = 0; k < 20 / 2 + depth; ++k) {
+            const int32_t row = 1 + k;  // knob 0, one row down for dir 1
+            if (tpl.At(mirrored ? 19 : 0, row) == TKnobTemplate::kStop) break;
+            for (int32_t j = 0; j < 20; ++j) {
+                const uint8_t v = tpl.At(mirrored ? 19 - j : j, row);
+                if (v == TKnobTemplate::kRed || v == TKnobTemplate::kGreenAndRed)
+                    pixels.insert({s.X + j, s.Y + depth - k});
+            }
+        }
+        return pixels;
+    };
+    ASSERT_FALSE(stripZero(false).empty());
+    ASSERT_NE(stripZero(false), stripZero(true));
+    Use({0});
+    int32_t mirroredSeen = 0;
+    for (int32_t margin : {2, 3, 4, 12}) {
+        for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+            SCOPED_TRACE(::testing::Message() << "reach " << margin << " seed " << seed);
+            TRandom ref(seed);
+            ref.Random(1);  // the outline
+            const bool mirrored = ref.Random(2) == 1;
+            mirroredSeen += mirrored;
+            mask.Clear();
+            rng.SetSeed(seed);
+            jig.Margin = margin;
+            EXPECT_EQ(DrawKnobEdge(Drawer(), 0, 1, s, {79, 70}, kInk), TEdgePath::Template);
+            EXPECT_EQ(mask.PixelsOf(kInk), stripZero(mirrored));
+        }
+    }
+    EXPECT_GT(mirroredSeen, 0);
+    EXPECT_LT(mirroredSeen, 16);
 }
 
 // Which side the knob goes to: the curves put dir 1 above a horizontal edge,
 // the template below it; on vertical edges both put dir 1 to the right.
 // Outline 1 has no part beyond its baseline, so the other side stays empty,
 // and its tip is at full depth: the reach for the curves, the strip's depth
-// for the template.
+// for the template. A reach shallower than the strip changes neither side.
 struct SideCase {
     const char* name;
     TPoint p1, p2;
     uint8_t dir;
     TEdgePath path;
-    int32_t up, down, left, right;
+    int32_t up, down, left, right;  // -1: the knob's depth
 };
 
 TEST_F(KnobEdgeTest, KnobSides) {
-    const int32_t t20 = Template().Depth[0];
     const SideCase cases[] = {
-        {"across, curves, dir 1", {60, 70}, {119, 70}, 1, TEdgePath::Curves, 12, 0, 0, 59},
-        {"across, curves, dir 0", {60, 70}, {119, 70}, 0, TEdgePath::Curves, 0, 12, 0, 59},
-        {"across, template, dir 1", {60, 70}, {79, 70}, 1, TEdgePath::Template, 0, t20, 0, 19},
-        {"across, template, dir 0", {60, 70}, {79, 70}, 0, TEdgePath::Template, t20, 0, 0, 19},
-        {"down, curves, dir 1", {60, 40}, {60, 99}, 1, TEdgePath::Curves, 0, 59, 0, 12},
-        {"down, curves, dir 0", {60, 40}, {60, 99}, 0, TEdgePath::Curves, 0, 59, 12, 0},
-        {"down, template, dir 1", {60, 40}, {60, 59}, 1, TEdgePath::Template, 0, 19, 0, t20},
-        {"down, template, dir 0", {60, 40}, {60, 59}, 0, TEdgePath::Template, 0, 19, t20, 0},
+        {"across, curves, dir 1", {60, 70}, {119, 70}, 1, TEdgePath::Curves, -1, 0, 0, 59},
+        {"across, curves, dir 0", {60, 70}, {119, 70}, 0, TEdgePath::Curves, 0, -1, 0, 59},
+        {"across, template, dir 1", {60, 70}, {79, 70}, 1, TEdgePath::Template, 0, -1, 0, 19},
+        {"across, template, dir 0", {60, 70}, {79, 70}, 0, TEdgePath::Template, -1, 0, 0, 19},
+        {"down, curves, dir 1", {60, 40}, {60, 99}, 1, TEdgePath::Curves, 0, 59, 0, -1},
+        {"down, curves, dir 0", {60, 40}, {60, 99}, 0, TEdgePath::Curves, 0, 59, -1, 0},
+        {"down, template, dir 1", {60, 40}, {60, 59}, 1, TEdgePath::Template, 0, 19, 0, -1},
+        {"down, template, dir 0", {60, 40}, {60, 59}, 0, TEdgePath::Template, 0, 19, -1, 0},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        mask.Clear();
-        EXPECT_EQ(DrawKnobEdge(Drawer(), 0, c.dir, c.p1, c.p2, kInk), c.path);
-        const Extent x = ExtentFrom(c.p1);
-        EXPECT_EQ(x.up, c.up);
-        EXPECT_EQ(x.down, c.down);
-        EXPECT_EQ(x.left, c.left);
-        EXPECT_EQ(x.right, c.right);
+    for (int32_t margin : {12, 2}) {
+        jig.Margin = margin;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", reach " << margin);
+            mask.Clear();
+            EXPECT_EQ(DrawKnobEdge(Drawer(), 0, c.dir, c.p1, c.p2, kInk), c.path);
+            const int32_t depth = c.path == TEdgePath::Template ? Template().Depth[0] : margin;
+            auto want = [&](int32_t v) { return v < 0 ? depth : v; };
+            const Extent x = ExtentFrom(c.p1);
+            EXPECT_EQ(x.up, want(c.up));
+            EXPECT_EQ(x.down, want(c.down));
+            EXPECT_EQ(x.left, want(c.left));
+            EXPECT_EQ(x.right, want(c.right));
+        }
     }
 }
 

@@ -152,11 +152,33 @@ TEST(PieceSizeLadder, RungsMatchPinnedTableForEveryShapeStyle) {
     }
 }
 
-TEST(PieceSizeLadder, RungThirteenStopsAtFirstDropNotAtSixteen) {
-    TPieceSizeLadder ladder{};
-    ASSERT_TRUE(BuildPieceSizeLadder(ladder, 3000, 2000, 0, 0));
-    EXPECT_EQ(ladder[13].Size, 500);
-    EXPECT_EQ(ladder[13].Total, 24);
+// Rung 13 in detail, each size reasoned out by hand.
+TEST(PieceSizeLadder, RungThirteenCases) {
+    struct Case {
+        const char* why;
+        int32_t w, h;
+        uint8_t shape;
+        int32_t size, cols, rows, total;
+    };
+    const Case cases[] = {
+        // s = 500 gives 6 x 4 = 24; the first step, 505, gives 5 x 3 = 15,
+        // not above 16: rung 13 stays 500 with its 24 pieces.
+        {"stops at the first drop, not at 16", 3000, 2000, 0, 500, 6, 4, 24},
+        // s = 1000 div 4 = 250 gives 5 x 4 = 20 pieces and 2 x 2 picture
+        // pieces, 24. The first step, 250 * 1.01 = 252.5, rounds to 252:
+        // 5 x 3 = 15 and 2 x 1, 17, fewer than 24 and above 16. (Halves
+        // away from zero would take 253: the same 17.)
+        {"the growing size rounds halves to even", 1334, 1000, 3, 252, 5, 3, 17},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        TPieceSizeLadder ladder{};
+        ASSERT_TRUE(BuildPieceSizeLadder(ladder, c.w, c.h, c.shape, 0));
+        EXPECT_EQ(ladder[13].Size, c.size);
+        EXPECT_EQ(ladder[13].Cols, c.cols);
+        EXPECT_EQ(ladder[13].Rows, c.rows);
+        EXPECT_EQ(ladder[13].Total, c.total);
+    }
 }
 
 // Pictures with no room for 16 pieces at any size used to shrink the size

@@ -199,6 +199,31 @@ TEST_F(Snap, FrameGroupNeverMoves) {
     }
 }
 
+// The frame's tolerance is as strict as between pieces: with StuckDist 4 and
+// the factor 12 it is Round(4.8) = 5, so a frame dropped 4 pixels off a
+// border piece on either axis joins it and 5 off does not.
+TEST_F(Snap, FrameToleranceIsStrictOnBothAxes) {
+    struct Case {
+        int32_t dx, dy;
+        bool joins;
+    };
+    const Case cases[] = {{4, 0, true},   {-4, 4, true},  {0, -4, true},  {5, 0, false},
+                          {-5, 0, false}, {0, 5, false},  {4, -5, false}, {0, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "offset " << c.dx << "," << c.dy);
+        Build3x3(g, false);
+        AddFrame(g);
+        KeepOnly({0, 9});
+        PlaceSolved(g, 0, 0);
+        PlaceSolved(g, 9, 0, 100 + c.dx, 100 + c.dy);
+        Drop(9);
+        EXPECT_EQ(g.Pieces[0].Group == g.Pieces[9].Group, c.joins);
+        if (c.joins) {
+            EXPECT_EQ(Origin(0), Origin(9));
+        }
+    }
+}
+
 // The frame takes only pieces on the cut area's border.
 TEST_F(Snap, FrameTakesOnlyBorderPieces) {
     AddFrame(g);
