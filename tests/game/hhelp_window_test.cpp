@@ -11,12 +11,13 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "imaging/helpers_tempdir.h"
 
 namespace px {
 namespace {
@@ -31,22 +32,12 @@ void SaveShot(const QImage& image, const char* name) {
     if (const char* dir = std::getenv("PX_SHOTS")) image.save(QString::fromLocal8Bit(dir) + "/" + name);
 }
 
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 // Closes the one help window after each test, so every test starts without it.
-class HelpWindow : public ::testing::Test {
+class HelpWindow : public TempDirTest {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "px-helpwin-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
     void TearDown() override {
         delete HtmlHelpWindow();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        TempDirTest::TearDown();
     }
     // Clicks the link whose text is `text` on the page shown.
     static void ClickLink(THelpBrowser& b, const QString& text) {
@@ -60,7 +51,6 @@ protected:
         const QPoint p = b.cursorRect(at).center();
         QTest::mouseClick(b.viewport(), Qt::LeftButton, Qt::NoModifier, p);
     }
-    fs::path dir_;
 };
 
 TEST_F(HelpWindow, EveryTopicTheGameOpensDisplays) {
@@ -140,7 +130,7 @@ TEST_F(HelpWindow, PicturesComeOutOfTheArchive) {
 TEST_F(HelpWindow, MissingHelpFileOrTopicDoesNothing) {
     EXPECT_EQ(HtmlHelpDisplayTopic(nullptr, (dir_ / "none.chm").string(), "cont.htm"), nullptr);
     EXPECT_EQ(HtmlHelpWindow(), nullptr);
-    WriteFile(dir_ / "bad.chm", "not a help file");
+    Write("bad.chm", "not a help file");
     EXPECT_EQ(HtmlHelpDisplayTopic(nullptr, (dir_ / "bad.chm").string(), "cont.htm"), nullptr);
     EXPECT_EQ(HtmlHelpDisplayTopic(nullptr, PARVEX_HELP_FILE, "nosuch.htm"), nullptr);
     EXPECT_EQ(HtmlHelpWindow(), nullptr);
@@ -162,14 +152,14 @@ protected:
         HelpWindow::SetUp();
         // Bait on disk: were any of it read, the marker would show.
         fs::create_directories(dir_ / "help");
-        WriteFile(dir_ / "secret.htm", "<html><body>SECRET-MARKER</body></html>");
-        WriteFile(dir_ / "help" / "secret.htm", "<html><body>SECRET-MARKER</body></html>");
+        Write("secret.htm", "<html><body>SECRET-MARKER</body></html>");
+        Write("help/secret.htm", "<html><body>SECRET-MARKER</body></html>");
         QImage bait(8, 8, QImage::Format_RGB32);
         bait.fill(Qt::red);
         bait.save(QString::fromStdString((dir_ / "secret.png").string()));
         const std::string secretHtm = (dir_ / "secret.htm").string();
         const std::string secretPng = (dir_ / "secret.png").string();
-        WriteFile(dir_ / "help" / "index.htm",
+        Write("help/index.htm",
                   "<html><head><title>Bait</title><link rel=\"stylesheet\" href=\"../secret.css\"></head><body>"
                   "<p>INDEX-PAGE</p>"
                   "<p><a href=\"../secret.htm\">up</a> <a href=\"/../secret.htm\">rooted</a> "
@@ -180,7 +170,7 @@ protected:
         QImage ok(6, 4, QImage::Format_RGB32);
         ok.fill(Qt::green);
         ok.save(QString::fromStdString((dir_ / "help" / "ok.png").string()));
-        WriteFile(dir_ / "help" / "bait.hhp",
+        Write("help/bait.hhp",
                   "[OPTIONS]\nCompiled file=bait.chm\nDefault topic=index.htm\nTitle=Bait\n\n[FILES]\nindex.htm\nok.png\n");
         const std::string cmd = std::string("cd '") + (dir_ / "help").string() + "' && '" PARVEX_CHMCMD
                                 "' --no-html-scan bait.hhp >/dev/null 2>&1";

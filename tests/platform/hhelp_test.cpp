@@ -3,13 +3,12 @@
 #include "platform/hhelp.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <string>
+
+#include "imaging/helpers_tempdir.h"
 
 namespace px {
 namespace {
@@ -19,11 +18,6 @@ namespace fs = std::filesystem;
 // Every topic the game opens by name.
 const char* const kTopics[] = {"cont.htm",      "open.htm",    "save.htm",     "download.htm", "options.htm",
                                "sound.htm",     "play-mode.htm", "effects.htm", "language.htm"};
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 TEST(HelpArchivePath, ResolvesInsideTheArchiveOnly) {
     struct Case {
@@ -104,9 +98,10 @@ TEST(HelpArchiveSystem, ParsesDefaultTopicAndTitleAndStopsAtATruncatedRecord) {
 }
 
 // The help the build compiles from data/help.
-class BuiltHelp : public ::testing::Test {
+class BuiltHelp : public TempDirTest {
 protected:
     void SetUp() override {
+        TempDirTest::SetUp();
         archive_ = THelpArchive::Open(PARVEX_HELP_FILE);
         ASSERT_NE(archive_, nullptr) << PARVEX_HELP_FILE;
     }
@@ -125,7 +120,7 @@ TEST_F(BuiltHelp, HoldsEveryTopicTheGameOpens) {
         EXPECT_NE(page->find("<title>"), std::string::npos);
         EXPECT_NE(page->find("<h1>"), std::string::npos);
         // What the archive holds is what data/help holds.
-        EXPECT_EQ(*page, ReadAll(fs::path(PARVEX_SOURCE_DIR) / "data/help" / topic));
+        EXPECT_EQ(*page, ReadAll((fs::path(PARVEX_SOURCE_DIR) / "data/help" / topic).string()));
     }
     // Names compare ignoring case, as they do in the help viewer.
     EXPECT_TRUE(archive_->Contains("/CONT.HTM"));
@@ -169,24 +164,14 @@ TEST_F(BuiltHelp, ReadsNothingOutsideTheArchive) {
 
 // Damaged help files: open or not, nothing crashes and nothing is read past
 // what the file holds. Runs under the sanitizers too.
-class DamagedHelp : public ::testing::Test {
+class DamagedHelp : public TempDirTest {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "px-help-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        TempDirTest::SetUp();
         good_ = ReadAll(PARVEX_HELP_FILE);
         ASSERT_GT(good_.size(), 4096u);
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    std::string Write(const std::string& bytes) const {
-        const fs::path p = dir_ / "damaged.chm";
-        std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return p.string();
-    }
+    std::string Write(const std::string& bytes) const { return TempDirTest::Write("damaged.chm", bytes); }
     // Reads every topic the game opens; returns how many came back.
     static int ReadTopics(const std::string& path) {
         std::unique_ptr<THelpArchive> a = THelpArchive::Open(path);
@@ -197,7 +182,6 @@ protected:
         (void)a->Files();
         return found;
     }
-    fs::path dir_;
     std::string good_;
 };
 
