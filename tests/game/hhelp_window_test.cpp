@@ -3,6 +3,8 @@
 // nothing outside their archive.
 #include "platform/qt/hhelp_window.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QTest>
 #include <QTextBlock>
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "imaging/helpers_tempdir.h"
 
@@ -38,6 +41,17 @@ protected:
     void TearDown() override {
         delete HtmlHelpWindow();
         TempDirTest::TearDown();
+    }
+    // Compiles the pages already written into `folder` (under the test's
+    // folder) into folder/help.chm, the first page being the default topic.
+    std::string CompileHelp(const std::string& folder, const std::vector<std::string>& files) {
+        std::string project = "[OPTIONS]\nCompiled file=help.chm\nDefault topic=" + files.front() +
+                              "\nTitle=Fixture\n\n[FILES]\n";
+        for (const std::string& f : files) project += f + "\n";
+        Write(folder + "/help.hhp", project);
+        const std::string cmd = "cd '" + Path(folder) + "' && '" PARVEX_CHMCMD "' --no-html-scan help.hhp >/dev/null 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        return Path(folder + "/help.chm");
     }
     // Clicks the link whose text is `text` on the page shown.
     static void ClickLink(THelpBrowser& b, const QString& text) {
@@ -144,6 +158,35 @@ TEST_F(HelpWindow, MissingHelpFileOrTopicDoesNothing) {
     EXPECT_EQ(w->Browser().File(), PARVEX_HELP_FILE);
 }
 
+TEST_F(HelpWindow, AnotherHelpFileReplacesTheOneShown) {
+    // A language's help with a page of the same name as ours.
+    fs::create_directories(dir_ / "other");
+    Write("other/cont.htm", "<html><head><title>Andere</title></head><body><h1>OTHER-HELP</h1></body></html>");
+    const std::string other = CompileHelp("other", {"cont.htm"});
+
+    THelpWindow* w = HtmlHelpDisplayTopic(nullptr, PARVEX_HELP_FILE, "cont.htm");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->Browser().FollowLink(QUrl(QStringLiteral("play.htm"))));
+    ASSERT_TRUE(w->Browser().FollowLink(QUrl(QStringLiteral("cont.htm"))));
+    ASSERT_EQ(HtmlHelpDisplayTopic(nullptr, other, "cont.htm"), w);
+    EXPECT_TRUE(w->Browser().toPlainText().contains(QStringLiteral("OTHER-HELP")));
+    EXPECT_EQ(w->Browser().File(), other);
+    EXPECT_FALSE(w->Browser().isBackwardAvailable());  // no way back into the other file
+    ASSERT_EQ(HtmlHelpDisplayTopic(nullptr, PARVEX_HELP_FILE, "cont.htm"), w);
+    EXPECT_TRUE(w->Browser().toPlainText().contains(QStringLiteral("Welcome to Parvex")));
+}
+
+TEST_F(HelpWindow, StaysUsableOverAModalDialog) {
+    QDialog dialog;
+    dialog.open();  // modal, without blocking the test
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+    THelpWindow* w = HtmlHelpDisplayTopic(nullptr, PARVEX_HELP_FILE, "options.htm");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->parentWidget(), &dialog);
+    EXPECT_TRUE(w->isWindow());
+    dialog.close();
+}
+
 // A help file whose pages reach for things outside it: files on disk beside
 // and above it, absolute paths, file and web addresses, another archive.
 class HostileHelp : public HelpWindow {
@@ -170,12 +213,7 @@ protected:
         QImage ok(6, 4, QImage::Format_RGB32);
         ok.fill(Qt::green);
         ok.save(QString::fromStdString((dir_ / "help" / "ok.png").string()));
-        Write("help/bait.hhp",
-                  "[OPTIONS]\nCompiled file=bait.chm\nDefault topic=index.htm\nTitle=Bait\n\n[FILES]\nindex.htm\nok.png\n");
-        const std::string cmd = std::string("cd '") + (dir_ / "help").string() + "' && '" PARVEX_CHMCMD
-                                "' --no-html-scan bait.hhp >/dev/null 2>&1";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
-        chm_ = (dir_ / "help" / "bait.chm").string();
+        chm_ = CompileHelp("help", {"index.htm", "ok.png"});
         fs::remove(dir_ / "help" / "index.htm");  // only the archive's copy remains
     }
     std::string chm_;
@@ -184,7 +222,7 @@ protected:
 TEST_F(HostileHelp, TopicsOutsideTheArchiveReadNothing) {
     const std::string topics[] = {"../secret.htm", "../../secret.htm", "/../secret.htm", "secret.htm",
                                   (dir_ / "secret.htm").string(), "file://" + (dir_ / "secret.htm").string(),
-                                  std::string("index.htm\0../secret.htm", 23), "..\\secret.htm", "bait.chm::/index.htm"};
+                                  std::string("index.htm\0../secret.htm", 23), "..\\secret.htm", "help.chm::/index.htm"};
     for (const std::string& topic : topics) {
         SCOPED_TRACE(topic);
         EXPECT_EQ(HtmlHelpDisplayTopic(nullptr, chm_, topic), nullptr);

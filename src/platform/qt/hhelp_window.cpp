@@ -48,6 +48,7 @@ THelpBrowser::~THelpBrowser() = default;
 void THelpBrowser::SetArchive(std::unique_ptr<THelpArchive> archive, const std::string& file) {
     archive_ = std::move(archive);
     file_ = file;
+    newArchive_ = true;
     clear();
     clearHistory();
 }
@@ -64,6 +65,12 @@ std::optional<std::string> THelpBrowser::ArchivePathOf(const QUrl& url) const {
 bool THelpBrowser::ShowPage(const std::string& archivePath, const QString& fragment) {
     if (!archive_ || !archive_->Contains(archivePath)) return false;
     setSource(PageUrl(archivePath, fragment), QTextDocument::HtmlResource);
+    if (newArchive_) {
+        // The first page of another help file: the way back would lead
+        // into the file no longer open.
+        newArchive_ = false;
+        clearHistory();
+    }
     return true;
 }
 

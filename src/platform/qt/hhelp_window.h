@@ -49,6 +49,7 @@ private:
 
     std::unique_ptr<THelpArchive> archive_;
     std::string file_;
+    bool newArchive_ = false;  // no page of archive_ shown yet
 };
 
 // The help window: back, forward and contents buttons over the browser.
