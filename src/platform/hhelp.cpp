@@ -5,6 +5,7 @@
 #include <chm_lib.h>
 
 #include <cstring>
+#include <filesystem>
 
 namespace px {
 
@@ -44,6 +45,10 @@ uint16_t Le16(std::string_view b, size_t at) {
 
 std::unique_ptr<THelpArchive> THelpArchive::Open(const std::string& path) {
     if (path.empty() || path.find('\0') != std::string::npos) return nullptr;
+    // Only a plain file: opening a pipe or a device named as the help file
+    // would block or read without end.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
     chmFile* h = chm_open(path.c_str());
     if (!h) return nullptr;
     std::unique_ptr<THelpArchive> archive(new THelpArchive(h));

@@ -3,6 +3,7 @@
 #include "platform/hhelp.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <regex>
@@ -192,6 +193,11 @@ TEST_F(DamagedHelp, MissingEmptyOrForeignFilesDoNotOpen) {
     EXPECT_EQ(THelpArchive::Open(Write("")), nullptr);
     EXPECT_EQ(THelpArchive::Open(Write("<html>not a help file</html>")), nullptr);
     EXPECT_EQ(THelpArchive::Open(Write(std::string(8192, '\xFF'))), nullptr);
+    // Not plain files: reading them would never end or never start.
+    EXPECT_EQ(THelpArchive::Open("/dev/zero"), nullptr);
+    const std::string fifo = Path("pipe.chm");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(THelpArchive::Open(fifo), nullptr);
 }
 
 TEST_F(DamagedHelp, TruncatedOrScribbledArchivesNeverCrash) {
