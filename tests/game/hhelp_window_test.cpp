@@ -197,19 +197,20 @@ protected:
         fs::create_directories(dir_ / "help");
         Write("secret.htm", "<html><body>SECRET-MARKER</body></html>");
         Write("help/secret.htm", "<html><body>SECRET-MARKER</body></html>");
+        Write("secret.css", "body { color: red; } /* SECRET-MARKER */");
         QImage bait(8, 8, QImage::Format_RGB32);
         bait.fill(Qt::red);
         bait.save(QString::fromStdString((dir_ / "secret.png").string()));
         const std::string secretHtm = (dir_ / "secret.htm").string();
         const std::string secretPng = (dir_ / "secret.png").string();
         Write("help/index.htm",
-                  "<html><head><title>Bait</title><link rel=\"stylesheet\" href=\"../secret.css\"></head><body>"
-                  "<p>INDEX-PAGE</p>"
-                  "<p><a href=\"../secret.htm\">up</a> <a href=\"/../secret.htm\">rooted</a> "
-                  "<a href=\"" + secretHtm + "\">absolute</a> <a href=\"file://" + secretHtm + "\">file</a> "
-                  "<a href=\"http://127.0.0.1:9/x.htm\">web</a> <a href=\"ms-its:other.chm::/a.htm\">other</a></p>"
-                  "<img src=\"../secret.png\"><img src=\"" + secretPng + "\"><img src=\"file://" + secretPng + "\">"
-                  "<img src=\"/etc/passwd\"><img src=\"ok.png\"></body></html>");
+              "<html><head><title>Bait</title><link rel=\"stylesheet\" href=\"../secret.css\"></head><body>"
+              "<p>INDEX-PAGE</p>"
+              "<p><a href=\"../secret.htm\">up</a> <a href=\"/../secret.htm\">rooted</a> "
+              "<a href=\"" + secretHtm + "\">absolute</a> <a href=\"file://" + secretHtm + "\">file</a> "
+              "<a href=\"http://127.0.0.1:9/x.htm\">web</a> <a href=\"ms-its:other.chm::/a.htm\">other</a></p>"
+              "<img src=\"../secret.png\"><img src=\"" + secretPng + "\"><img src=\"file://" + secretPng + "\">"
+              "<img src=\"/etc/passwd\"><img src=\"ok.png\"></body></html>");
         QImage ok(6, 4, QImage::Format_RGB32);
         ok.fill(Qt::green);
         ok.save(QString::fromStdString((dir_ / "help" / "ok.png").string()));
