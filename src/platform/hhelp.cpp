@@ -1,0 +1,163 @@
+// Reading compiled HTML help with chmlib, and resolving topic names and
+// links to paths inside the archive.
+#include "platform/hhelp.h"
+
+#include <chm_lib.h>
+
+#include <cstring>
+#include <filesystem>
+
+namespace px {
+
+namespace {
+
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+// Fills `ui` for an existing file object (not a folder) of a sane size.
+bool ResolveFile(chmFile* h, std::string_view archivePath, chmUnitInfo& ui) {
+    if (archivePath.empty() || archivePath.front() != '/' || archivePath.back() == '/') return false;
+    if (archivePath.size() > CHM_MAX_PATHLEN) return false;
+    for (char c : archivePath)
+        if (IsControl(c)) return false;  // a NUL would cut the name chmlib sees
+    const std::string name(archivePath);
+    if (chm_resolve_object(h, name.c_str(), &ui) != CHM_RESOLVE_SUCCESS) return false;
+    return ui.length <= kHelpObjectMax;
+}
+
+int CollectFile(chmFile*, chmUnitInfo* ui, void* context) {
+    auto& out = *static_cast<std::vector<std::string>*>(context);
+    const size_t len = strnlen(ui->path, CHM_MAX_PATHLEN + 1);
+    std::string path(ui->path, len);
+    if (!path.empty() && path.front() == '/' && path.back() != '/') out.push_back(std::move(path));
+    return CHM_ENUMERATOR_CONTINUE;
+}
+
+std::string UpTo(std::string_view s, char stop) {
+    const size_t n = s.find(stop);
+    return std::string(s.substr(0, n == std::string_view::npos ? s.size() : n));
+}
+
+uint16_t Le16(std::string_view b, size_t at) {
+    return static_cast<uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
+}
+
+}  // namespace
+
+std::unique_ptr<THelpArchive> THelpArchive::Open(const std::string& path) {
+    if (path.empty() || path.find('\0') != std::string::npos) return nullptr;
+    // Only a plain file: opening a pipe or a device named as the help file
+    // would block or read without end.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
+    chmFile* h = chm_open(path.c_str());
+    if (!h) return nullptr;
+    std::unique_ptr<THelpArchive> archive(new THelpArchive(h));
+    archive->ReadSystemRecords();
+    return archive;
+}
+
+THelpArchive::THelpArchive(chmFile* handle) : handle_(handle) {}
+
+THelpArchive::~THelpArchive() { chm_close(handle_); }
+
+std::optional<std::string> THelpArchive::Read(std::string_view archivePath) const {
+    chmUnitInfo ui{};
+    if (!ResolveFile(handle_, archivePath, ui)) return std::nullopt;
+    std::string bytes(static_cast<size_t>(ui.length), '\0');
+    uint64_t done = 0;
+    while (done < ui.length) {
+        const LONGINT64 got = chm_retrieve_object(handle_, &ui, reinterpret_cast<unsigned char*>(bytes.data()) + done,
+                                                  done, static_cast<LONGINT64>(ui.length - done));
+        if (got <= 0) return std::nullopt;  // a damaged block: the object counts as missing
+        done += static_cast<uint64_t>(got);
+    }
+    return bytes;
+}
+
+bool THelpArchive::Contains(std::string_view archivePath) const {
+    chmUnitInfo ui{};
+    return ResolveFile(handle_, archivePath, ui);
+}
+
+std::vector<std::string> THelpArchive::Files() const {
+    std::vector<std::string> out;
+    chm_enumerate(handle_, CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES, CollectFile, &out);
+    return out;
+}
+
+void THelpArchive::ReadSystemRecords() {
+    const std::optional<std::string> system = Read("/#SYSTEM");
+    if (!system) return;
+    std::string topic;
+    ParseHelpSystemRecords(*system, topic, title_);
+    if (!topic.empty()) defaultTopic_ = HelpArchivePath("/", topic).value_or(std::string());
+}
+
+void ParseHelpSystemRecords(std::string_view bytes, std::string& defaultTopic, std::string& title) {
+    size_t at = 4;  // past the version
+    while (at + 4 <= bytes.size()) {
+        const uint16_t code = Le16(bytes, at);
+        const uint16_t len = Le16(bytes, at + 2);
+        at += 4;
+        if (len > bytes.size() - at) return;
+        const std::string_view data = bytes.substr(at, len);
+        if (code == 2) defaultTopic = UpTo(data, '\0');
+        if (code == 3) title = UpTo(data, '\0');
+        at += len;
+    }
+}
+
+std::optional<std::string> HelpArchivePath(std::string_view fromPage, std::string_view link) {
+    for (char c : link)
+        if (IsControl(c)) return std::nullopt;
+    // A colon before the path starts is a scheme ("http:", "mk:@MSITStore:")
+    // or a drive ("C:"); "::" anywhere names a path inside another archive.
+    const size_t first = link.find_first_of(":/\\?#");
+    if (first != std::string_view::npos && link[first] == ':') return std::nullopt;
+    if (link.find("::") != std::string_view::npos) return std::nullopt;
+
+    const size_t end = link.find_first_of("?#");
+    std::string path(link.substr(0, end == std::string_view::npos ? link.size() : end));
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    if (path.empty()) {
+        // "#part" and "?x" stay on the page they are on.
+        if (end == std::string_view::npos || fromPage.empty() || fromPage == "/") return std::nullopt;
+        return HelpArchivePath("/", fromPage);
+    }
+    if (path.back() == '/') return std::nullopt;  // a folder, not a page
+
+    std::vector<std::string_view> segments;
+    auto push = [&segments](std::string_view segment) {
+        if (segment.empty() || segment == ".") return;
+        if (segment == "..") {
+            if (!segments.empty()) segments.pop_back();  // never above the root
+            return;
+        }
+        segments.push_back(segment);
+    };
+    auto split = [&push](std::string_view s, bool dropLast) {
+        size_t start = 0;
+        while (start <= s.size()) {
+            size_t stop = s.find('/', start);
+            if (stop == std::string_view::npos) {
+                if (!dropLast) push(s.substr(start));
+                break;
+            }
+            push(s.substr(start, stop - start));
+            start = stop + 1;
+        }
+    };
+    if (path.front() != '/') split(fromPage, true);  // relative: from the page's folder
+    split(path, false);
+    if (segments.empty()) return std::nullopt;
+
+    std::string out;
+    for (std::string_view segment : segments) {
+        out += '/';
+        out += segment;
+    }
+    return out;
+}
+
+}  // namespace px
