@@ -1,8 +1,9 @@
 // make-dialog-art: draws the pictures of the small dialogs and writes them
 // as PNGs into the folder given:
 //   AboutBkg.png      440 x 280  the about box and splash background
-//   QuickHelpArt.png   96 x  92  the quick-help guide: toolbar buttons, the
-//                                mouse and its wheel, the two sides
+//   QuickHelpArt.png   96 x 108  the quick-help guide: toolbar buttons, the
+//                                mouse and its wheel, the two sides; the
+//                                info box's marks for its facts
 // The quick-help box cuts the sheet at the cells of settings/dialog_art.h.
 // The toolbar buttons are drawn here in the toolbar's manner until the
 // toolbar's own glyph strip exists; then this sheet should take its glyphs.
@@ -295,6 +296,31 @@ void DrawSide(QPainter& p, const QRectF& cell, int side) {
     p.drawText(badge, Qt::AlignCenter, QString::number(side));
 }
 
+// The info box's marks: a piece, a framed picture, a turning arrow.
+void DrawFactMarks(QPainter& p) {
+    const QRectF shapes = CellRect(px::ArtFactShapes);
+    DrawLitPiece(p, PiecePath(shapes.x() + 3.5, shapes.y() + 4.5, 9, 0, 1, -1, 0), QColor(0xf2, 0xb3, 0x3d));
+
+    const QRectF border = CellRect(px::ArtFactBorders).adjusted(1.5, 2.5, -1.5, -1.5);
+    p.setPen(QPen(QColor(0x6e, 0x48, 0x22), 1));
+    p.setBrush(QColor(0xb0, 0x7a, 0x41));
+    p.drawRect(border);
+    p.setBrush(QColor(0x8c, 0xc8, 0xf0));
+    p.drawRect(border.adjusted(3, 3, -3, -3));
+
+    const QRectF turn = CellRect(px::ArtFactRotation).adjusted(2.5, 2.5, -2.5, -2.5);
+    const QColor blue(0x35, 0x74, 0xc4);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(blue, 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(turn, 0, -270 * 16);  // clockwise from the right round to the top
+    QPolygonF head;
+    head << QPointF(turn.center().x() - 1, turn.y() - 3) << QPointF(turn.center().x() + 4, turn.y())
+         << QPointF(turn.center().x() - 1, turn.y() + 3);
+    p.setPen(Qt::NoPen);
+    p.setBrush(blue);
+    p.drawPolygon(head);
+}
+
 QImage MakeQuickHelpSheet() {
     QImage sheet(px::ArtSheetW, px::ArtSheetH, QImage::Format_ARGB32);
     sheet.fill(Qt::transparent);
@@ -309,6 +335,7 @@ QImage MakeQuickHelpSheet() {
     DrawMouse(p, CellRect(px::ArtWheelDown), TMousePart::WheelDown);
     DrawSide(p, CellRect(px::ArtSide1), 1);
     DrawSide(p, CellRect(px::ArtSide2), 2);
+    DrawFactMarks(p);
     return sheet;
 }
 

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFont>
 #include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 
@@ -21,15 +23,46 @@ constexpr int kTickMs = 100;
 
 // A band over one edge of the strip, fading from the window's colour, so the
 // names come and go softly instead of being cut.
-void Fade(QWidget* strip, int y, int height, bool fromTop) {
-    auto* band = new QWidget(strip);
-    band->setGeometry(0, y, kStripW, height);
-    band->setAttribute(Qt::WA_TransparentForMouseEvents);
-    const QColor face = strip->palette().color(QPalette::Window);
-    QColor clear = face;
-    clear.setAlpha(0);
-    band->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2);")
-                            .arg((fromTop ? face : clear).name(QColor::HexArgb), (fromTop ? clear : face).name(QColor::HexArgb)));
+class TFadeBand : public QWidget {
+public:
+    TFadeBand(QWidget* strip, int y, int height, bool fromTop) : QWidget(strip), FromTop(fromTop) {
+        setGeometry(0, y, strip->width(), height);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QColor face = palette().color(QPalette::Window);
+        QColor clear = face;
+        clear.setAlpha(0);
+        QLinearGradient g(0, 0, 0, height());
+        g.setColorAt(0, FromTop ? face : clear);
+        g.setColorAt(1, FromTop ? clear : face);
+        p.fillRect(rect(), g);
+    }
+
+private:
+    const bool FromTop;
+};
+
+// The credits as the list shows them: the first line of each group of lines
+// is its heading, in a quieter colour; the lines are escaped, never markup.
+QString CreditsMarkup(const QString& names) {
+    QString html = QStringLiteral("<div align=\"center\">");
+    bool heading = true;
+    for (const QString& line : names.split(u'\n')) {
+        if (line.trimmed().isEmpty()) {
+            html += QStringLiteral("<br>");
+            heading = true;
+            continue;
+        }
+        const QString text = line.toHtmlEscaped();
+        html += heading ? QStringLiteral("<span style=\"color:#6b7785; font-size:small\">%1</span><br>").arg(text)
+                        : QStringLiteral("<b>%1</b><br>").arg(text);
+        heading = false;
+    }
+    return html + QStringLiteral("</div>");
 }
 
 }  // namespace
@@ -55,13 +88,15 @@ TF_Credits::TF_Credits(const TLanguage& lang, QWidget* parent) : QDialog(parent)
     L_Thanks->setFont(heading);
 
     ScrollBox1 = Placed<QWidget>(P_Form, "ScrollBox1", QRect((kFormW - kStripW) / 2, 64, kStripW, kStripH));
-    M_Names = PlainLabel(ScrollBox1, "M_Names", CreditedNames(), QRect(0, kStripH, kStripW, 0));
+    M_Names = Placed<QLabel>(ScrollBox1, "M_Names", QRect(0, kStripH, kStripW, 0));
+    M_Names->setTextFormat(Qt::RichText);
+    M_Names->setText(CreditsMarkup(CreditedNames()));
     M_Names->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     M_Names->setWordWrap(true);
     M_Names->setAutoFillBackground(true);  // the window's face colour
     M_Names->resize(kStripW, M_Names->heightForWidth(kStripW));
-    Fade(ScrollBox1, 0, 18, true);
-    Fade(ScrollBox1, kStripH - 18, 18, false);
+    new TFadeBand(ScrollBox1, 0, 18, true);
+    new TFadeBand(ScrollBox1, kStripH - 18, 18, false);
 
     B_Ok = Placed<QPushButton>(P_Form, "B_Ok", QRect((kFormW - 96) / 2, kFormH - 22 - 30, 96, 30));
     B_Ok->setText(QStringLiteral("OK"));

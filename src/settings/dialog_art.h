@@ -24,8 +24,14 @@ inline constexpr TArtCell ArtWheelDown{72, 28, 24, 34};
 inline constexpr TArtCell ArtSide1{0, 62, 40, 30};
 inline constexpr TArtCell ArtSide2{40, 62, 40, 30};
 
+// Small marks before the info box's facts: the piece shapes, the border and
+// the rotation.
+inline constexpr TArtCell ArtFactShapes{0, 92, 16, 16};
+inline constexpr TArtCell ArtFactBorders{16, 92, 16, 16};
+inline constexpr TArtCell ArtFactRotation{32, 92, 16, 16};
+
 inline constexpr int ArtSheetW = 96;
-inline constexpr int ArtSheetH = 92;
+inline constexpr int ArtSheetH = 108;
 
 inline constexpr int AboutBkgW = 440;
 inline constexpr int AboutBkgH = 280;

@@ -11,6 +11,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/textfmt.h"
 #include "settings/dialog_util.h"
 #include "settings/lang.h"
@@ -24,6 +27,13 @@ constexpr const char* kCard = "background: #fbfcfd; border: 1px solid #b7c0ca; b
 
 QLabel* FactLabel(QWidget* parent, const char* name, const char* text, int y) {
     return PlainLabel(parent, name, QString::fromUtf8(text), QRect(18, y, 242, 22));
+}
+
+// A fact with its mark before it.
+QLabel* MarkedFact(QWidget* parent, const char* name, const char* text, const char* markName, const TArtCell& mark,
+                   int y, QLabel*& picture) {
+    picture = ArtLabel(parent, markName, mark, 18, y + 3);
+    return PlainLabel(parent, name, QString::fromUtf8(text), QRect(42, y, 218, 22));
 }
 
 void Rule(QWidget* parent, int y) {
@@ -61,6 +71,7 @@ TF_Info::TF_Info(QWidget* parent) : QDialog(parent) {
     M_Info = Placed<QPlainTextEdit>(P_Form, "M_Info", QRect(14, 238, 276, 161));
     M_Info->setReadOnly(true);
     M_Info->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    M_Info->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // long lines wrap
     M_Info->installEventFilter(this);
 
     auto* panel = Placed<QFrame>(P_Form, "P_Panel", QRect(304, 14, 278, 385));
@@ -84,9 +95,11 @@ TF_Info::TF_Info(QWidget* parent) : QDialog(parent) {
     L_SolvedPercent = FactLabel(panel, "L_SolvedPercent", "Solved Percent", 176);
     l_UnsolvedNum = FactLabel(panel, "l_UnsolvedNum", "Unsolved Pieces", 206);
     Rule(panel, 244);
-    L_Shapes = FactLabel(panel, "L_Shapes", "Shapes", 260);
-    L_Borders = FactLabel(panel, "L_Borders", "Border", 290);
-    L_Rotation = FactLabel(panel, "L_Rotation", "Rotation", 320);
+    L_Shapes = MarkedFact(panel, "L_Shapes", "Shapes", "I_Shapes", ArtFactShapes, 260, I_Shapes);
+    L_Borders = MarkedFact(panel, "L_Borders", "Border", "I_Borders", ArtFactBorders, 290, I_Borders);
+    L_Rotation = MarkedFact(panel, "L_Rotation", "Rotation", "I_Rotation", ArtFactRotation, 320, I_Rotation);
+    // A mark greys out with its fact, whoever switches the fact.
+    for (QLabel* fact : {L_Shapes, L_Borders, L_Rotation}) fact->installEventFilter(this);
 
     B_Ok = Placed<QPushButton>(P_Form, "B_Ok", QRect(kFormW - 14 - 96, kFormH - 14 - 30, 96, 30));
     B_Ok->setText(QStringLiteral("OK"));
@@ -110,6 +123,9 @@ void TF_Info::ShowFacts(const TInfoFacts& facts, const TLanguage& lang) {
         L_Jig->setText(Q(facts.SavedGameName));
         L_Jig1->setText(QStringLiteral("(") + Q(facts.JigName) + QStringLiteral(")"));
         L_Jig1->show();
+        // The jigsaw's name goes right under the saved game's, one line or two.
+        const int nameH = std::min(L_Jig->heightForWidth(L_Jig->width()), 46);
+        L_Jig1->move(L_Jig1->x(), L_Jig->y() + nameH + 4);
     } else {
         L_Jig->setText(Q(facts.JigName));
         L_Jig1->hide();
@@ -138,6 +154,12 @@ void TF_Info::showEvent(QShowEvent* e) {
 }
 
 bool TF_Info::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::EnabledChange) {
+        const std::pair<QLabel*, QLabel*> marked[] = {{L_Shapes, I_Shapes}, {L_Borders, I_Borders},
+                                                      {L_Rotation, I_Rotation}};
+        for (const auto& [fact, mark] : marked)
+            if (watched == fact) mark->setEnabled(fact->isEnabled());
+    }
     // In the text, Enter closes the box as OK and Esc as Cancel.
     if (watched == M_Info && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();

@@ -58,6 +58,9 @@ public:
     QLabel* L_Shapes = nullptr;
     QLabel* L_Borders = nullptr;
     QLabel* L_Rotation = nullptr;
+    QLabel* I_Shapes = nullptr;  // the marks before the last three facts
+    QLabel* I_Borders = nullptr;
+    QLabel* I_Rotation = nullptr;
     QLabel* I_ShowThumb = nullptr;
     QPlainTextEdit* M_Info = nullptr;
     QPushButton* B_Ok = nullptr;
