@@ -153,6 +153,16 @@ void TF_Info::showEvent(QShowEvent* e) {
     B_Ok->setFocus();
 }
 
+void TF_Info::keyPressEvent(QKeyEvent* e) {
+    // OK is also the box's cancel button: outside the text, Esc closes the
+    // box as OK. Only the window's close button cancels it.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
 bool TF_Info::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::EnabledChange) {
         const std::pair<QLabel*, QLabel*> marked[] = {{L_Shapes, I_Shapes}, {L_Borders, I_Borders},

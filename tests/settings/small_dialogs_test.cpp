@@ -30,17 +30,22 @@ class SmallDialogs : public DialogTest {};
 TEST_F(SmallDialogs, EnterAndEscInTheInfoTextCloseTheBox) {
     const struct {
         Qt::Key Key;
+        bool InText;  // else the OK button has the focus
         int Result;
-    } cases[] = {{Qt::Key_Return, QDialog::Accepted}, {Qt::Key_Enter, QDialog::Accepted},
-                 {Qt::Key_Escape, QDialog::Rejected}};
+    } cases[] = {{Qt::Key_Return, true, QDialog::Accepted},
+                 {Qt::Key_Enter, true, QDialog::Accepted},
+                 {Qt::Key_Escape, true, QDialog::Rejected},
+                 {Qt::Key_Escape, false, QDialog::Accepted},
+                 {Qt::Key_Return, false, QDialog::Accepted}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Key);
+        SCOPED_TRACE(testing::Message() << c.Key << (c.InText ? " in the text" : " on the button"));
         TF_Info info;
         info.SetInfoText("A lighthouse at dusk.\r\nTaken in 2026.");
         info.setResult(-1);
         info.show();
-        info.M_Info->setFocus();
-        QTest::keyClick(info.M_Info, c.Key);
+        QWidget* target = c.InText ? static_cast<QWidget*>(info.M_Info) : info.B_Ok;
+        target->setFocus();
+        QTest::keyClick(target, c.Key);
         EXPECT_EQ(info.result(), c.Result);
         EXPECT_FALSE(info.isVisible());
         EXPECT_EQ(info.M_Info->toPlainText(), "A lighthouse at dusk.\nTaken in 2026.") << "the text is only read";
