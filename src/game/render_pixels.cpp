@@ -4,7 +4,6 @@
 
 #include "game/render.h"
 #include "game/render_internal.h"
-#include "imaging/draw.h"
 
 namespace px {
 
@@ -31,6 +30,15 @@ TPieceStyle MakePieceStyle(uint8_t embossStyle, uint8_t woodStyle, int32_t woodW
     return s;
 }
 
+namespace {
+
+inline uint8_t Lit(uint8_t c, int32_t d) {
+    const int32_t v = c + d;
+    return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+}
+
+}  // namespace
+
 void DrawPieceRow(uint8_t* dst, const TPieceRow& row, int32_t n, const TPieceStyle& style, bool selected) {
     const uint8_t* kind = row.Kind.data();
     const uint8_t* colour = row.Colour.data();
@@ -49,9 +57,9 @@ void DrawPieceRow(uint8_t* dst, const TPieceRow& row, int32_t n, const TPieceSty
                 dst[1] = c[1] ^ flip;
                 dst[2] = c[2] ^ flip;
             } else {
-                dst[0] = ClampToByte(c[0] + d) ^ flip;
-                dst[1] = ClampToByte(c[1] + d) ^ flip;
-                dst[2] = ClampToByte(c[2] + d) ^ flip;
+                dst[0] = Lit(c[0], d) ^ flip;
+                dst[1] = Lit(c[1], d) ^ flip;
+                dst[2] = Lit(c[2], d) ^ flip;
             }
             continue;
         }
