@@ -10,6 +10,7 @@
 // Coordinates are field pixels; every TBox has inclusive Right and Bottom.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "engine/gamestate.h"
 #include "engine/piecepixels.h"
@@ -53,6 +54,19 @@ void DrawPiecePixels(const TPiecePixels& piece, bool selected, const TDib& dst, 
                      int32_t srcY, int32_t w, int32_t h, int32_t x, int32_t y, const TPieceStyle& style,
                      TPieceRow& row);
 
+// A carried piece's drawing rows, read once when the drag starts: every
+// drag frame draws it again from these without reading the piece.
+struct TCarriedPiece {
+    int32_t Piece = -1;
+    uint8_t Rot = 0;
+    int32_t W = 0, H = 0;  // the box read, border included
+    std::vector<uint8_t> Kind, Colour, Shade;  // H rows of W pixels, as TPieceRow
+};
+// Draws a carried piece with its box's top-left at (x, y), nothing outside
+// clip or dst.
+void DrawCarriedPiece(const TCarriedPiece& c, bool selected, const TDib& dst, const TBox& clip, int32_t x,
+                      int32_t y, const TPieceStyle& style);
+
 // ---- What the field drawing keeps --------------------------------------------
 
 // The moving part's composition mode for each drag-layer mode (0: none).
@@ -75,6 +89,10 @@ struct TFieldRender {
     int32_t LensW = 0;      // the client size GlassMaskBmp was built for
     int32_t LensH = 0;
     TPieceRow Row;          // scratch row of the piece reader
+    // The carried pieces while a group or the selection is dragged, and
+    // where each piece's entry is (-1 none).
+    std::vector<TCarriedPiece> Carried;
+    std::vector<int32_t> CarriedAt;
 };
 
 // Everything a redraw reads and writes. Game may hold no jigsaw

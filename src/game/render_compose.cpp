@@ -52,6 +52,23 @@ void DrawThumbnail(const TFieldRender& r, const TDib& target, const TBox& clip, 
                 area.Top - win.Client.Top);
 }
 
+// The most pixels of carried pieces kept read during a drag; a larger
+// selection is read afresh every frame.
+constexpr int64_t kCarriedPixels = int64_t{4} << 20;
+
+bool IsFramePiece(const TGameState& g, int32_t i) { return HasFramePiece(g.JigP) && i == PieceCount(g) - 1; }
+
+int32_t BorderReach(const TPieceStyle& style) { return style.WoodStyle != 0 ? style.WoodWidth : 0; }
+
+// The carried entry of piece i when it still matches the piece, else null.
+const TCarriedPiece* Carried(const TFieldRender& r, const TPiece& p, int32_t i, int32_t ww) {
+    if (i < 0 || static_cast<size_t>(i) >= r.CarriedAt.size()) return nullptr;
+    const int32_t at = r.CarriedAt[static_cast<size_t>(i)];
+    if (at < 0) return nullptr;
+    const TCarriedPiece& c = r.Carried[static_cast<size_t>(at)];
+    return c.Rot == p.Rot && c.W == p.RotW + ww && c.H == p.RotH + ww ? &c : nullptr;
+}
+
 // Held group and selection, drawn into the window of the held piece.
 void DrawMovingPieces(TFieldScene& s, const TDib& target, const TBox& clip, const TPieceStyle& style) {
     const TGameState& g = s.Game;
@@ -63,10 +80,64 @@ void DrawMovingPieces(TFieldScene& s, const TDib& target, const TBox& clip, cons
         win = &s.Field.Current();
     if (win == nullptr) return;
     const int32_t n = PieceCount(g);
+    const int32_t ww = BorderReach(style);
     for (const TGroupOrderItem& e : g.GroupOrder) {
         if (e.Piece < 0 || e.Piece >= n) continue;
-        if (IsMoving(g.Pieces[static_cast<size_t>(e.Piece)], held)) DrawPiece(s, target, clip, *win, e.Piece, style);
+        const TPiece& p = g.Pieces[static_cast<size_t>(e.Piece)];
+        if (!IsMoving(p, held)) continue;
+        const TCarriedPiece* c = Carried(s.Render, p, e.Piece, ww);
+        if (c == nullptr) {
+            DrawPiece(s, target, clip, *win, e.Piece, style);
+            continue;
+        }
+        TBox view;
+        if (!Meet(win->Client, clip, view)) return;
+        DrawCarriedPiece(*c, p.Selected != 0, target, view, win->Client.Left + p.X - win->ScrollX,
+                         win->Client.Top + p.Y - win->ScrollY, style);
     }
+}
+
+// Reads the rows of the carried pieces once, as far as kCarriedPixels goes.
+void ReadCarriedPieces(TFieldScene& s) {
+    TFieldRender& r = s.Render;
+    r.Carried.clear();
+    const TGameState& g = s.Game;
+    const int32_t n = PieceCount(g);
+    r.CarriedAt.assign(static_cast<size_t>(n), -1);
+    const int32_t held = HeldGroup(g);
+    const int32_t ww = BorderReach(SceneStyle(s));
+    int64_t budget = kCarriedPixels;
+    for (int32_t i = 0; i < n; ++i) {
+        const TPiece& p = g.Pieces[static_cast<size_t>(i)];
+        if (!IsMoving(p, held) || p.Rot > 3 || IsFramePiece(g, i)) continue;
+        const TPiecePixels pixels(g, i, p.Rot);
+        const TPieceRect& box = pixels.Box();
+        const int32_t w = box.W + ww, h = box.H + ww;
+        const int64_t area = int64_t{w} * h;
+        if (w <= 0 || h <= 0 || w != p.RotW + ww || h != p.RotH + ww || area > budget) continue;
+        budget -= area;
+        TCarriedPiece c;
+        c.Piece = i;
+        c.Rot = p.Rot;
+        c.W = w;
+        c.H = h;
+        c.Kind.reserve(static_cast<size_t>(area));
+        c.Colour.reserve(static_cast<size_t>(3 * area));
+        c.Shade.reserve(static_cast<size_t>(area));
+        for (int32_t y = box.Y; y < box.Y + h; ++y) {
+            pixels.ReadRow(box.X, y, w, r.Row);
+            c.Kind.insert(c.Kind.end(), r.Row.Kind.begin(), r.Row.Kind.end());
+            c.Colour.insert(c.Colour.end(), r.Row.Colour.begin(), r.Row.Colour.end());
+            c.Shade.insert(c.Shade.end(), r.Row.Shade.begin(), r.Row.Shade.end());
+        }
+        r.CarriedAt[static_cast<size_t>(i)] = static_cast<int32_t>(r.Carried.size());
+        r.Carried.push_back(std::move(c));
+    }
+}
+
+void ForgetCarriedPieces(TFieldRender& r) {
+    r.Carried.clear();
+    r.CarriedAt.clear();
 }
 
 }  // namespace
@@ -296,6 +367,10 @@ void RedrawDragLayer(TFieldScene& s, int mode) {
     const TBox all = FieldBox(s);
     ComposeField(s, r.DragBuffer.Dib, all, still);
     r.DragMode = mode;
+    if (mode == 1 && s.JigLoaded)
+        ReadCarriedPieces(s);
+    else
+        ForgetCarriedPieces(r);
     r.DragShown = MovingScreenBox(s);
     RestoreFromDragLayer(s, all);
     r.Pending = all;
@@ -329,6 +404,7 @@ void MoveDragLayer(TFieldScene& s, bool windowChanged) {
 
 void EndDragLayer(TFieldScene& s) {
     s.Render.DragMode = kDragNone;
+    ForgetCarriedPieces(s.Render);
     BoxClear(s.Render.DragShown);
 }
 

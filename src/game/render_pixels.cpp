@@ -39,10 +39,10 @@ inline uint8_t Lit(uint8_t c, int32_t d) {
 
 }  // namespace
 
-void DrawPieceRow(uint8_t* dst, const TPieceRow& row, int32_t n, const TPieceStyle& style, bool selected) {
-    const uint8_t* kind = row.Kind.data();
-    const uint8_t* colour = row.Colour.data();
-    const uint8_t* shade = row.Shade.data();
+namespace {
+
+void DrawPixels(uint8_t* dst, const uint8_t* kind, const uint8_t* colour, const uint8_t* shade, int32_t n,
+                const TPieceStyle& style, bool selected) {
     const bool emboss = style.EmbossStyle != 0;
     const uint8_t flip = selected ? 0xFF : 0x00;  // 255 - v is v ^ 255 for a byte
     const uint8_t wood = style.WoodStyle;
@@ -76,6 +76,12 @@ void DrawPieceRow(uint8_t* dst, const TPieceRow& row, int32_t n, const TPieceSty
             dst[2] = static_cast<uint8_t>((keep * dst[2]) >> 8);
         }
     }
+}
+
+}  // namespace
+
+void DrawPieceRow(uint8_t* dst, const TPieceRow& row, int32_t n, const TPieceStyle& style, bool selected) {
+    DrawPixels(dst, row.Kind.data(), row.Colour.data(), row.Shade.data(), n, style, selected);
 }
 
 void DrawPiecePixels(const TPiecePixels& piece, bool selected, const TDib& dst, const TBox& clip, int32_t srcX,
@@ -137,6 +143,21 @@ void DrawPiece(TFieldScene& s, const TDib& dst, const TBox& clip, const TFloatWi
         return;
     }
     DrawPiecePixels(pixels, selected, dst, view, r.X, r.Y, r.W + ww, r.H + ww, x, y, style, s.Render.Row);
+}
+
+void DrawCarriedPiece(const TCarriedPiece& c, bool selected, const TDib& dst, const TBox& clip, int32_t x,
+                      int32_t y, const TPieceStyle& style) {
+    if (dst.Bits == nullptr || dst.BytesPerPixel != 3) return;
+    TBox area, inDst, box;
+    BoxSetXYWH(area, x, y, c.W, c.H);
+    BoxSetXYWH(inDst, 0, 0, dst.Width, dst.Height);
+    if (!render::Meet(area, inDst, box) || !render::Meet(box, clip, box)) return;
+    const size_t sx = static_cast<size_t>(box.Left - x);
+    for (int32_t j = 0; j < box.Height; ++j) {
+        const size_t at = static_cast<size_t>(box.Top - y + j) * static_cast<size_t>(c.W) + sx;
+        DrawPixels(DibPixelPtr(dst, box.Left, box.Top + j), c.Kind.data() + at, c.Colour.data() + 3 * at,
+                   c.Shade.data() + at, box.Width, style, selected);
+    }
 }
 
 }  // namespace px

@@ -108,6 +108,28 @@ TEST(RenderDrag, ScreenAfterPickUpAndMovesEqualsFullRedraw) {
     }
 }
 
+// Turning the carried group mid-drag: it is drawn in its new turn.
+TEST(RenderDrag, TurnWhileCarriedEqualsFullRedraw) {
+    TRenderFixture f;
+    SetUpPlayField(f, true, false);
+    f.Redraw(1);
+    int32_t x = 0, y = 0;
+    f.Game.Play.HeldPiece = PieceToPick(f, x, y);
+    ASSERT_GE(f.Game.Play.HeldPiece, 0);
+    StartDragGroup(f.Game, f.Field, f.Host, x, y, false);
+    RedrawField(f.Scene);
+    for (int turn = 0; turn < 3; ++turn) {
+        ASSERT_GE(RotateGroup(f.Game, f.Field, f.Host, x, y, true), 0);
+        x += 9;
+        y -= 4;
+        f.Game.Play.DirtyMode = 3;
+        MoveDraggedPieces(f.Game, f.Field, f.Host, x, y, -1, false);
+        RedrawField(f.Scene);
+        const TOwnedDib full = FullRedraw(f);
+        ASSERT_TRUE(SameDib(f.Back(), full.Dib)) << "turn " << turn << " at " << FirstDifference(f.Back(), full.Dib);
+    }
+}
+
 // Moving the held group into another window rebuilds the layer there.
 TEST(RenderDrag, MoveIntoPocketEqualsFullRedraw) {
     TRenderFixture f;
