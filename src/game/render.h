@@ -172,7 +172,9 @@ void DrawStar(TFieldScene& s);
 // becomes the field point the lens shows there.
 bool GlassMapPoint(const TFieldWindows& field, int32_t& x, int32_t& y, bool map);
 // The lens mask for a w x h client: 0 outside the ellipse, 255 inside, the
-// rim light over the upper left and dark over the lower right.
+// rim light over the upper left and dark over the lower right. The lens
+// radii become half the size. DrawGlass builds it again whenever the
+// client's size differs from the one it was built for.
 void BuildLensMask(TFieldWindows& field, TFieldRender& r, int32_t w, int32_t h);
 // Paints the magnifier onto the back buffer: the field it shows read
 // first, then its frame, then the lens through the mask.
@@ -189,6 +191,9 @@ void ShowSide(TFieldScene& s, int32_t side);
 void SetSideWindowsExtent(TPlayField& field, int32_t w, int32_t h);
 // A window's content size from the pieces it holds, within its maximum.
 void UpdateWindowExtent(TGameState& game, TPlayField& field, int32_t win);
+// A pocket's pieces changed: its group count and content size follow (its
+// caption, a language text, is the caller's).
+void RefreshPocketContent(TGameState& game, TPlayField& field, int32_t win);
 
 // The room a fitted picture may take, from the screen's work area.
 struct TScreenRoom {

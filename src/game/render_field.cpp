@@ -98,6 +98,13 @@ void UpdateWindowExtent(TGameState& game, TPlayField& field, int32_t index) {
     SetWindowClientSize(win, false, 0, 0);
 }
 
+void RefreshPocketContent(TGameState& game, TPlayField& field, int32_t index) {
+    if (index < MW_POCKET || index >= MW_POCKET + kPocketCount) return;
+    TFloatWin& win = field.Wins[static_cast<size_t>(index)];
+    win.PieceCount = CountGroupsInWindow(game, win, true);
+    UpdateWindowExtent(game, field, index);
+}
+
 void FitPictureToScreen(TJigParams& jig, const TScreenRoom& room) {
     const int32_t w = room.WorkW - 2 * room.FrameW;
     const int32_t h = room.WorkH - 2 * room.FrameH - room.CaptionH - room.ToolbarH;

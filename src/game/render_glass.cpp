@@ -53,6 +53,9 @@ void BuildLensMask(TFieldWindows& field, TFieldRender& r, int32_t w, int32_t h) 
     r.LensW = std::max(w, 0);
     r.LensH = std::max(h, 0);
     if (w <= 0 || h <= 0) return;
+    // The radii mouse play tests the lens with follow the mask.
+    field.GlassRX = w / 2.0;
+    field.GlassRY = h / 2.0;
     const double rx = w / 2.0, ry = h / 2.0;
     auto inside = [&](int32_t i, int32_t j) {
         if (i < 0 || j < 0 || i >= w || j >= h) return false;

@@ -328,6 +328,11 @@ TEST(RenderWindows, PocketExtentFollowsItsPieces) {
     EXPECT_EQ(pocket.ContentW, 250);  // held to its maximum
     EXPECT_EQ(pocket.ContentH, 150 + p.RotH);
     EXPECT_TRUE(pocket.VScroll);  // a client of 100 shows part of it
+    // Two more pieces, one joined to the first: two groups.
+    for (int32_t i : {1, 2}) f.Game.Pieces[static_cast<size_t>(i)].Win = MW_POCKET;
+    f.Game.Pieces[1].Group = p.Group;
+    RefreshPocketContent(f.Game, f.Field, MW_POCKET);
+    EXPECT_EQ(pocket.PieceCount, 2);
 }
 
 TEST(RenderWindows, FitPictureToScreenLeavesRoomForTheFrame) {
