@@ -23,25 +23,13 @@
 #include "game/fieldcanvas.h"
 #include "game/render.h"
 #include "imaging/draw.h"
+#include "support/drawing_host.h"
 #include "support/levels.h"
 
 namespace px {
 namespace {
 
-struct TDragHost : TEngineHost {
-    TFieldScene* Scene = nullptr;
-    void RedrawDragLayer(int mode) override { px::RedrawDragLayer(*Scene, mode); }
-    void MoveDragLayer(int32_t, int32_t, bool changed) override { px::MoveDragLayer(*Scene, changed); }
-};
-
-struct TBenchField {
-    TGameState Game;
-    TPlayField Field;
-    TFieldRender Render;
-    TFieldScene Scene{Game, Field, Render, true};
-    TDragHost Host;
-    TBenchField() { Host.Scene = &Scene; }
-};
+using TBenchField = testing::TDrawnGame;
 
 void PaintPicture(const TDib& pic) {
     for (int32_t y = 0; y < pic.Height; ++y) {
@@ -68,6 +56,7 @@ TBenchField& Field(int32_t fieldW, int32_t fieldH) {
     static const TKnobTemplate tpl = BuildKnobTemplate(outlines);
     slot = std::make_unique<TBenchField>();
     TBenchField& f = *slot;
+    f.Scene.JigLoaded = true;
     const int32_t w = fieldW * 9 / 10, h = fieldH * 9 / 10;
     TJigParams& jig = f.Game.JigP;
     jig.Rotate = 1;

@@ -253,6 +253,21 @@ struct TKeepCase {
     int32_t WantX, WantY;
 };
 
+// Window `index` shown at (x, y), w x h, on a fieldW x fieldH field, as
+// KeepWindowsInField leaves it.
+TFloatWin KeptInField(int32_t index, int32_t fieldW, int32_t fieldH, int32_t x, int32_t y, int32_t w, int32_t h) {
+    TPlayField field;
+    SetupFieldWindows(field, {});
+    field.FieldW = fieldW;
+    field.FieldH = fieldH;
+    TFloatWin& win = *field.Window(index);
+    win.Visible = 1;
+    BoxSetXYWH(win.Bounds, x, y, w, h);
+    LayoutWindow(win);
+    KeepWindowsInField(field);
+    return win;
+}
+
 TEST(RenderWindows, CaptionedWindowsAreKeptOnTheField) {
     // A pocket 150 x 120 outside on a 400 x 300 field; a = 22, m = 44.
     const TKeepCase cases[] = {
@@ -264,30 +279,13 @@ TEST(RenderWindows, CaptionedWindowsAreKeptOnTheField) {
         {"far right keeps m on the field", 390, 50, 400 - 44, 50},
     };
     for (const TKeepCase& c : cases) {
-        TPlayField field;
-        SetupFieldWindows(field, {});
-        field.FieldW = 400;
-        field.FieldH = 300;
-        TFloatWin& w = field.Wins[MW_POCKET];
-        w.Visible = 1;
-        BoxSetXYWH(w.Bounds, c.X, c.Y, 150, 120);
-        LayoutWindow(w);
-        KeepWindowsInField(field);
+        const TFloatWin w = KeptInField(MW_POCKET, 400, 300, c.X, c.Y, 150, 120);
         EXPECT_EQ(w.Bounds.Left, c.WantX) << c.What;
         EXPECT_EQ(w.Bounds.Top, c.WantY) << c.What;
         EXPECT_EQ(w.Client.Left, w.Bounds.Left + w.BorderW) << c.What << ": laid out again";
     }
     // Taller than the field: the caption bar stays at the top.
-    TPlayField field;
-    SetupFieldWindows(field, {});
-    field.FieldW = 400;
-    field.FieldH = 100;
-    TFloatWin& w = field.Wins[MW_THUMB];
-    w.Visible = 1;
-    BoxSetXYWH(w.Bounds, 10, 50, 150, 120);
-    LayoutWindow(w);
-    KeepWindowsInField(field);
-    EXPECT_EQ(w.Bounds.Top, 0);
+    EXPECT_EQ(KeptInField(MW_THUMB, 400, 100, 10, 50, 150, 120).Bounds.Top, 0);
 }
 
 TEST(RenderWindows, GlassKeepsItsMarginOnTheField) {
@@ -299,14 +297,7 @@ TEST(RenderWindows, GlassKeepsItsMarginOnTheField) {
         {"off the bottom", 10, 290, 10, 300 - 38},
     };
     for (const TKeepCase& c : cases) {
-        TPlayField field;
-        SetupFieldWindows(field, {});
-        field.FieldW = 400;
-        field.FieldH = 300;
-        TFloatWin& g = field.GlassWin;
-        BoxSetXYWH(g.Bounds, c.X, c.Y, 240, 240);
-        LayoutWindow(g);
-        KeepWindowsInField(field);
+        const TFloatWin g = KeptInField(MW_GLASS, 400, 300, c.X, c.Y, 240, 240);
         EXPECT_EQ(g.Bounds.Left, c.WantX) << c.What;
         EXPECT_EQ(g.Bounds.Top, c.WantY) << c.What;
     }

@@ -15,6 +15,7 @@
 #include "engine/relief.h"
 #include "game/render.h"
 #include "imaging/dib.h"
+#include "support/drawing_host.h"
 #include "support/levels.h"
 
 namespace px::testing {
@@ -48,22 +49,8 @@ inline void SaveShot(const QImage& img, const std::string& name) {
     if (dir && *dir) img.save(QString::fromStdString(std::string(dir) + "/" + name));
 }
 
-// Forwards the engine's drag-layer calls to the field drawing.
-struct TDrawingHost : TEngineHost {
-    TFieldScene* Scene = nullptr;
-    void RedrawDragLayer(int mode) override { px::RedrawDragLayer(*Scene, mode); }
-    void MoveDragLayer(int32_t, int32_t, bool windowChanged) override { px::MoveDragLayer(*Scene, windowChanged); }
-};
-
-struct TRenderFixture {
-    TGameState Game;
-    TPlayField Field;
-    TFieldRender Render;
-    TFieldScene Scene{Game, Field, Render, false};
-    TDrawingHost Host;
-
-    TRenderFixture() { Host.Scene = &Scene; }
-
+// A game cut for drawing, on a field of its own.
+struct TRenderFixture : TDrawnGame {
     // Cuts a w x h picture into about `pieces` pieces, turned at random when
     // rotate, with the relief of emboss and wood, and spreads them over side
     // 0 of a fieldW x fieldH field. The frame piece sits in the middle.
