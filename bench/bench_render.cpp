@@ -1,4 +1,5 @@
-// Field drawing on a full screen: a whole redraw, a drag frame of one group
+// Field drawing on a full screen: a whole redraw (composed in bands on
+// several cores), a drag frame of one group
 // and of a 500-piece selection, a hover redraw of a small box, and what the
 // field widget adds to show it. The field holds about 4000 pieces of a
 // picture fitted to it, embossed (fat card), with shadows, turned at random.
@@ -268,7 +269,8 @@ void kSizes(benchmark::internal::Benchmark* b) {
     b->ArgNames({"w", "h"})->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(BM_RedrawField)->Apply(kSizes);
+// The whole field is composed on several cores: wall time is what counts.
+BENCHMARK(BM_RedrawField)->Apply(kSizes)->UseRealTime();
 BENCHMARK(BM_FieldCopy)->Apply(kSizes);
 BENCHMARK(BM_ReadAllPieceRows)->Apply(kSizes);
 BENCHMARK(BM_DrawPreReadRows)->Apply(kSizes);

@@ -88,7 +88,6 @@ struct TFieldRender {
     TOwnedDib BkgTexture;   // the background texture at field size, or empty
     int32_t LensW = 0;      // the client size GlassMaskBmp was built for
     int32_t LensH = 0;
-    TPieceRow Row;          // scratch row of the piece reader
     // The carried pieces while a group or the selection is dragged, and
     // where each piece's entry is (-1 none).
     std::vector<TCarriedPiece> Carried;
@@ -129,6 +128,9 @@ enum : int {
     CF_DRAG_COPY = 100,  // the drag buffer's clip area, copied
 };
 void ComposeField(TFieldScene& s, const TDib& target, const TBox& clip, int mode);
+// The same, the clip cut into bands of rows composed side by side on the
+// processor's cores: the same bytes, sooner. For the large compositions.
+void ComposeFieldInBands(TFieldScene& s, const TDib& target, const TBox& clip, int mode);
 
 // Lightens the rubber band in the back buffer, inside clip.
 void RubberBandTint(TFieldScene& s, const TBox& clip);

@@ -2,6 +2,9 @@
 // rubber-band tint, the join star and the one redraw entry point.
 #include <algorithm>
 #include <cstring>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "game/render.h"
 #include "game/render_internal.h"
@@ -107,6 +110,7 @@ void ReadCarriedPieces(TFieldScene& s) {
     const int32_t held = HeldGroup(g);
     const int32_t ww = BorderReach(SceneStyle(s));
     int64_t budget = kCarriedPixels;
+    TPieceRow row;
     for (int32_t i = 0; i < n; ++i) {
         const TPiece& p = g.Pieces[static_cast<size_t>(i)];
         if (!IsMoving(p, held) || p.Rot > 3 || IsFramePiece(g, i)) continue;
@@ -125,10 +129,10 @@ void ReadCarriedPieces(TFieldScene& s) {
         c.Colour.reserve(static_cast<size_t>(3 * area));
         c.Shade.reserve(static_cast<size_t>(area));
         for (int32_t y = box.Y; y < box.Y + h; ++y) {
-            pixels.ReadRow(box.X, y, w, r.Row);
-            c.Kind.insert(c.Kind.end(), r.Row.Kind.begin(), r.Row.Kind.end());
-            c.Colour.insert(c.Colour.end(), r.Row.Colour.begin(), r.Row.Colour.end());
-            c.Shade.insert(c.Shade.end(), r.Row.Shade.begin(), r.Row.Shade.end());
+            pixels.ReadRow(box.X, y, w, row);
+            c.Kind.insert(c.Kind.end(), row.Kind.begin(), row.Kind.end());
+            c.Colour.insert(c.Colour.end(), row.Colour.begin(), row.Colour.end());
+            c.Shade.insert(c.Shade.end(), row.Shade.begin(), row.Shade.end());
         }
         r.CarriedAt[static_cast<size_t>(i)] = static_cast<int32_t>(r.Carried.size());
         r.Carried.push_back(std::move(c));
@@ -233,6 +237,37 @@ void ComposeField(TFieldScene& s, const TDib& target, const TBox& clip, int mode
         DrawWindowPieces(s, target, clip, win, mode == CF_STILL, style);
         if (s.Game.Play.DragState == 2 && f.CurWin == index && mode != CF_NO_TINT) RubberBandTint(s, clip);
     }
+}
+
+void ComposeFieldInBands(TFieldScene& s, const TDib& target, const TBox& clip, int mode) {
+    // Bands share nothing they write: each draws only its own rows, and the
+    // piece reader's scratch row is per thread.
+    constexpr int32_t kMinBandRows = 64;
+    const int32_t cores = static_cast<int32_t>(std::min(std::thread::hardware_concurrency(), 8u));
+    const int32_t bands = std::min(cores, clip.Height / kMinBandRows);
+    if (bands < 2 || mode == CF_DRAG_COPY) {
+        ComposeField(s, target, clip, mode);
+        return;
+    }
+    std::vector<std::thread> helpers;
+    TBox first;
+    for (int32_t b = 0; b < bands; ++b) {
+        const int32_t top = clip.Top + static_cast<int32_t>(int64_t{clip.Height} * b / bands);
+        const int32_t bottom = clip.Top + static_cast<int32_t>(int64_t{clip.Height} * (b + 1) / bands) - 1;
+        TBox band;
+        BoxSetLTRB(band, clip.Left, top, clip.Right, bottom);
+        if (b == 0) {
+            first = band;
+            continue;
+        }
+        try {
+            helpers.emplace_back([&s, &target, band, mode] { ComposeField(s, target, band, mode); });
+        } catch (const std::system_error&) {
+            ComposeField(s, target, band, mode);  // no thread to be had: draw it here
+        }
+    }
+    ComposeField(s, target, first, mode);
+    for (std::thread& t : helpers) t.join();
 }
 
 // ---- The join star ----------------------------------------------------------------
@@ -365,7 +400,7 @@ void RedrawDragLayer(TFieldScene& s, int mode) {
     TFieldRender& r = s.Render;
     if (still < 0 || r.BackBuffer.Dib.Bits == nullptr || r.DragBuffer.Dib.Bits == nullptr) return;
     const TBox all = FieldBox(s);
-    ComposeField(s, r.DragBuffer.Dib, all, still);
+    ComposeFieldInBands(s, r.DragBuffer.Dib, all, still);
     r.DragMode = mode;
     if (mode == 1 && s.JigLoaded)
         ReadCarriedPieces(s);
@@ -419,7 +454,7 @@ TBox RedrawField(TFieldScene& s) {
     const TBox all = FieldBox(s);
     switch (mode) {
         case 1:
-            ComposeField(s, r.BackBuffer.Dib, all, CF_ALL);
+            ComposeFieldInBands(s, r.BackBuffer.Dib, all, CF_ALL);
             dirty = all;
             break;
         case 2:

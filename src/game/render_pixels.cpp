@@ -118,6 +118,13 @@ std::array<TBox, 4> FrameBars(const TJigParams& jig, int32_t ww) {
 
 }  // namespace
 
+namespace {
+
+// The reader's row, one per thread composing.
+thread_local TPieceRow tRow;
+
+}  // namespace
+
 void DrawPiece(TFieldScene& s, const TDib& dst, const TBox& clip, const TFloatWin& win, int32_t i,
                const TPieceStyle& style) {
     const TGameState& game = s.Game;
@@ -138,11 +145,11 @@ void DrawPiece(TFieldScene& s, const TDib& dst, const TBox& clip, const TFloatWi
         for (const TBox& bar : FrameBars(game.JigP, ww)) {
             if (bar.Width <= 0 || bar.Height <= 0) continue;
             DrawPiecePixels(pixels, selected, dst, view, bar.Left, bar.Top, bar.Width, bar.Height,
-                            x + bar.Left - r.X, y + bar.Top - r.Y, style, s.Render.Row);
+                            x + bar.Left - r.X, y + bar.Top - r.Y, style, tRow);
         }
         return;
     }
-    DrawPiecePixels(pixels, selected, dst, view, r.X, r.Y, r.W + ww, r.H + ww, x, y, style, s.Render.Row);
+    DrawPiecePixels(pixels, selected, dst, view, r.X, r.Y, r.W + ww, r.H + ww, x, y, style, tRow);
 }
 
 void DrawCarriedPiece(const TCarriedPiece& c, bool selected, const TDib& dst, const TBox& clip, int32_t x,

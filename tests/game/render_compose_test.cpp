@@ -150,6 +150,23 @@ TEST(RenderDrag, MoveIntoPocketEqualsFullRedraw) {
     EXPECT_TRUE(screen.Equals(full.Dib));
 }
 
+// Composing in bands on several cores gives the very bytes of one pass.
+TEST(RenderRedraw, BandsComposeTheSameField) {
+    TRenderFixture f;
+    f.SetField(700, 520);
+    ASSERT_TRUE(f.Cut(600, 450, 80, 1, 3, true, 3, 2));
+    f.ShowWindow(MW_POCKET, 380, 200, 250, 200);
+    f.Game.Play.DragState = 2;
+    BoxSetLTRB(f.Game.Play.RubberBand, 30, 40, 330, 400);
+    const TOwnedDib start(f.Render.BackBuffer);
+    const TBox all = FieldBox(f.Scene);
+    ComposeField(f.Scene, f.Back(), all, CF_ALL);
+    const TOwnedDib one(f.Render.BackBuffer);
+    f.Render.BackBuffer = start;
+    ComposeFieldInBands(f.Scene, f.Back(), all, CF_ALL);
+    EXPECT_TRUE(SameDib(f.Back(), one.Dib)) << FirstDifference(f.Back(), one.Dib);
+}
+
 // A redraw of the star box alone must not let the magnifier read its own
 // last picture: after any number of them the field is what a full redraw
 // gives, and the redrawn area takes in the magnifier.
