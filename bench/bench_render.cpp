@@ -1,7 +1,6 @@
 // Field drawing on a full screen: a whole redraw (composed in bands on
-// several cores), a drag frame of one group
-// and of a 500-piece selection, a hover redraw of a small box, and what the
-// field widget adds to show it. The field holds about 4000 pieces of a
+// several cores), a drag frame of one group and of a 500-piece selection, a
+// hover redraw of a small box, and what the field widget adds to show it. The field holds about 4000 pieces of a
 // picture fitted to it, embossed (fat card), with shadows, turned at random.
 // References beside them: a plain copy of the field's bytes, and reading
 // every piece's rows without drawing them.
