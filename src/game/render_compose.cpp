@@ -94,9 +94,9 @@ void DrawMovingPieces(TFieldScene& s, const TDib& target, const TBox& clip, cons
             continue;
         }
         TBox view;
+        int32_t x = 0, y = 0;
         if (!Meet(win->Client, clip, view)) return;
-        DrawCarriedPiece(*c, p.Selected != 0, target, view, win->Client.Left + p.X - win->ScrollX,
-                         win->Client.Top + p.Y - win->ScrollY, style);
+        if (render::PiecePlace(*win, p, x, y)) DrawCarriedPiece(*c, p.Selected != 0, target, view, x, y, style);
     }
 }
 
@@ -309,6 +309,10 @@ int MovingMode(int dragMode) {
     }
 }
 
+// Content places beyond this are no place a window shows (with the piece
+// size added they still fit 32 bits).
+constexpr int32_t kFarContent = 1 << 29;
+
 // Where the moving part lies on the field now; sets MovingBox. The pieces'
 // box reaches as far right and down as their border does.
 TBox MovingScreenBox(TFieldScene& s) {
@@ -325,7 +329,10 @@ TBox MovingScreenBox(TFieldScene& s) {
             const int32_t n = PieceCount(g);
             for (int32_t i = 0; i < n; ++i) {
                 const TPiece& p = g.Pieces[static_cast<size_t>(i)];
-                if (IsMoving(p, held)) BoxInclude(r.MovingBox, p.X, p.Y, p.X + p.RotW - 1, p.Y + p.RotH - 1);
+                int32_t x = 0, y = 0;
+                if (!IsMoving(p, held) || win == nullptr || !render::PiecePlace(*win, p, x, y)) continue;
+                if (p.X < -kFarContent || p.X > kFarContent || p.Y < -kFarContent || p.Y > kFarContent) continue;
+                BoxInclude(r.MovingBox, p.X, p.Y, p.X + p.RotW - 1, p.Y + p.RotH - 1);
             }
             if (win == nullptr || !HasArea(r.MovingBox)) return none;
             const TPieceStyle style = SceneStyle(s);

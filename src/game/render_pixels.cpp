@@ -133,8 +133,8 @@ void DrawPiece(TFieldScene& s, const TDib& dst, const TBox& clip, const TFloatWi
     const TPiece& p = game.Pieces[static_cast<size_t>(i)];
     if (p.Rot > 3) return;
     const int32_t ww = style.WoodStyle != 0 ? style.WoodWidth : 0;
-    const int32_t x = win.Client.Left + p.X - win.ScrollX;
-    const int32_t y = win.Client.Top + p.Y - win.ScrollY;
+    int32_t x = 0, y = 0;
+    if (!render::PiecePlace(win, p, x, y)) return;
     TBox where, view;
     BoxSetXYWH(where, x, y, p.RotW + ww, p.RotH + ww);
     if (!render::Meet(where, win.Client, view) || !render::Meet(view, clip, view)) return;

@@ -3,6 +3,8 @@
 // the rubber-band tint; switching sides; windows kept on the field.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "floatwin_fixture.h"
 #include "game/fieldcanvas.h"
 #include "imaging/draw.h"
@@ -209,6 +211,34 @@ TEST(RenderRedraw, StarFramesShowInTurnAndGo) {
     // The star's centre is drawn, its white corners are not.
     EXPECT_NE(DibGetPixel(frames[2].Dib, 111, 91), DibGetPixel(before.Dib, 111, 91));
     EXPECT_EQ(DibGetPixel(frames[2].Dib, 100, 80), DibGetPixel(before.Dib, 100, 80));
+}
+
+// A saved game may place a piece anywhere: one at the ends of the number
+// range is simply not on the field, also while carried.
+TEST(RenderRedraw, PieceAtTheEndsOfTheRangeIsNotDrawn) {
+    TRenderFixture f;
+    SetUpPlayField(f, false, false);
+    TPiece& far = f.Game.Pieces[3];
+    far.Win = MW_POCKET;  // the hidden pocket: not drawn at all
+    f.Redraw(1);
+    const TOwnedDib without(f.Render.BackBuffer);
+    far.Win = MW_SIDE0;
+    for (auto [x, y] : {std::pair{INT32_MAX, INT32_MAX}, std::pair{INT32_MIN, INT32_MIN}, std::pair{INT32_MAX, 5}}) {
+        far.X = x;
+        far.Y = y;
+        f.Redraw(1);
+        EXPECT_TRUE(SameDib(f.Back(), without.Dib)) << x << "," << y;
+        far.Selected = 1;
+        f.Game.Play.DragState = 1;
+        RedrawDragLayer(f.Scene, 1);
+        f.Game.Play.DirtyMode = 3;
+        MoveDragLayer(f.Scene, false);
+        RedrawField(f.Scene);
+        EXPECT_TRUE(SameDib(f.Back(), without.Dib)) << "carried " << x << "," << y;
+        EndDragLayer(f.Scene);
+        far.Selected = 0;
+        f.Game.Play.DragState = 0;
+    }
 }
 
 // ---- The rubber band -------------------------------------------------------------------
