@@ -138,8 +138,9 @@ void RubberBandTint(TFieldScene& s, const TBox& clip);
 // ---- Redraw and the drag layer ----------------------------------------------------
 
 // Redraws what Game.Play.DirtyMode asks for (1 all, 2 the star box, 3 what
-// the drag code drew), clears it, draws the star and the magnifier on top
-// and returns the field area to show (empty: nothing).
+// the drag code drew: the area MoveDragLayer marked, else the whole field),
+// clears it, draws the star and the magnifier on top and returns the field
+// area to show (empty: nothing).
 TBox RedrawField(TFieldScene& s);
 // Recomposes one area of the field (a button's hover look, say) and returns
 // the area to show; the magnifier's box comes with it when it is shown.

@@ -468,7 +468,9 @@ TBox RedrawField(TFieldScene& s) {
             if (Meet(play.StarBox, all, dirty)) ComposeField(s, r.BackBuffer.Dib, dirty, CF_ALL);
             break;
         case 3:
-            Meet(r.Pending, all, dirty);
+            // What the drag code drew: the area it marked, or, when it
+            // marked none (a drawing of its own), the whole field.
+            if (!Meet(r.Pending, all, dirty)) dirty = all;
             break;
         default:
             break;
