@@ -1,0 +1,211 @@
+#pragma once
+// Field drawing: everything the player sees on the play field is composed
+// by our own code into one 24-bit back buffer (the canvas widget only shows
+// it). This is how a piece becomes pixels, how windows and pieces are
+// stacked, the drag layer that keeps dragging cheap, the one redraw entry
+// point, the magnifier's picture, the join star and the rubber-band tint.
+//
+// No toolkit here: a test composes a whole field and compares bytes.
+//
+// Coordinates are field pixels; every TBox has inclusive Right and Bottom.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/gamestate.h"
+#include "engine/piecepixels.h"
+#include "engine/piecetable.h"
+#include "game/floatwin.h"
+#include "imaging/box.h"
+#include "imaging/dib.h"
+
+namespace px {
+
+// ---- The per-pixel rule ------------------------------------------------------
+
+// The highest border step a relief map can hold (a 3-bit field).
+constexpr int32_t kMaxBorderStep = 7;
+
+// How pieces look, from the player's settings, with the border's step
+// tables worked out once.
+struct TPieceStyle {
+    uint8_t EmbossStyle = 0;  // 0 none, else the picture is lit by the emboss shade
+    uint8_t WoodStyle = 0;    // 0 none, 1 wood, 2 shadows
+    int32_t WoodWidth = 0;    // steps of the border
+    // Wood: the colour of step k, blue, green, red (k = 1 is WoodColor).
+    std::array<std::array<uint8_t, 3>, kMaxBorderStep + 1> WoodShade{};
+    // Shadows: step k keeps ShadowKeep[k] / 256 of what lies below.
+    std::array<uint16_t, kMaxBorderStep + 1> ShadowKeep{};
+};
+// woodColor is 0x00BBGGRR. A border of one step is the colour itself (wood)
+// or a darkening by half (shadows); further steps fade out.
+TPieceStyle MakePieceStyle(uint8_t embossStyle, uint8_t woodStyle, int32_t woodWidth, TColor woodColor);
+
+// The rule for n pixels of one row: row holds what the piece has there
+// (TPiecePixels::ReadRow), dst the field's pixels, blue-green-red. A piece
+// pixel takes the picture, lit by the shade when embossing, inverted when
+// the piece is selected; a border step paints wood or darkens what is below;
+// anything else stays. The solved-picture save draws with this same rule.
+void DrawPieceRow(uint8_t* dst, const TPieceRow& row, int32_t n, const TPieceStyle& style, bool selected);
+
+// Draws the w x h block at (srcX, srcY) of the piece's turned picture to
+// (x, y) of dst, nothing outside clip or dst. row is scratch the caller keeps.
+void DrawPiecePixels(const TPiecePixels& piece, bool selected, const TDib& dst, const TBox& clip, int32_t srcX,
+                     int32_t srcY, int32_t w, int32_t h, int32_t x, int32_t y, const TPieceStyle& style,
+                     TPieceRow& row);
+
+// A carried piece's drawing rows, read once when the drag starts: every
+// drag frame draws it again from these without reading the piece.
+struct TCarriedPiece {
+    int32_t Piece = -1;
+    uint8_t Rot = 0;
+    int32_t W = 0, H = 0;  // the box read, border included
+    std::vector<uint8_t> Kind, Colour, Shade;  // H rows of W pixels, as TPieceRow
+};
+// Draws a carried piece with its box's top-left at (x, y), nothing outside
+// clip or dst.
+void DrawCarriedPiece(const TCarriedPiece& c, bool selected, const TDib& dst, const TBox& clip, int32_t x,
+                      int32_t y, const TPieceStyle& style);
+
+// ---- What the field drawing keeps --------------------------------------------
+
+// The moving part's composition mode for each drag-layer mode (0: none).
+enum : int { kDragNone = -1 };
+
+struct TFieldRender {
+    TOwnedDib BackBuffer;  // the field as shown, FieldW x FieldH
+    TOwnedDib DragBuffer;  // the still part of the field while something moves
+    TBox MovingBox;        // what moves during a drag (content coordinates for pieces)
+    int32_t DragMode = kDragNone;  // the last RedrawDragLayer mode while its layer is current
+    TBox DragShown;        // where the moving part was last drawn on the field
+    TBox Pending;          // field area changed since the last redraw, not yet shown
+    uint8_t VisibleSide = 0;
+    bool WeightFollowsMouse = false;  // the weight icon is being placed
+    TColor WoodColor = 0x3A6A9A;      // 0x00BBGGRR
+    TWinSkins Skins;
+    TOwnedDib StarDib;      // five 23 x 23 frames at x = frame x 24; white is see-through
+    TOwnedDib ThumbDib;     // the thumbnail picture, drawn 1:1 into the thumbnail window
+    TOwnedDib BkgTexture;   // the background texture at field size, or empty
+    int32_t LensW = 0;      // the client size GlassMaskBmp was built for
+    int32_t LensH = 0;
+    // The carried pieces while a group or the selection is dragged, and
+    // where each piece's entry is (-1 none).
+    std::vector<TCarriedPiece> Carried;
+    std::vector<int32_t> CarriedAt;
+};
+
+// Everything a redraw reads and writes. Game may hold no jigsaw
+// (JigLoaded false): then only the windows are drawn.
+struct TFieldScene {
+    TGameState& Game;
+    TPlayField& Field;
+    TFieldRender& Render;
+    bool JigLoaded = false;
+};
+
+// Makes both buffers FieldW x FieldH (when they differ) and fills the back
+// buffer with grey; false when memory runs out.
+bool SizeFieldBuffers(TFieldScene& s);
+TBox FieldBox(const TFieldScene& s);
+TPieceStyle SceneStyle(const TFieldScene& s);
+
+// ---- Pieces and composition ----------------------------------------------------
+
+// Places piece i in its window and draws it, nothing outside the window's
+// client or clip; the frame piece is drawn as its four bars.
+void DrawPiece(TFieldScene& s, const TDib& dst, const TBox& clip, const TFloatWin& win, int32_t i,
+               const TPieceStyle& style);
+
+// Composition modes.
+enum : int {
+    CF_ALL = 0,          // everything
+    CF_STILL = 1,        // all but the held group and the selection
+    CF_MOVING = 2,       // only the held group and the selection
+    CF_OTHER_WINS = 3,   // every window but the current one
+    CF_CUR_WIN = 4,      // only the current window
+    CF_NO_TINT = 5,      // everything, without the rubber-band tint
+    CF_TINT = 6,         // the rubber-band tint only
+    CF_DRAG_COPY = 100,  // the drag buffer's clip area, copied
+};
+void ComposeField(TFieldScene& s, const TDib& target, const TBox& clip, int mode);
+// The same, the clip cut into bands of rows composed side by side on the
+// processor's cores: the same bytes, sooner. For the large compositions.
+void ComposeFieldInBands(TFieldScene& s, const TDib& target, const TBox& clip, int mode);
+
+// Lightens the rubber band in the back buffer, inside clip.
+void RubberBandTint(TFieldScene& s, const TBox& clip);
+
+// ---- Redraw and the drag layer ----------------------------------------------------
+
+// Redraws what Game.Play.DirtyMode asks for (1 all, 2 the star box, 3 what
+// the drag code drew: the area MoveDragLayer marked, else the whole field),
+// clears it, draws the star and the magnifier on top and returns the field
+// area to show (empty: nothing).
+TBox RedrawField(TFieldScene& s);
+// Recomposes one area of the field (a button's hover look, say) and returns
+// the area to show; the magnifier's box comes with it when it is shown.
+TBox RedrawFieldBox(TFieldScene& s, const TBox& box);
+
+// Prepares the drag buffer for a drag: 0 the weight, 1 a picked-up group or
+// the selection, 3 a moved window, 5 the rubber band; other modes nothing.
+void RedrawDragLayer(TFieldScene& s, int mode);
+// RedrawDragLayer(1) while a group is held, else (0) while the weight icon
+// follows the mouse.
+void RefreshDragLayer(TFieldScene& s);
+// After the moving part moved: restores the still field where it was, draws
+// it where it is now and marks that area for the next RedrawField (mode 3).
+// Moving pieces into another window rebuilds the layer instead.
+void MoveDragLayer(TFieldScene& s, bool windowChanged);
+// The drag is over: the next redraw composes normally.
+void EndDragLayer(TFieldScene& s);
+
+// ---- The join star -------------------------------------------------------------------
+
+constexpr int32_t kStarSize = 23;
+constexpr int32_t kStarFrames = 5;
+// Draws the star's frames into StarDib.
+void InitStar(TFieldRender& r);
+// The star sequence: frame per step, -1 none.
+constexpr std::array<int32_t, 6> kStarSequence = {0, 1, 2, 3, 4, -1};
+void DrawStar(TFieldScene& s);
+
+// ---- The magnifier -------------------------------------------------------------------
+
+// Whether (x, y) lies in the lens of the shown magnifier; with map, (x, y)
+// becomes the field point the lens shows there.
+bool GlassMapPoint(const TFieldWindows& field, int32_t& x, int32_t& y, bool map);
+// The lens mask for a w x h client: 0 outside the ellipse, 255 inside, the
+// rim light over the upper left and dark over the lower right. The lens
+// radii become half the size. DrawGlass builds it again whenever the
+// client's size differs from the one it was built for.
+void BuildLensMask(TFieldWindows& field, TFieldRender& r, int32_t w, int32_t h);
+// Paints the magnifier onto the back buffer: the field it shows read
+// first, then its frame, then the lens through the mask.
+void DrawGlass(TFieldScene& s);
+
+// ---- Windows on the field --------------------------------------------------------------
+
+// Pulls the magnifier and every shown captioned window back into the field.
+void KeepWindowsInField(TPlayField& field);
+// Makes side 0 or 1 the shown and current window; a held group and the
+// selection come along. The menus read VisibleSide.
+void ShowSide(TFieldScene& s, int32_t side);
+// The sides' content extent: at least the field, at least the picture.
+void SetSideWindowsExtent(TPlayField& field, int32_t w, int32_t h);
+// A window's content size from the pieces it holds, within its maximum.
+void UpdateWindowExtent(TGameState& game, TPlayField& field, int32_t win);
+// A pocket's pieces changed: its group count and content size follow (its
+// caption, a language text, is the caller's).
+void RefreshPocketContent(TGameState& game, TPlayField& field, int32_t win);
+
+// The room a fitted picture may take, from the screen's work area.
+struct TScreenRoom {
+    int32_t WorkW = 0, WorkH = 0;   // the work area
+    int32_t FrameW = 0, FrameH = 0; // the window frame's thickness
+    int32_t CaptionH = 0;
+    int32_t ToolbarH = 0;
+};
+// FitW, FitH of jig: the picture scaled down to the room when it does not fit.
+void FitPictureToScreen(TJigParams& jig, const TScreenRoom& room);
+
+}  // namespace px
