@@ -3,8 +3,6 @@
 // about 1000 pieces and a 4000 x 3000 picture at about 4000.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -36,9 +34,6 @@ std::unique_ptr<TGameState> CutGame(int32_t w, int32_t h, int32_t pieces, uint8_
     CutJigsaw(*game, rng, res, SilentHost());
     jig.Rotate = 1;
     for (int32_t i = 0; i < jig.TotalTileNum; ++i) game->Pieces[static_cast<size_t>(i)].Group = joined ? 0 : i;
-    DibRotate90Margin(game->ImageSlots[IS_MASKROT], game->ImageSlots[IS_MASK], kMaskStrip);
-    DibRotate90Margin(game->ImageSlots[IS_MASKROT + 1], game->ImageSlots[IS_MASKROT], kMaskStrip);
-    DibRotate90Margin(game->ImageSlots[IS_MASKROT + 2], game->ImageSlots[IS_MASKROT + 1], kMaskStrip);
     return game;
 }
 
@@ -52,24 +47,11 @@ void BM_BuildReliefMaps(benchmark::State& state) {
     opts.WoodStyle = 2;
     for (auto _ : state) {
         BuildReliefMaps(*game, opts, SilentHost());
-        benchmark::DoNotOptimize(game->ImageSlots[IS_EDGES + 3].Bits);
+        benchmark::DoNotOptimize(game->ReliefMaps.Bands[3].data());
     }
     state.counters["pieces"] = game->JigP.TotalTileNum;
+    state.counters["relief_MiB"] = static_cast<double>(game->ReliefMaps.Footprint()) / (1024.0 * 1024.0);
     state.SetLabel(std::string("border style ") + std::to_string(border) + (joined ? ", all joined" : ", all loose"));
-}
-
-// Reference: making the four maps zero-filled and writing each byte once,
-// the least any build of them must do.
-void BM_ReliefMapsFill(benchmark::State& state) {
-    const size_t bytes = static_cast<size_t>(state.range(0) + kMaskStrip) * (state.range(1) + kMaskStrip) * 6;
-    for (auto _ : state) {
-        for (int r = 0; r < 4; ++r) {
-            auto* p = static_cast<uint8_t*>(std::calloc(bytes, 1));
-            std::memset(p, 1, bytes);
-            benchmark::DoNotOptimize(p);
-            std::free(p);
-        }
-    }
 }
 
 BENCHMARK(BM_BuildReliefMaps)
@@ -79,7 +61,6 @@ BENCHMARK(BM_BuildReliefMaps)
     ->Args({2000, 1500, 1000, 1, 1})
     ->Args({4000, 3000, 4000, 1, 0})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReliefMapsFill)->Args({2000, 1500})->Args({4000, 3000})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace px

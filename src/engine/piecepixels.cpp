@@ -1,5 +1,6 @@
 #include "engine/piecepixels.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/relief.h"
@@ -7,35 +8,99 @@
 
 namespace px {
 
+namespace {
+
+// Walks a bitmap along a turned row: the pointer to the unturned pixel of
+// the row's first column, and the byte step to the next column's.
+struct TWalk {
+    const uint8_t* At = nullptr;
+    ptrdiff_t Step = 0;
+};
+
+// For turned row y starting at column x, of a picture w0 x h0 kept as dib
+// (bytesPerPixel, stride as dib), or as a plane of w0 bytes a row (dib null).
+TWalk WalkFrom(int rot, int32_t w0, int32_t h0, int32_t x, int32_t y, const TDib* dib, const uint8_t* plane) {
+    int32_t px, py, qx, qy;
+    UnturnPoint(rot, w0, h0, x, y, px, py);
+    UnturnPoint(rot, w0, h0, x + 1, y, qx, qy);
+    TWalk w;
+    if (dib != nullptr) {
+        w.At = DibScanLine(*dib, 0) + static_cast<ptrdiff_t>(px) * dib->BytesPerPixel -
+               static_cast<ptrdiff_t>(py) * dib->Stride;
+        // Rows are stored bottom-up: a row further down is a stride lower.
+        w.Step = static_cast<ptrdiff_t>(qx - px) * dib->BytesPerPixel - static_cast<ptrdiff_t>(qy - py) * dib->Stride;
+    } else {
+        w.At = plane + static_cast<ptrdiff_t>(py) * w0 + px;
+        w.Step = static_cast<ptrdiff_t>(qx - px) + static_cast<ptrdiff_t>(qy - py) * w0;
+    }
+    return w;
+}
+
+}  // namespace
+
 TPiecePixels::TPiecePixels(const TGameState& game, int32_t piece, int rot)
-    : game_(&game), piece_(&game.Pieces[static_cast<size_t>(piece)]), rot_(rot),
-      box_(GetPieceRectForRotation(game.JigP, *piece_, rot)) {}
+    : game_(&game), piece_(&game.Pieces[static_cast<size_t>(piece)]), rot_(rot & 3),
+      box_(GetPieceRectForRotation(game.JigP, *piece_, rot_)) {
+    const TReliefMaps& maps = game.ReliefMaps;
+    if (maps.HasBorder(rot_) && static_cast<size_t>(piece) < maps.Bands[static_cast<size_t>(rot_)].size())
+        band_ = &maps.Bands[static_cast<size_t>(rot_)][static_cast<size_t>(piece)];
+}
 
 void TPiecePixels::ReadRow(int32_t x, int32_t y, int32_t n, TPieceRow& row) const {
     const size_t count = static_cast<size_t>(n > 0 ? n : 0);
     row.Kind.assign(count, kRowClear);
     row.Colour.resize(3 * count);
     row.Shade.resize(count);
-    const TDib& picture = game_->ImageSlots[IS_PIC + rot_];
-    const TDib& mask = game_->ImageSlots[IS_MASK + rot_];
-    const TDib& map = game_->ImageSlots[IS_EDGES + rot_];
-    if (mask.Bits == nullptr || y < 0 || y >= mask.Height) return;
-    const bool hasMap = map.Bits != nullptr && map.BytesPerPixel == kReliefBytesPerPixel && y < map.Height;
-    const uint16_t bits = static_cast<uint16_t>(piece_->EdgeBits);
-    for (size_t i = 0; i < count; ++i) {
-        const int64_t px = int64_t{x} + static_cast<int64_t>(i);
-        if (px < 0 || px >= mask.Width) continue;
-        const uint8_t* m = DibPixelPtr(mask, static_cast<int32_t>(px), y);
-        if (m[0] == piece_->MaskId && px < picture.Width && y < picture.Height) {
-            row.Kind[i] = kRowPiece;
-            std::memcpy(&row.Colour[3 * i], DibPixelPtr(picture, static_cast<int32_t>(px), y), 3);
-            row.Shade[i] = m[2];
-            continue;
+    if (count == 0) return;
+    const TGameState& game = *game_;
+    const TDib& mask = game.ImageSlots[IS_MASK];
+    const TDib& picture = game.ImageSlots[IS_PIC];
+    if (mask.Bits == nullptr || mask.BytesPerPixel < 3) return;
+    if (rot_ != 0 && !game.JigP.Rotate) return;  // no turn is in play but the first
+
+    // The piece's own pixels: those of its mask id inside its box widened
+    // by the border and inside the turned picture.
+    const int32_t mw = mask.Width - kMaskStrip, mh = mask.Height - kMaskStrip;
+    const int32_t ww = game.ReliefMaps.WoodWidth;
+    const int32_t tw = rot_ % 2 == 0 ? mw : mh, th = rot_ % 2 == 0 ? mh : mw;
+    const int64_t x0 = std::max<int64_t>({int64_t{x}, int64_t{box_.X}, 0});
+    const int64_t x1 = std::min<int64_t>({int64_t{x} + n, int64_t{box_.X} + box_.W + ww, int64_t{tw}});
+    const bool rowInside = y >= 0 && y < th && int64_t{y} >= box_.Y && int64_t{y} < int64_t{box_.Y} + box_.H + ww;
+    if (rowInside && x0 < x1) {
+        const int32_t first = static_cast<int32_t>(x0), len = static_cast<int32_t>(x1 - x0);
+        const TWalk m = WalkFrom(rot_, mw, mh, first, y, &mask, nullptr);
+        const bool pictureFits = picture.Bits != nullptr && picture.BytesPerPixel >= 3 && picture.Width == mw &&
+                                 picture.Height == mh;
+        const TWalk pic = pictureFits ? WalkFrom(rot_, picture.Width, picture.Height, first, y, &picture, nullptr)
+                                      : TWalk{};
+        const uint8_t* plane = game.ReliefMaps.ShadePlane(rot_);
+        const TWalk shade = plane != nullptr ? WalkFrom(rot_, game.ReliefMaps.ShadeW, game.ReliefMaps.ShadeH, first,
+                                                        y, nullptr, plane)
+                                             : TWalk{};
+        const uint8_t id = piece_->MaskId;
+        const size_t base = static_cast<size_t>(x0 - x);
+        for (int32_t i = 0; i < len; ++i) {
+            const uint8_t* mp = m.At + m.Step * i;
+            if (mp[0] != id) continue;
+            const size_t k = base + static_cast<size_t>(i);
+            row.Kind[k] = kRowPiece;
+            if (pictureFits) std::memcpy(&row.Colour[3 * k], pic.At + pic.Step * i, 3);
+            else std::memset(&row.Colour[3 * k], 0, 3);
+            row.Shade[k] = rot_ == 0 ? mp[2] : plane != nullptr ? shade.At[shade.Step * i] : kMaskFlatShade;
         }
-        if (!hasMap || px >= map.Width || bits == 0) continue;
-        const int32_t mx = static_cast<int32_t>(px);
-        if ((ReliefEdgeWord(map, mx, y) & bits) != bits) continue;
-        row.Kind[i] = static_cast<uint8_t>(ReliefStepField(ReliefStepWord(map, mx, y), piece_->EdgeSlot));
+    }
+    if (band_ == nullptr) return;
+    const TReliefBand& b = *band_;
+    const int64_t r = int64_t{y} - b.OwnY;
+    if (r < 0 || r >= b.BandH) return;
+    for (uint32_t k = b.RowRun[static_cast<size_t>(r)]; k < b.RowRun[static_cast<size_t>(r) + 1]; ++k) {
+        const TReliefBand::TRun& run = b.Runs[k];
+        const int64_t rx0 = std::max<int64_t>(int64_t{b.OwnX} + run.X, x);
+        const int64_t rx1 = std::min<int64_t>(int64_t{b.OwnX} + run.X + run.Len, int64_t{x} + n);
+        for (int64_t px = rx0; px < rx1; ++px) {
+            const uint8_t step = b.Bytes[run.At + static_cast<size_t>(px - b.OwnX - run.X)] & kBandFieldMask;
+            if (step != 0) row.Kind[static_cast<size_t>(px - x)] = step;
+        }
     }
 }
 

@@ -54,6 +54,7 @@ private:
     const TPiece* piece_;
     int rot_;
     TPieceRect box_;
+    const TReliefBand* band_ = nullptr;  // null without a border in this turn
 };
 
 }  // namespace px
