@@ -77,7 +77,10 @@ struct TScratch {
     std::vector<uint8_t> Columns;   // the plane's columns as rows, for the odd turns
     std::vector<uint32_t> BandRows;           // one band as it is built
     std::vector<TReliefBand::TRun> BandRuns;
-    std::vector<uint8_t> BandBytes;
+    // The band's bytes as they are built: never more than its area, so
+    // room for that is made once and written without bounds checks.
+    std::unique_ptr<uint8_t[]> BandBytes;
+    size_t BandBytesRoom = 0;
 };
 
 void BlueRow(const uint8_t* src, uint8_t* dst, int32_t n, int32_t bpp) {
@@ -340,6 +343,10 @@ void ShadeRun(const uint8_t* centre, ptrdiff_t rowStep, int32_t n, uint8_t* red,
     }
 }
 
+// The turned shade planes are written a short row at a time, three planes
+// at once, far apart: asked for further ahead than the mask.
+constexpr int32_t kPlaneAheadRows = 8;
+
 // Every pixel of the piece gets 128 + its shade, zero included, so the
 // result never depends on what an earlier build left in the red byte.
 template <int Style>
@@ -353,8 +360,8 @@ void EmbossPiece(const TDib& mask, const TClip& c, const TScratch& s, TReliefMap
         const size_t at = static_cast<size_t>(c.Y + y) * static_cast<size_t>(maps.ShadeW) + static_cast<size_t>(c.X);
         for (size_t k = 0; k < 3; ++k) {
             turned[k] = maps.Shades[k] ? maps.Shades[k].get() + at : nullptr;
-            if (turned[k] != nullptr && y + kAheadRows < c.H)
-                PrefetchRow(turned[k] + static_cast<ptrdiff_t>(kAheadRows) * maps.ShadeW, c.W);
+            if (turned[k] != nullptr && y + kPlaneAheadRows < c.H)
+                PrefetchRow(turned[k] + static_cast<ptrdiff_t>(kPlaneAheadRows) * maps.ShadeW, c.W);
         }
         for (int32_t r = s.RowRuns[static_cast<size_t>(y)]; r < s.RowRuns[static_cast<size_t>(y) + 1]; ++r) {
             const int32_t a = s.Runs[2 * static_cast<size_t>(r)], b = s.Runs[2 * static_cast<size_t>(r) + 1];
@@ -459,11 +466,16 @@ void BuildBand(TReliefBand& band, const TOwnRuns& own, int32_t x, int32_t y, int
     uint8_t* shift = s.Shift.data();
     s.BandRows.assign(static_cast<size_t>(band.BandH) + 1, 0);
     s.BandRuns.clear();
-    s.BandBytes.clear();
+    const size_t area = static_cast<size_t>(band.BandW) * static_cast<size_t>(band.BandH);
+    if (s.BandBytesRoom < area) {
+        s.BandBytes.reset(new uint8_t[area]);
+        s.BandBytesRoom = area;
+    }
+    uint8_t* const bytes = s.BandBytes.get();
+    size_t used = 0;
     auto putBytes = [&](int32_t g0, int32_t g1) {
-        const size_t at = s.BandBytes.size();
-        s.BandBytes.resize(at + static_cast<size_t>(g1 - g0));
-        uint8_t* out = s.BandBytes.data() + at;
+        uint8_t* out = bytes + used;
+        used += static_cast<size_t>(g1 - g0);
         for (int32_t k = g0; k < g1; ++k) {
             const uint8_t v = shift[k];
             *out++ = v == 0xFF ? 0 : static_cast<uint8_t>(kBandReached | v);
@@ -479,29 +491,36 @@ void BuildBand(TReliefBand& band, const TOwnRuns& own, int32_t x, int32_t y, int
             TReliefBand::TRun& last = s.BandRuns.back();
             const int32_t lastEnd = last.X + last.Len;
             if (g0 - lastEnd < kRunGap) {
-                s.BandBytes.insert(s.BandBytes.end(), static_cast<size_t>(g0 - lastEnd), 0);
+                std::memset(bytes + used, 0, static_cast<size_t>(g0 - lastEnd));
+                used += static_cast<size_t>(g0 - lastEnd);
                 last.Len = g1 - last.X;
                 putBytes(g0, g1);
                 return;
             }
         }
-        s.BandRuns.push_back({g0, g1 - g0, static_cast<uint32_t>(s.BandBytes.size())});
+        s.BandRuns.push_back({g0, g1 - g0, static_cast<uint32_t>(used)});
         putBytes(g0, g1);
     };
     for (int32_t my = 0; my < band.BandH; ++my) {
         s.BandRows[static_cast<size_t>(my)] = static_cast<uint32_t>(s.BandRuns.size());
+        // The stretch the shifted rows cover, made empty first.
         int32_t lo = rowW, hi = 0;
-        for (int32_t a = woodWidth; a >= 1; --a) {
+        const int32_t aMax = std::min(woodWidth, my), aMin = std::max(1, my - own.H + 1);
+        for (int32_t a = aMax; a >= aMin; --a) {
             const int32_t row = my - a;
-            if (row < 0 || row >= own.H) continue;
             const int32_t r0 = own.RowRuns[static_cast<size_t>(row)], r1 = own.RowRuns[static_cast<size_t>(row) + 1];
             if (r0 == r1) continue;
-            if (hi <= lo) std::memset(shift, 0xFF, static_cast<size_t>(rowW));
-            for (int32_t r = r0; r < r1; ++r) {
+            lo = std::min(lo, own.Runs[2 * static_cast<size_t>(r0)] + a);
+            hi = std::max(hi, own.Runs[2 * static_cast<size_t>(r1) - 1] + a);
+        }
+        if (hi <= lo) continue;
+        std::memset(shift + lo, 0xFF, static_cast<size_t>(hi - lo));
+        for (int32_t a = aMax; a >= aMin; --a) {
+            const int32_t row = my - a;
+            for (int32_t r = own.RowRuns[static_cast<size_t>(row)]; r < own.RowRuns[static_cast<size_t>(row) + 1]; ++r) {
                 const int32_t x0 = own.Runs[2 * static_cast<size_t>(r)] + a;
                 const int32_t x1 = own.Runs[2 * static_cast<size_t>(r) + 1] + a;
                 std::memset(shift + x0, a, static_cast<size_t>(x1 - x0));
-                lo = std::min(lo, x0), hi = std::max(hi, x1);
             }
         }
         hi = std::min(hi, band.BandW);
@@ -521,7 +540,7 @@ void BuildBand(TReliefBand& band, const TOwnRuns& own, int32_t x, int32_t y, int
     s.BandRows[static_cast<size_t>(band.BandH)] = static_cast<uint32_t>(s.BandRuns.size());
     band.RowRun.assign(s.BandRows.begin(), s.BandRows.end());
     band.Runs.assign(s.BandRuns.begin(), s.BandRuns.end());
-    band.Bytes.assign(s.BandBytes.begin(), s.BandBytes.end());
+    band.Bytes.assign(bytes, bytes + used);
 }
 
 // A neighbour of a piece in its own group, taken once even when it fills
@@ -606,38 +625,103 @@ TEdgeReach ReliefReach(TGameState& game, int rot, int32_t piece, int32_t x, int3
     return reach;
 }
 
+namespace {
+
+// The mask ids along turned row y, columns x .. x + n - 1 (inside the
+// turned mask): read through the turn, 0 in the strips.
+void TurnedMaskRow(const TDib& mask, int rot, int32_t x, int32_t y, int32_t n, uint8_t* out) {
+    const int32_t w0 = mask.Width - kMaskStrip, h0 = mask.Height - kMaskStrip;
+    int32_t px, py, qx, qy;
+    UnturnPoint(rot, w0, h0, x, y, px, py);
+    UnturnPoint(rot, w0, h0, x + 1, y, qx, qy);
+    const int32_t dx = qx - px, dy = qy - py;
+    const uint8_t* top = DibScanLine(mask, 0);
+    for (int32_t i = 0; i < n; ++i, px += dx, py += dy)
+        out[i] = px >= 0 && py >= 0 && px < w0 && py < h0
+                     ? top[static_cast<ptrdiff_t>(px) * mask.BytesPerPixel - static_cast<ptrdiff_t>(py) * mask.Stride]
+                     : 0;
+}
+
+// A neighbour's side of the rule along one row of the piece's band: where
+// it lies itself, and its band runs of the row, walked left to right.
+struct TRowOfOther {
+    TReliefBand* Band = nullptr;
+    uint8_t Id = 0;
+    bool OwnRow = false;
+    uint32_t K = 0, End = 0;
+
+    void Start(int32_t y) {
+        const TReliefBand& b = *Band;
+        OwnRow = y >= b.OwnY && int64_t{y} < int64_t{b.OwnY} + b.OwnH;
+        const int64_t row = int64_t{y} - b.OwnY;
+        if (row >= 0 && row < b.BandH) {
+            K = b.RowRun[static_cast<size_t>(row)];
+            End = b.RowRun[static_cast<size_t>(row) + 1];
+        } else {
+            K = End = 0;
+        }
+    }
+    // Whether it reaches x (not left of the last x asked) and its band byte
+    // there (null where it lies itself).
+    bool Reach(int32_t x, uint8_t blue, uint8_t*& byte) {
+        TReliefBand& b = *Band;
+        byte = nullptr;
+        if (OwnRow && blue == Id && x >= b.OwnX && int64_t{x} < int64_t{b.OwnX} + b.OwnW) return true;
+        while (K < End && int64_t{x} >= int64_t{b.OwnX} + b.Runs[K].X + b.Runs[K].Len) ++K;
+        if (K == End || x < b.OwnX + b.Runs[K].X) return false;
+        uint8_t* at = &b.Bytes[b.Runs[K].At + static_cast<size_t>(x - b.OwnX - b.Runs[K].X)];
+        if (*at == 0) return false;
+        byte = at;
+        return true;
+    }
+};
+
+}  // namespace
+
 void ApplyJoinRule(TGameState& game, int rot, int32_t piece, const int32_t* nbs, int count) {
-    if (!game.ReliefMaps.HasBorder(rot) || count <= 0) return;
+    if (!game.ReliefMaps.HasBorder(rot) || count <= 0 || count > 8) return;
     auto& bands = game.ReliefMaps.Bands[static_cast<size_t>(rot)];
     // The table may have changed size since the build.
     if (piece < 0 || static_cast<size_t>(piece) >= bands.size()) return;
     for (int q = 0; q < count; ++q)
         if (nbs[q] < 0 || static_cast<size_t>(nbs[q]) >= bands.size()) return;
+    const TDib& mask = game.ImageSlots[IS_MASK];
+    if (mask.Bits == nullptr || mask.BytesPerPixel < 3) return;
     TReliefBand& pb = bands[static_cast<size_t>(piece)];
+    std::array<TRowOfOther, 8> others;
+    for (int q = 0; q < count; ++q) {
+        others[static_cast<size_t>(q)].Band = &bands[static_cast<size_t>(nbs[q])];
+        others[static_cast<size_t>(q)].Id = game.Pieces[static_cast<size_t>(nbs[q])].MaskId;
+    }
+    std::vector<uint8_t> blue(static_cast<size_t>(std::max(pb.BandW, 1)));
     // Where the piece reaches shifted: a is its field, read once per pixel.
     for (int32_t row = 0; row < pb.BandH; ++row) {
+        const uint32_t k0 = pb.RowRun[static_cast<size_t>(row)], k1 = pb.RowRun[static_cast<size_t>(row) + 1];
+        if (k0 == k1) continue;
         const int32_t y = pb.OwnY + row;
-        for (uint32_t k = pb.RowRun[static_cast<size_t>(row)]; k < pb.RowRun[static_cast<size_t>(row) + 1]; ++k) {
+        for (int q = 0; q < count; ++q) others[static_cast<size_t>(q)].Start(y);
+        for (uint32_t k = k0; k < k1; ++k) {
             const TReliefBand::TRun run = pb.Runs[k];
+            const int32_t x0 = pb.OwnX + run.X;
+            TurnedMaskRow(mask, rot, x0, y, run.Len, blue.data());
             for (int32_t i = 0; i < run.Len; ++i) {
                 uint8_t& pByte = pb.Bytes[run.At + static_cast<size_t>(i)];
                 if (pByte == 0) continue;
-                const int32_t x = pb.OwnX + run.X + i;
                 const uint32_t a = pByte & kBandFieldMask;
                 for (int q = 0; q < count; ++q) {
-                    const TEdgeReach r = ReliefReach(game, rot, nbs[q], x, y);
-                    if (!r.Reached) continue;
-                    const uint32_t b = r.Field();
+                    uint8_t* qByte = nullptr;
+                    if (!others[static_cast<size_t>(q)].Reach(x0 + i, blue[static_cast<size_t>(i)], qByte)) continue;
+                    const uint32_t b = qByte != nullptr ? (*qByte & kBandFieldMask) : 0u;
                     if (a != 0 && (b == 0 || b < a))
                         pByte = kBandReached;
                     else if ((a != 0 && a < b) || (a == 0 && b > 0))
-                        *r.Band = kBandReached;
+                        *qByte = kBandReached;
                 }
             }
         }
     }
     // Where the piece lies itself (a = 0): a neighbour's border there goes.
-    const TPiece& p = game.Pieces[static_cast<size_t>(piece)];
+    const uint8_t id = game.Pieces[static_cast<size_t>(piece)].MaskId;
     for (int q = 0; q < count; ++q) {
         TReliefBand& qb = bands[static_cast<size_t>(nbs[q])];
         for (int32_t row = 0; row < qb.BandH; ++row) {
@@ -645,13 +729,16 @@ void ApplyJoinRule(TGameState& game, int rot, int32_t piece, const int32_t* nbs,
             if (y < pb.OwnY || int64_t{y} >= int64_t{pb.OwnY} + pb.OwnH) continue;
             for (uint32_t k = qb.RowRun[static_cast<size_t>(row)]; k < qb.RowRun[static_cast<size_t>(row) + 1]; ++k) {
                 const TReliefBand::TRun run = qb.Runs[k];
-                for (int32_t i = 0; i < run.Len; ++i) {
-                    uint8_t& qByte = qb.Bytes[run.At + static_cast<size_t>(i)];
-                    if ((qByte & kBandFieldMask) == 0) continue;
-                    const int32_t x = qb.OwnX + run.X + i;
-                    if (x < pb.OwnX || int64_t{x} >= int64_t{pb.OwnX} + pb.OwnW) continue;
-                    if (TurnedMaskBlue(game, rot, x, y) == p.MaskId) qByte = kBandReached;
-                }
+                // The part of the run over the piece's own box.
+                const int32_t x0 = std::max(qb.OwnX + run.X, pb.OwnX);
+                const int32_t x1 = static_cast<int32_t>(
+                    std::min<int64_t>(int64_t{qb.OwnX} + run.X + run.Len, int64_t{pb.OwnX} + pb.OwnW));
+                if (x0 >= x1) continue;
+                if (blue.size() < static_cast<size_t>(x1 - x0)) blue.resize(static_cast<size_t>(x1 - x0));
+                TurnedMaskRow(mask, rot, x0, y, x1 - x0, blue.data());
+                uint8_t* bytes = &qb.Bytes[run.At + static_cast<size_t>(x0 - qb.OwnX - run.X)];
+                for (int32_t i = 0; i < x1 - x0; ++i)
+                    if ((bytes[i] & kBandFieldMask) != 0 && blue[static_cast<size_t>(i)] == id) bytes[i] = kBandReached;
             }
         }
     }
