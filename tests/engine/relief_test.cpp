@@ -438,6 +438,59 @@ TEST(ReliefBorderTest, TouchingPiecesNeverShareASlot) {
     EXPECT_EQ(EdgeSlotFor(j, 51), kFrameEdgeSlot);
 }
 
+// Small pieces two columns apart share a slot, and where both their knobs
+// reach into the piece between, their borders can meet. Each must still
+// draw only its own border: its smallest shift where it reaches, nothing
+// where it does not (one map per turn with one field per slot would let a
+// loose piece show the other's shadow beside its knob).
+TEST(ReliefBorderTest, PiecesSharingASlotDrawOnlyTheirOwnBorders) {
+    TGameState g;
+    TJigParams& j = g.JigP;
+    ASSERT_TRUE(testlevels::ApplyLevel(j, 260, 190, 0, 3, 0));
+    g.Pieces.assign(static_cast<size_t>(j.TotalTileNum) + 1, TPiece{});
+    TRandom rng(77);
+    TCutResources res;
+    res.ShapeDataPath = PARVEX_SHAPE_DATA_FILE;
+    ASSERT_FALSE(CutJigsaw(g, rng, res, SilentHost()).Failed);
+    j.Rotate = 1;
+    for (int32_t i = 0; i < j.TotalTileNum; ++i) g.Pieces[static_cast<size_t>(i)].Group = i;
+    TReliefOptions o = Options(0, 2);
+    BuildReliefMaps(g, o, SilentHost());
+    const int32_t ww = o.WoodWidth;
+    int64_t shared = 0;
+    TPieceRow row;
+    for (int r = 0; r < 4; ++r) {
+        SCOPED_TRACE(r);
+        const testing::TTurnedMask turned(g, r);
+        const TDib& m = turned.Dib();
+        std::vector<uint16_t> slots(static_cast<size_t>(m.Width) * static_cast<size_t>(m.Height));
+        for (int32_t i = 0; i < j.TotalTileNum; ++i) {
+            const TPiece& p = g.Pieces[static_cast<size_t>(i)];
+            const TPieceRect box = GetPieceRectForRotation(j, p, r);
+            auto own = [&](int32_t x, int32_t y) {
+                return x >= box.X && y >= box.Y && x < box.X + box.W && y < box.Y + box.H && Blue(m, x, y) == p.MaskId;
+            };
+            const TPiecePixels pixels(g, i, r);
+            for (int32_t y = box.Y; y < std::min(box.Y + box.H + ww, m.Height); ++y) {
+                const int32_t n = std::min(box.W + ww, m.Width - box.X);
+                pixels.ReadRow(box.X, y, n, row);
+                for (int32_t k = 0; k < n; ++k) {
+                    const int32_t x = box.X + k;
+                    uint8_t want = own(x, y) ? kRowPiece : kRowClear;
+                    for (int32_t a = 1; a <= ww && want == kRowClear; ++a)
+                        if (own(x - a, y - a)) want = static_cast<uint8_t>(a);
+                    ASSERT_EQ(row.Kind[static_cast<size_t>(k)], want) << "piece " << i << " at " << x << "," << y;
+                    if (want == kRowClear) continue;
+                    uint16_t& at = slots[static_cast<size_t>(y) * static_cast<size_t>(m.Width) + static_cast<size_t>(x)];
+                    shared += (at & p.EdgeBits) != 0;
+                    at = static_cast<uint16_t>(at | p.EdgeBits);
+                }
+            }
+        }
+    }
+    EXPECT_GT(shared, 0);  // the cut does have such meetings
+}
+
 // A damaged saved game: boxes reaching out of the mask, and a mask shorter
 // than the picture says. The build stays inside both and still does the
 // rest of the pieces as before.
