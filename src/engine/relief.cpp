@@ -860,6 +860,26 @@ void ResetMaskRelief(const TDib& mask) {
     }
 }
 
+int64_t ReliefMemoryNeed(const TJigParams& jig, const TReliefOptions& relief) {
+    const int64_t w = std::max(jig.ImageW, 0), h = std::max(jig.ImageH, 0);
+    const bool emboss = HasEmboss(relief.EmbossStyle);
+    const int64_t woodWidth = WoodWidthFor(relief.WoodStyle);
+    if (!emboss && woodWidth == 0) return 0;
+    const int64_t turns = jig.Rotate ? 4 : 1;
+    const int64_t mask = (w + kMaskStrip) * (h + kMaskStrip);
+    int64_t need = 0;
+    if (emboss && jig.Rotate) need += 3 * w * h;
+    if (woodWidth > 0) {
+        const int64_t tile = std::max(jig.TileS, 8);
+        const int64_t pieces = std::max(jig.TotalTileNum, 0) + 1;
+        need += turns * (16 * woodWidth * w * h / tile + pieces * static_cast<int64_t>(sizeof(TReliefBand)));
+    }
+    // Scratch: the mask's ids, and a piece's plane and its transpose, as
+    // large as the picture for a frame piece.
+    need += mask + (HasFramePiece(jig) ? 2 * w * h : 0);
+    return need;
+}
+
 void FreeReliefMaps(TGameState& game) {
     game.ReliefMaps.Clear();
     for (int r = 0; r < 4; ++r) FreeMemoryMap(game.ImageSlots[IS_EDGES + r]);

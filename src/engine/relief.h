@@ -84,6 +84,13 @@ TEdgeReach ReliefReach(TGameState& game, int rot, int32_t piece, int32_t x, int3
 // meet.
 void ApplyJoinRule(TGameState& game, int rot, int32_t piece, const int32_t* nbs, int count);
 
+// What building the relief of a level at its played size holds at its
+// peak, in bytes, for a memory check before anything is made: the turned
+// shades, the borders (they grow with the pieces' outlines: about
+// 16 * WoodWidth bytes a pixel of picture over TileS per turn, above what
+// real cuts need) and the build's own scratch.
+int64_t ReliefMemoryNeed(const TJigParams& jig, const TReliefOptions& relief);
+
 // Forgets the relief of every turn.
 void FreeReliefMaps(TGameState& game);
 uint8_t ClampShade(int32_t value);

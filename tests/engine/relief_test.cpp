@@ -491,6 +491,36 @@ TEST(ReliefBorderTest, PiecesSharingASlotDrawOnlyTheirOwnBorders) {
     EXPECT_GT(shared, 0);  // the cut does have such meetings
 }
 
+// The memory check before an open counts on the estimate covering what a
+// build keeps, on small and large pieces of every kind of cut.
+TEST(ReliefBuildTest, MemoryNeedCoversWhatABuildKeeps) {
+    for (uint8_t shape : {uint8_t{0}, uint8_t{3}, uint8_t{6}})
+        for (uint8_t border : {uint8_t{0}, uint8_t{3}})
+            for (int32_t level : {0, 6, 13}) {
+                TGameState g;
+                TJigParams& j = g.JigP;
+                if (!testlevels::ApplyLevel(j, 300, 220, level, shape, border)) continue;
+                SCOPED_TRACE(::testing::Message() << "shape " << int{shape} << " border " << int{border} << " level "
+                                                  << level);
+                g.Pieces.assign(static_cast<size_t>(j.TotalTileNum) + 1, TPiece{});
+                TRandom rng(5u + level);
+                TCutResources res;
+                res.ShapeDataPath = PARVEX_SHAPE_DATA_FILE;
+                ASSERT_FALSE(CutJigsaw(g, rng, res, SilentHost()).Failed);
+                j.Rotate = 1;
+                for (int32_t i = 0; i < j.TotalTileNum; ++i) g.Pieces[static_cast<size_t>(i)].Group = i;
+                TReliefOptions o = Options(3, 2);
+                BuildReliefMaps(g, o, SilentHost());
+                EXPECT_LE(static_cast<int64_t>(g.ReliefMaps.Footprint()), ReliefMemoryNeed(j, o));
+            }
+    TJigParams j;
+    j.ImageW = 400;
+    j.ImageH = 300;
+    EXPECT_EQ(ReliefMemoryNeed(j, Options(0, 0)), 0);
+    j.Rotate = 1;
+    EXPECT_GE(ReliefMemoryNeed(j, Options(1, 0)), 3 * 400 * 300);  // the turned shades
+}
+
 // A damaged saved game: boxes reaching out of the mask, and a mask shorter
 // than the picture says. The build stays inside both and still does the
 // rest of the pieces as before.
