@@ -254,8 +254,10 @@ struct TShadeTerms {
     TBytes Axis, Near1, Near2, Far1, Far2;  // Near: up-left minus down-right; Far: up-right minus down-left
 };
 
+// The weighted sum of the terms, before its sign is turned: the shade is
+// Finish(-sum). A half turn negates every term, so it gives Finish(sum).
 template <int Style, int Half>
-inline TShadeBytes ShadeHalf(const TShadeTerms& t) {
+inline TShorts WeightedSum(const TShadeTerms& t) {
     constexpr TEmbossStyle st = kEmbossStyles[Style];
     constexpr int R = st.R;
     constexpr int g0 = DiagonalGain(R, 0), g1 = DiagonalGain(R, 1);
@@ -265,7 +267,10 @@ inline TShadeBytes ShadeHalf(const TShadeTerms& t) {
     if constexpr (g1 != 0)
         sum += Widen<Half>(t.Near2) * static_cast<int16_t>(st.W[4] * g1) +
                Widen<Half>(t.Far2) * static_cast<int16_t>(st.W[5] * g1);
-    sum = -sum;
+    return sum;
+}
+
+inline TShadeBytes Finish(TShorts sum) {
     // Divide by 128 truncating toward zero, then keep within +-127.
     TShorts e = (sum + ((sum >> 15) & 127)) >> 7;
     e = e > 127 ? 127 : e;
@@ -310,12 +315,6 @@ void ShadeRun(const uint8_t* centre, ptrdiff_t rowStep, int32_t n, uint8_t* red,
         t.Near2 = (ul & Load16(c + 2 * (up - 1))) - (dr & Load16(c + 2 * (down + 1)));
         t.Far2 = (ur & Load16(c + 2 * (up + 1))) - (dl & Load16(c + 2 * (down - 1)));
         const int32_t m = std::min(kShadeLanes, n - x0);
-        uint8_t shade[kShadeLanes];
-        auto shadeOf = [&shade](const TShadeTerms& terms) {
-            const TShadeBytes lo = ShadeHalf<Style, 0>(terms), hi = ShadeHalf<Style, 1>(terms);
-            std::memcpy(shade, &lo, sizeof lo);
-            std::memcpy(shade + sizeof lo, &hi, sizeof hi);
-        };
         const TBytes axis1 = downward + left - upward - right;
         // Deep inside a piece every term cancels: flat in every turn. Most
         // of a piece is, so the products are skipped there.
@@ -323,23 +322,32 @@ void ShadeRun(const uint8_t* centre, ptrdiff_t rowStep, int32_t n, uint8_t* red,
         uint64_t anyWords[2];
         std::memcpy(anyWords, &any, sizeof any);
         const bool flat = (anyWords[0] | anyWords[1]) == 0;
-        if (flat) std::memset(shade, kMaskFlatShade, sizeof shade);
-        else shadeOf(t);
         uint8_t* out = red + static_cast<ptrdiff_t>(x0) * bpp;
-        for (int32_t i = 0; i < m; ++i) out[static_cast<ptrdiff_t>(i) * bpp] = shade[i];
-        if (!allTurns) continue;
         if (flat) {
-            for (uint8_t* plane : turned) std::memset(plane + x0, kMaskFlatShade, static_cast<size_t>(m));
+            for (int32_t i = 0; i < m; ++i) out[static_cast<ptrdiff_t>(i) * bpp] = kMaskFlatShade;
+            if (allTurns)
+                for (uint8_t* plane : turned) std::memset(plane + x0, kMaskFlatShade, static_cast<size_t>(m));
             continue;
         }
+        // Turn 1's terms; turns 2 and 3 are turns 0 and 1 negated.
         const TShadeTerms t1{axis1, -t.Far1, -t.Far2, t.Near1, t.Near2};
-        const TShadeTerms t2{-t.Axis, -t.Near1, -t.Near2, -t.Far1, -t.Far2};
-        const TShadeTerms t3{-axis1, t.Far1, t.Far2, -t.Near1, -t.Near2};
-        const TShadeTerms* terms[3] = {&t1, &t2, &t3};
-        for (int k = 0; k < 3; ++k) {
-            shadeOf(*terms[k]);
-            std::memcpy(turned[static_cast<size_t>(k)] + x0, shade, static_cast<size_t>(m));
-        }
+        const TShorts lo0 = WeightedSum<Style, 0>(t), hi0 = WeightedSum<Style, 1>(t);
+        uint8_t shade[kShadeLanes];
+        auto put = [&shade](TShorts lo, TShorts hi) {
+            const TShadeBytes a = Finish(lo), b = Finish(hi);
+            std::memcpy(shade, &a, sizeof a);
+            std::memcpy(shade + sizeof a, &b, sizeof b);
+        };
+        put(-lo0, -hi0);
+        for (int32_t i = 0; i < m; ++i) out[static_cast<ptrdiff_t>(i) * bpp] = shade[i];
+        if (!allTurns) continue;
+        const TShorts lo1 = WeightedSum<Style, 0>(t1), hi1 = WeightedSum<Style, 1>(t1);
+        put(-lo1, -hi1);
+        std::memcpy(turned[0] + x0, shade, static_cast<size_t>(m));
+        put(lo0, hi0);
+        std::memcpy(turned[1] + x0, shade, static_cast<size_t>(m));
+        put(lo1, hi1);
+        std::memcpy(turned[2] + x0, shade, static_cast<size_t>(m));
     }
 }
 
@@ -473,34 +481,6 @@ void BuildBand(TReliefBand& band, const TOwnRuns& own, int32_t x, int32_t y, int
     }
     uint8_t* const bytes = s.BandBytes.get();
     size_t used = 0;
-    auto putBytes = [&](int32_t g0, int32_t g1) {
-        uint8_t* out = bytes + used;
-        used += static_cast<size_t>(g1 - g0);
-        for (int32_t k = g0; k < g1; ++k) {
-            const uint8_t v = shift[k];
-            *out++ = v == 0xFF ? 0 : static_cast<uint8_t>(kBandReached | v);
-        }
-    };
-    // Adds the band pixels of shift[g0 .. g1) as a run, joined to the row's
-    // last run when only a few pixels lie between.
-    auto addGap = [&](int32_t g0, int32_t g1, size_t rowFirstRun) {
-        while (g0 < g1 && shift[g0] == 0xFF) ++g0;
-        while (g1 > g0 && shift[g1 - 1] == 0xFF) --g1;
-        if (g0 >= g1) return;
-        if (s.BandRuns.size() > rowFirstRun) {
-            TReliefBand::TRun& last = s.BandRuns.back();
-            const int32_t lastEnd = last.X + last.Len;
-            if (g0 - lastEnd < kRunGap) {
-                std::memset(bytes + used, 0, static_cast<size_t>(g0 - lastEnd));
-                used += static_cast<size_t>(g0 - lastEnd);
-                last.Len = g1 - last.X;
-                putBytes(g0, g1);
-                return;
-            }
-        }
-        s.BandRuns.push_back({g0, g1 - g0, static_cast<uint32_t>(used)});
-        putBytes(g0, g1);
-    };
     for (int32_t my = 0; my < band.BandH; ++my) {
         s.BandRows[static_cast<size_t>(my)] = static_cast<uint32_t>(s.BandRuns.size());
         // The stretch the shifted rows cover, made empty first.
@@ -527,15 +507,36 @@ void BuildBand(TReliefBand& band, const TOwnRuns& own, int32_t x, int32_t y, int
         if (hi <= lo) continue;
         const size_t rowFirstRun = s.BandRuns.size();
         int32_t from = lo;
-        if (my < own.H) {
-            for (int32_t r = own.RowRuns[static_cast<size_t>(my)]; r < own.RowRuns[static_cast<size_t>(my) + 1]; ++r) {
-                const int32_t o0 = own.Runs[2 * static_cast<size_t>(r)], o1 = own.Runs[2 * static_cast<size_t>(r) + 1];
-                if (o0 > from) addGap(from, std::min(o0, hi), rowFirstRun);
-                from = std::max(from, o1);
-                if (from >= hi) break;
+        const int32_t r0 = my < own.H ? own.RowRuns[static_cast<size_t>(my)] : 0;
+        const int32_t r1 = my < own.H ? own.RowRuns[static_cast<size_t>(my) + 1] : 0;
+        for (int32_t r = r0; from < hi; ++r) {
+            // The gap before own run r (or the rest of the stretch).
+            int32_t g0 = from, g1 = hi;
+            if (r < r1) {
+                g1 = std::min(own.Runs[2 * static_cast<size_t>(r)], hi);
+                from = std::max(from, own.Runs[2 * static_cast<size_t>(r) + 1]);
+            } else {
+                from = hi;
             }
+            while (g0 < g1 && shift[g0] == 0xFF) ++g0;
+            while (g1 > g0 && shift[g1 - 1] == 0xFF) --g1;
+            if (g0 >= g1) continue;
+            // A run of band pixels, joined to the row's last run when only
+            // a few pixels lie between (their bytes 0: not reached).
+            if (s.BandRuns.size() > rowFirstRun && g0 - (s.BandRuns.back().X + s.BandRuns.back().Len) < kRunGap) {
+                TReliefBand::TRun& last = s.BandRuns.back();
+                const int32_t lastEnd = last.X + last.Len;
+                std::memset(bytes + used, 0, static_cast<size_t>(g0 - lastEnd));
+                used += static_cast<size_t>(g0 - lastEnd);
+                last.Len = g1 - last.X;
+            } else {
+                s.BandRuns.push_back({g0, g1 - g0, static_cast<uint32_t>(used)});
+            }
+            uint8_t* __restrict out = bytes + used;
+            const uint8_t* __restrict in = shift + g0;
+            for (int32_t k = 0; k < g1 - g0; ++k) out[k] = in[k] == 0xFF ? 0 : static_cast<uint8_t>(kBandReached | in[k]);
+            used += static_cast<size_t>(g1 - g0);
         }
-        if (from < hi) addGap(from, hi, rowFirstRun);
     }
     s.BandRows[static_cast<size_t>(band.BandH)] = static_cast<uint32_t>(s.BandRuns.size());
     band.RowRun.assign(s.BandRows.begin(), s.BandRows.end());
