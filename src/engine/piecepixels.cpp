@@ -69,24 +69,34 @@ void TPiecePixels::ReadRow(int32_t x, int32_t y, int32_t n, TPieceRow& row) cons
     if (rowInside && x0 < x1) {
         const int32_t first = static_cast<int32_t>(x0), len = static_cast<int32_t>(x1 - x0);
         const TWalk m = WalkFrom(rot_, mw, mh, first, y, &mask, nullptr);
-        const bool pictureFits = picture.Bits != nullptr && picture.BytesPerPixel >= 3 && picture.Width == mw &&
-                                 picture.Height == mh;
-        const TWalk pic = pictureFits ? WalkFrom(rot_, picture.Width, picture.Height, first, y, &picture, nullptr)
-                                      : TWalk{};
-        const uint8_t* plane = game.ReliefMaps.ShadePlane(rot_);
-        const TWalk shade = plane != nullptr ? WalkFrom(rot_, game.ReliefMaps.ShadeW, game.ReliefMaps.ShadeH, first,
-                                                        y, nullptr, plane)
-                                             : TWalk{};
+        // Colour and shade walk beside the mask; where there is nothing to
+        // read they stand still on a fixed value.
+        static constexpr uint8_t kNoColour[3] = {0, 0, 0};
+        static constexpr uint8_t kFlat = kMaskFlatShade;
+        TWalk pic{kNoColour, 0};
+        if (picture.Bits != nullptr && picture.BytesPerPixel >= 3 && picture.Width == mw && picture.Height == mh)
+            pic = WalkFrom(rot_, mw, mh, first, y, &picture, nullptr);
+        TWalk shade{&kFlat, 0};
+        if (rot_ == 0) {
+            shade = {m.At + 2, m.Step};  // turn 0 keeps its shade in the mask's red byte
+        } else if (const uint8_t* plane = game.ReliefMaps.ShadePlane(rot_)) {
+            shade = WalkFrom(rot_, game.ReliefMaps.ShadeW, game.ReliefMaps.ShadeH, first, y, nullptr, plane);
+        }
         const uint8_t id = piece_->MaskId;
         const size_t base = static_cast<size_t>(x0 - x);
-        for (int32_t i = 0; i < len; ++i) {
-            const uint8_t* mp = m.At + m.Step * i;
-            if (mp[0] != id) continue;
-            const size_t k = base + static_cast<size_t>(i);
-            row.Kind[k] = kRowPiece;
-            if (pictureFits) std::memcpy(&row.Colour[3 * k], pic.At + pic.Step * i, 3);
-            else std::memset(&row.Colour[3 * k], 0, 3);
-            row.Shade[k] = rot_ == 0 ? mp[2] : plane != nullptr ? shade.At[shade.Step * i] : kMaskFlatShade;
+        uint8_t* kind = row.Kind.data() + base;
+        uint8_t* colour = row.Colour.data() + 3 * base;
+        uint8_t* shades = row.Shade.data() + base;
+        const uint8_t* mp = m.At;
+        const uint8_t* pp = pic.At;
+        const uint8_t* sp = shade.At;
+        for (int32_t i = 0; i < len; ++i, mp += m.Step, pp += pic.Step, sp += shade.Step) {
+            if (*mp != id) continue;
+            kind[i] = kRowPiece;
+            colour[3 * i] = pp[0];
+            colour[3 * i + 1] = pp[1];
+            colour[3 * i + 2] = pp[2];
+            shades[i] = *sp;
         }
     }
     if (band_ == nullptr) return;

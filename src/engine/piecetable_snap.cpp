@@ -1,5 +1,5 @@
 // The drop: snapping the held group onto fitting neighbours, joining the
-// groups, clearing the seams in the join-edge maps and the join star.
+// groups, clearing the seams in the join edges and the join star.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>

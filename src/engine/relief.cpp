@@ -171,7 +171,7 @@ void ListRuns(const uint8_t* row, int32_t w, std::vector<int32_t>& runs) {
     }
 }
 
-// Rows of a piece lie a whole plane, mask or map row apart, too far for the
+// Rows of a piece lie a whole plane or mask row apart, too far for the
 // processor to guess; the row kAheadRows below is asked for while this one
 // is worked.
 constexpr int32_t kAheadRows = 3;
