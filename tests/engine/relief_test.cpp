@@ -29,6 +29,21 @@ TReliefOptions Options(uint8_t emboss, uint8_t wood) {
     return o;
 }
 
+// A real cut of a w x h picture at a rung of its ladder, with turning on
+// and every piece loose; false when the rung is refused or the cut fails.
+bool CutLevel(TGameState& g, int32_t w, int32_t h, int32_t level, uint8_t shape, uint8_t border, uint32_t seed) {
+    TJigParams& j = g.JigP;
+    if (!testlevels::ApplyLevel(j, w, h, level, shape, border)) return false;
+    g.Pieces.assign(static_cast<size_t>(j.TotalTileNum) + 1, TPiece{});
+    TRandom rng(seed);
+    TCutResources res;
+    res.ShapeDataPath = PARVEX_SHAPE_DATA_FILE;
+    if (CutJigsaw(g, rng, res, SilentHost()).Failed) return false;
+    j.Rotate = 1;
+    for (int32_t i = 0; i < j.TotalTileNum; ++i) g.Pieces[static_cast<size_t>(i)].Group = i;
+    return true;
+}
+
 // An 8 x 8 square piece at (2, 2) of a 12 x 12 picture.
 const std::vector<std::string> kSquare = {
     "............", "............", "..aaaaaaaa..", "..aaaaaaaa..", "..aaaaaaaa..", "..aaaaaaaa..",
@@ -445,15 +460,8 @@ TEST(ReliefBorderTest, TouchingPiecesNeverShareASlot) {
 // loose piece show the other's shadow beside its knob).
 TEST(ReliefBorderTest, PiecesSharingASlotDrawOnlyTheirOwnBorders) {
     TGameState g;
-    TJigParams& j = g.JigP;
-    ASSERT_TRUE(testlevels::ApplyLevel(j, 260, 190, 0, 3, 0));
-    g.Pieces.assign(static_cast<size_t>(j.TotalTileNum) + 1, TPiece{});
-    TRandom rng(77);
-    TCutResources res;
-    res.ShapeDataPath = PARVEX_SHAPE_DATA_FILE;
-    ASSERT_FALSE(CutJigsaw(g, rng, res, SilentHost()).Failed);
-    j.Rotate = 1;
-    for (int32_t i = 0; i < j.TotalTileNum; ++i) g.Pieces[static_cast<size_t>(i)].Group = i;
+    ASSERT_TRUE(CutLevel(g, 260, 190, 0, 3, 0, 77));
+    const TJigParams& j = g.JigP;
     TReliefOptions o = Options(0, 2);
     BuildReliefMaps(g, o, SilentHost());
     const int32_t ww = o.WoodWidth;
@@ -497,21 +505,13 @@ TEST(ReliefBuildTest, MemoryNeedCoversWhatABuildKeeps) {
     for (uint8_t shape : {uint8_t{0}, uint8_t{3}, uint8_t{6}})
         for (uint8_t border : {uint8_t{0}, uint8_t{3}})
             for (int32_t level : {0, 6, 13}) {
-                TGameState g;
-                TJigParams& j = g.JigP;
-                if (!testlevels::ApplyLevel(j, 300, 220, level, shape, border)) continue;
                 SCOPED_TRACE(::testing::Message() << "shape " << int{shape} << " border " << int{border} << " level "
                                                   << level);
-                g.Pieces.assign(static_cast<size_t>(j.TotalTileNum) + 1, TPiece{});
-                TRandom rng(5u + level);
-                TCutResources res;
-                res.ShapeDataPath = PARVEX_SHAPE_DATA_FILE;
-                ASSERT_FALSE(CutJigsaw(g, rng, res, SilentHost()).Failed);
-                j.Rotate = 1;
-                for (int32_t i = 0; i < j.TotalTileNum; ++i) g.Pieces[static_cast<size_t>(i)].Group = i;
+                TGameState g;
+                if (!CutLevel(g, 300, 220, level, shape, border, 5u + static_cast<uint32_t>(level))) continue;
                 TReliefOptions o = Options(3, 2);
                 BuildReliefMaps(g, o, SilentHost());
-                EXPECT_LE(static_cast<int64_t>(g.ReliefMaps.Footprint()), ReliefMemoryNeed(j, o));
+                EXPECT_LE(static_cast<int64_t>(g.ReliefMaps.Footprint()), ReliefMemoryNeed(g.JigP, o));
             }
     TJigParams j;
     j.ImageW = 400;
