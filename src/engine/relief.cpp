@@ -77,8 +77,7 @@ struct TScratch {
     std::vector<uint8_t> Columns;   // the plane's columns as rows, for the odd turns
     std::vector<uint32_t> BandRows;           // one band as it is built
     std::vector<TReliefBand::TRun> BandRuns;
-    // The band's bytes as they are built: never more than its area, so
-    // room for that is made once and written without bounds checks.
+    // The band's bytes as they are built, in room that only grows.
     std::unique_ptr<uint8_t[]> BandBytes;
     size_t BandBytesRoom = 0;
 };
@@ -399,6 +398,9 @@ struct TOwnRuns {
     int32_t W = 0, H = 0;
 };
 
+// Columns laid out as rows at a time when runs are taken down columns.
+constexpr int32_t kColumnStrip = 64;
+
 // The runs of turns 1 to 3 from the piece's plane of turn 0 (w x h): turn 2
 // reads the rows backwards; turns 1 and 3 read the columns, which the
 // plane's transpose lays out as rows.
@@ -417,14 +419,6 @@ void TurnRuns(const TScratch& s, int32_t w, int32_t h, std::array<TOwnRuns, 4>& 
     }
     t2.RowRuns[static_cast<size_t>(h)] = static_cast<int32_t>(t2.Runs.size() / 2);
 
-    // columns: row c holds column c of the plane, top to bottom.
-    columns.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-    const size_t pw = static_cast<size_t>(s.PlaneW);
-    for (int32_t y = 0; y < h; ++y) {
-        const uint8_t* src = s.Plane.data() + static_cast<size_t>(y + kPad) * pw + kPad;
-        uint8_t* dst = columns.data() + y;
-        for (int32_t x = 0; x < w; ++x) dst[static_cast<size_t>(x) * static_cast<size_t>(h)] = src[x];
-    }
     TOwnRuns& t1 = turns[1];
     TOwnRuns& t3 = turns[3];
     t1.W = t3.W = h;
@@ -434,10 +428,23 @@ void TurnRuns(const TScratch& s, int32_t w, int32_t h, std::array<TOwnRuns, 4>& 
     t1.RowRuns.resize(static_cast<size_t>(w) + 1);
     t3.RowRuns.resize(static_cast<size_t>(w) + 1);
     std::vector<int32_t>& col = t3.Runs;  // turn 3 takes each column's runs as they are
-    for (int32_t j = 0; j < w; ++j) {
-        // Turn 3's row j is column w - 1 - j, listed top to bottom.
-        t3.RowRuns[static_cast<size_t>(j)] = static_cast<int32_t>(col.size() / 2);
-        ListRuns(columns.data() + static_cast<size_t>(w - 1 - j) * static_cast<size_t>(h), h, col);
+    // Turn 3's row j is column w - 1 - j, listed top to bottom. The columns
+    // are laid out as rows a strip of kColumnStrip at a time, right to left,
+    // so a picture-wide frame piece needs no transpose of its whole plane.
+    const size_t pw = static_cast<size_t>(s.PlaneW);
+    columns.resize(static_cast<size_t>(std::min(w, kColumnStrip)) * static_cast<size_t>(h));
+    int32_t row = 0;
+    for (int32_t c1 = w; c1 > 0; c1 -= kColumnStrip) {
+        const int32_t c0 = std::max(0, c1 - kColumnStrip);
+        for (int32_t y = 0; y < h; ++y) {
+            const uint8_t* src = s.Plane.data() + static_cast<size_t>(y + kPad) * pw + kPad;
+            uint8_t* dst = columns.data() + y;
+            for (int32_t x = c0; x < c1; ++x) dst[static_cast<size_t>(x - c0) * static_cast<size_t>(h)] = src[x];
+        }
+        for (int32_t c = c1 - 1; c >= c0; --c, ++row) {
+            t3.RowRuns[static_cast<size_t>(row)] = static_cast<int32_t>(col.size() / 2);
+            ListRuns(columns.data() + static_cast<size_t>(c - c0) * static_cast<size_t>(h), h, col);
+        }
     }
     t3.RowRuns[static_cast<size_t>(w)] = static_cast<int32_t>(col.size() / 2);
     // Turn 1's row j is column j read bottom to top: turn 3's row w - 1 - j
@@ -474,13 +481,16 @@ void BuildBand(TReliefBand& band, const TOwnRuns& own, int32_t x, int32_t y, int
     uint8_t* shift = s.Shift.data();
     s.BandRows.assign(static_cast<size_t>(band.BandH) + 1, 0);
     s.BandRuns.clear();
-    const size_t area = static_cast<size_t>(band.BandW) * static_cast<size_t>(band.BandH);
-    if (s.BandBytesRoom < area) {
-        s.BandBytes.reset(new uint8_t[area]);
-        s.BandBytesRoom = area;
-    }
-    uint8_t* const bytes = s.BandBytes.get();
     size_t used = 0;
+    // Room for need more bytes; what is written stays.
+    auto room = [&s, &used](size_t need) {
+        if (used + need <= s.BandBytesRoom) return;
+        const size_t grown = std::max<size_t>({used + need, 2 * s.BandBytesRoom, 4096});
+        std::unique_ptr<uint8_t[]> bigger(new uint8_t[grown]);
+        if (used > 0) std::memcpy(bigger.get(), s.BandBytes.get(), used);
+        s.BandBytes = std::move(bigger);
+        s.BandBytesRoom = grown;
+    };
     for (int32_t my = 0; my < band.BandH; ++my) {
         s.BandRows[static_cast<size_t>(my)] = static_cast<uint32_t>(s.BandRuns.size());
         // The stretch the shifted rows cover, made empty first.
@@ -523,6 +533,8 @@ void BuildBand(TReliefBand& band, const TOwnRuns& own, int32_t x, int32_t y, int
             if (g0 >= g1) continue;
             // A run of band pixels, joined to the row's last run when only
             // a few pixels lie between (their bytes 0: not reached).
+            room(static_cast<size_t>(g1 - g0 + kRunGap));
+            uint8_t* const bytes = s.BandBytes.get();
             if (s.BandRuns.size() > rowFirstRun && g0 - (s.BandRuns.back().X + s.BandRuns.back().Len) < kRunGap) {
                 TReliefBand::TRun& last = s.BandRuns.back();
                 const int32_t lastEnd = last.X + last.Len;
@@ -541,7 +553,7 @@ void BuildBand(TReliefBand& band, const TOwnRuns& own, int32_t x, int32_t y, int
     s.BandRows[static_cast<size_t>(band.BandH)] = static_cast<uint32_t>(s.BandRuns.size());
     band.RowRun.assign(s.BandRows.begin(), s.BandRows.end());
     band.Runs.assign(s.BandRuns.begin(), s.BandRuns.end());
-    band.Bytes.assign(bytes, bytes + used);
+    band.Bytes.assign(s.BandBytes.get(), s.BandBytes.get() + used);
 }
 
 // A neighbour of a piece in its own group, taken once even when it fills
@@ -875,9 +887,9 @@ int64_t ReliefMemoryNeed(const TJigParams& jig, const TReliefOptions& relief) {
         const int64_t pieces = std::max(jig.TotalTileNum, 0) + 1;
         need += turns * (16 * woodWidth * w * h / tile + pieces * static_cast<int64_t>(sizeof(TReliefBand)));
     }
-    // Scratch: the mask's ids, and a piece's plane and its transpose, as
-    // large as the picture for a frame piece.
-    need += mask + (HasFramePiece(jig) ? 2 * w * h : 0);
+    // Scratch: the mask's ids, and a piece's plane, as large as the picture
+    // for a frame piece.
+    need += mask + (HasFramePiece(jig) ? w * h : 0);
     return need;
 }
 
