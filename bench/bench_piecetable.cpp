@@ -81,7 +81,6 @@ void BuildGame(TGameState& g, TPlayField& f, bool frame) {
         for (int32_t y = p.SrcY; y < p.SrcY + p.SrcH; ++y)
             for (int32_t x = p.SrcX; x < p.SrcX + p.SrcW; ++x) DibPixelPtr(mask, x, y)[0] = p.MaskId;
     }
-    CreateMemoryMap(g.ImageSlots[IS_EDGES], j.ImageW + kMaskStrip, j.ImageH + kMaskStrip, 6);
     SortGroupOrder(g);
 
     f = TPlayField{};
@@ -99,7 +98,7 @@ void BuildGame(TGameState& g, TPlayField& f, bool frame) {
     f.Wins[MW_SIDE0].Active = 1;
     f.Opts.ShowJoin = false;
     f.Opts.Relief.WoodStyle = 1;
-    f.Opts.Relief.WoodWidth = 3;
+    BuildReliefMaps(g, f.Opts.Relief, SilentHost());
 }
 
 // Hit test on a piece and pick-up of its group, cycling over the table so

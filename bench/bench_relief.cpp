@@ -1,14 +1,14 @@
-// The relief build after a cut: emboss shades and border maps of all four
-// rotations (fat card, shadows), on a real cut of a 2000 x 1500 picture at
-// about 1000 pieces and a 4000 x 3000 picture at about 4000.
+// The relief build after a cut: emboss shades and borders of all four turns
+// (fat card, shadows), on a real cut of a 2000 x 1500 picture at about 1000
+// pieces and a 4000 x 3000 picture at about 4000; relief_MiB is what it
+// keeps. And reading every piece row by row in its turn, as drawing does.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "engine/cutter.h"
+#include "engine/piecepixels.h"
 #include "engine/piecegrid.h"
 #include "support/levels.h"
 #include "engine/relief.h"
@@ -16,8 +16,8 @@
 namespace px {
 namespace {
 
-// A cut game with its three turned masks and every piece loose (or all
-// joined in one group, as a finished game loads).
+// A cut game with rotation on and every piece loose (or all joined in one
+// group, as a finished game loads).
 std::unique_ptr<TGameState> CutGame(int32_t w, int32_t h, int32_t pieces, uint8_t border, bool joined) {
     static const TKnobOutlines outlines = [] {
         TKnobOutlines o;
@@ -36,9 +36,6 @@ std::unique_ptr<TGameState> CutGame(int32_t w, int32_t h, int32_t pieces, uint8_
     CutJigsaw(*game, rng, res, SilentHost());
     jig.Rotate = 1;
     for (int32_t i = 0; i < jig.TotalTileNum; ++i) game->Pieces[static_cast<size_t>(i)].Group = joined ? 0 : i;
-    DibRotate90Margin(game->ImageSlots[IS_MASKROT], game->ImageSlots[IS_MASK], kMaskStrip);
-    DibRotate90Margin(game->ImageSlots[IS_MASKROT + 1], game->ImageSlots[IS_MASKROT], kMaskStrip);
-    DibRotate90Margin(game->ImageSlots[IS_MASKROT + 2], game->ImageSlots[IS_MASKROT + 1], kMaskStrip);
     return game;
 }
 
@@ -52,24 +49,39 @@ void BM_BuildReliefMaps(benchmark::State& state) {
     opts.WoodStyle = 2;
     for (auto _ : state) {
         BuildReliefMaps(*game, opts, SilentHost());
-        benchmark::DoNotOptimize(game->ImageSlots[IS_EDGES + 3].Bits);
+        benchmark::DoNotOptimize(game->ReliefMaps.Bands[3].data());
     }
     state.counters["pieces"] = game->JigP.TotalTileNum;
+    state.counters["relief_MiB"] = static_cast<double>(game->ReliefMaps.Footprint()) / (1024.0 * 1024.0);
     state.SetLabel(std::string("border style ") + std::to_string(border) + (joined ? ", all joined" : ", all loose"));
 }
 
-// Reference: making the four maps zero-filled and writing each byte once,
-// the least any build of them must do.
-void BM_ReliefMapsFill(benchmark::State& state) {
-    const size_t bytes = static_cast<size_t>(state.range(0) + kMaskStrip) * (state.range(1) + kMaskStrip) * 6;
+// Every piece of the table read in its own turn (a quarter turn more for
+// each index), every row of its box widened by the border: what drawing the
+// whole puzzle reads. Reports the time per pixel read.
+void BM_ReadPieceRows(benchmark::State& state) {
+    const int32_t w = static_cast<int32_t>(state.range(0)), h = static_cast<int32_t>(state.range(1));
+    auto game = CutGame(w, h, static_cast<int32_t>(state.range(2)), 0, false);
+    DibCreate24(game->ImageSlots[IS_PIC], w, h);
+    TReliefOptions opts;
+    opts.EmbossStyle = 3;
+    opts.WoodStyle = 2;
+    BuildReliefMaps(*game, opts, SilentHost());
+    TPieceRow row;
+    int64_t pixels = 0;
     for (auto _ : state) {
-        for (int r = 0; r < 4; ++r) {
-            auto* p = static_cast<uint8_t*>(std::calloc(bytes, 1));
-            std::memset(p, 1, bytes);
-            benchmark::DoNotOptimize(p);
-            std::free(p);
+        for (int32_t i = 0; i < game->JigP.TotalTileNum; ++i) {
+            const TPiecePixels piece(*game, i, i % 4);
+            const TPieceRect& box = piece.Box();
+            for (int32_t y = box.Y; y < box.Y + box.H + opts.WoodWidth; ++y) {
+                piece.ReadRow(box.X, y, box.W + opts.WoodWidth, row);
+                benchmark::DoNotOptimize(row.Kind.data());
+                pixels += box.W + opts.WoodWidth;
+            }
         }
     }
+    state.counters["ns_per_pixel"] =
+        benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(BM_BuildReliefMaps)
@@ -79,7 +91,10 @@ BENCHMARK(BM_BuildReliefMaps)
     ->Args({2000, 1500, 1000, 1, 1})
     ->Args({4000, 3000, 4000, 1, 0})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReliefMapsFill)->Args({2000, 1500})->Args({4000, 3000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPieceRows)
+    ->ArgNames({"w", "h", "pcs"})
+    ->Args({4000, 3000, 4000})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace px

@@ -7,6 +7,7 @@
 
 #include "engine/piecegrid.h"
 #include "engine/pieces.h"
+#include "engine/reliefmaps.h"
 #include "imaging/box.h"
 
 namespace px {
@@ -43,6 +44,9 @@ struct TGameState {
     // One entry per piece, kept ascending by group id.
     std::vector<TGroupOrderItem> GroupOrder;
     TImageSlots ImageSlots;
+    // The relief the last BuildReliefMaps made: border bands and turned
+    // shades (the shade of turn 0 is in the mask).
+    TReliefMaps ReliefMaps;
     TPlayState Play;
 };
 

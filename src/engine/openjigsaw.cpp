@@ -94,14 +94,10 @@ void PrepareRotatedImages(TGameState& game, TEngineHost& host) {
         DibFree(slots[IS_MASKROT + i]);
     }
     if (!game.JigP.Rotate) return;
-    for (int i = 0; i < 3; ++i) {
-        DibRotate90(slots[IS_PICROT + i], slots[IS_PIC + i]);
-        host.StepProgress();
-    }
-    for (int i = 0; i < 3; ++i) {
-        DibRotate90Margin(slots[IS_MASKROT + i], slots[IS_MASK + i], kMaskStrip);
-        host.StepProgress();
-    }
+    // Turned pieces are read through the turn from the picture and the mask
+    // (piecepixels.h); no turned copies are made. The progress panel keeps
+    // its steps, so an open shows the same bar.
+    for (int i = 0; i < 6; ++i) host.StepProgress();
 }
 
 TOpenResult OpenJigsaw(const TOpenRequest& request, TRandom& rng, TEngineHost& host, TOpenedJigsaw& opened) {

@@ -73,8 +73,9 @@ std::optional<int32_t> ParseSeed(const std::string& text);
 // The progress panel's length for an open with these choices.
 int32_t OpenProgressSteps(bool relief, bool rotate);
 
-// Turns picture and mask into the three other quarter turns when the level
-// rotates, and frees those slots when it does not.
+// Frees the slots of turned pictures and masks: turned pieces are read
+// through the turn. With rotation on it still takes its six steps of the
+// progress panel, which OpenProgressSteps and LoadProgressSteps count.
 void PrepareRotatedImages(TGameState& game, TEngineHost& host);
 
 // Opens the file, cuts it and lays out the pieces on the first side. Before

@@ -22,7 +22,10 @@
 namespace px {
 
 // TPieceRow::Kind: besides these, 1 .. WoodWidth is the step of the border
-// drawn at the pixel (1 next to the piece).
+// drawn at the pixel (1 next to the piece); where a join took the border
+// away, or no border was built, the pixel is kRowClear. What the kinds look
+// like (emboss on or off, wood colour or shadow, a selected piece inverted)
+// is the drawing's own business, from the player's options.
 constexpr uint8_t kRowClear = 0;     // nothing of the piece: leave what lies below
 constexpr uint8_t kRowPiece = 0xFF;  // the piece's own pixel
 
@@ -54,6 +57,7 @@ private:
     const TPiece* piece_;
     int rot_;
     TPieceRect box_;
+    const TReliefBand* band_ = nullptr;  // null without a border in this turn
 };
 
 }  // namespace px

@@ -137,15 +137,15 @@ struct TGroupOrderItem {
 
 enum : int {
     IS_PIC = 0,      // the picture, 24-bit, ImageW x ImageH
-    IS_PICROT = 1,   // + 0..2: turned 90, 180, 270 degrees clockwise (only with Rotate)
+    IS_PICROT = 1,   // + 0..2: kept empty; turned pieces are read through the turn (piecepixels.h)
     IS_MASK = 4,     // the piece-colour mask, (ImageW + 5) x (ImageH + 5)
-    IS_MASKROT = 5,  // + 0..2: the mask turned likewise (only with Rotate)
-    IS_EDGES = 8,    // + 0..3: relief maps per rotation, 6 bytes a pixel, memory only
+    IS_MASKROT = 5,  // + 0..2: kept empty, likewise
+    IS_EDGES = 8,    // + 0..3: kept empty; the relief lives in TGameState::ReliefMaps
     WorkDib = 12,    // working copy of the loaded picture while a jigsaw opens
 };
 constexpr int kImageSlotCount = 13;
 
-// Memory-only maps (the relief maps): pixels without a bitmap object,
+// Memory-only maps: pixels without a bitmap object,
 // zero-filled, Stride = bytesPerPixel * width. Returns false with the record
 // cleared when a size is not positive, the map would not fit a 32-bit size,
 // or memory runs out. What the record held before is freed first.

@@ -28,7 +28,7 @@ namespace px {
 struct TPlayOptions {
     int32_t StuckKoef = 12;  // join tolerance in tenths of the level's StuckDist
     bool ShowJoin = true;    // animate the star where a drop joined pieces
-    // The relief settings the join-edge maps were built with: a join clears
+    // The relief settings the join edges were built with: a join clears
     // the seam's border only when there is one. Pass this very record to
     // BuildReliefMaps, so its WoodWidth is the one the maps have.
     TReliefOptions Relief;
@@ -154,7 +154,7 @@ void RescaleGroupPositions(TGameState& game, const TPlayField& field, bool jigLo
                            int32_t oldW, int32_t oldH);
 
 // Takes away the wood or shadow border between piece and its neighbours in
-// group other, on the join-edge maps of every rotation in play.
+// group other, in the join edges of every turn in play.
 void UpdateJoinEdges(TGameState& game, const TReliefOptions& relief, int32_t piece, int32_t other);
 
 }  // namespace px

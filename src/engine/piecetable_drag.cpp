@@ -1,4 +1,5 @@
 // Hit test, pick-up, dragging, turning and sending groups to the other side.
+#include <cstdint>
 #include <cstring>
 
 #include "engine/piecetable.h"
@@ -30,12 +31,11 @@ int32_t HitTestPiece(TGameState& game, const TPlayField& field, int32_t x, int32
         if (p.Win != w.Index) continue;
         if (cx < p.X || cx >= int64_t{p.X} + p.RotW || cy < p.Y || cy >= int64_t{p.Y} + p.RotH) continue;
         if (p.Rot > 3) continue;
-        const TDib& mask = game.ImageSlots[IS_MASK + p.Rot];
         const int64_t mx = cx - p.X + p.RotX;
         const int64_t my = cy - p.Y + p.RotY;
         // The box fields may come from a saved game: look only inside the mask.
-        if (mask.Bits == nullptr || mx < 0 || my < 0 || mx >= mask.Width || my >= mask.Height) continue;
-        if (DibPixelPtr(mask, static_cast<int32_t>(mx), static_cast<int32_t>(my))[0] == p.MaskId) return i;
+        if (mx < 0 || my < 0 || mx > INT32_MAX || my > INT32_MAX) continue;
+        if (TurnedMaskBlue(game, p.Rot, static_cast<int32_t>(mx), static_cast<int32_t>(my)) == p.MaskId) return i;
     }
     return -1;
 }

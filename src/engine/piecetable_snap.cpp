@@ -1,5 +1,5 @@
 // The drop: snapping the held group onto fitting neighbours, joining the
-// groups, clearing the seams in the join-edge maps and the join star.
+// groups, clearing the seams in the join edges and the join star.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -206,30 +206,6 @@ void SnapDroppedGroup(TGameState& game, TPlayField& field, TEngineHost& host) {
 
 namespace {
 
-// A pixel of a join-edge map: a 16-bit word of piece bits, then 32 bits of
-// 3-bit step fields, one per slot.
-struct TEdgePixel {
-    uint8_t* Ptr = nullptr;
-    uint16_t Bits() const {
-        uint16_t v;
-        std::memcpy(&v, Ptr, 2);
-        return v;
-    }
-    uint32_t Steps() const {
-        uint32_t v;
-        std::memcpy(&v, Ptr + 2, 4);
-        return v;
-    }
-    void ClearField(int32_t slot) const {
-        const uint32_t v = Steps() & ~(7u << (3 * slot));
-        std::memcpy(Ptr + 2, &v, 4);
-    }
-};
-
-bool WidenedContains(const TPieceRect& r, int32_t ww, int64_t x, int64_t y) {
-    return x >= r.X && y >= r.Y && x < int64_t{r.X} + r.W + ww && y < int64_t{r.Y} + r.H + ww;
-}
-
 bool UsableSlot(const TPiece& p) { return p.EdgeSlot >= 0 && p.EdgeSlot <= 9 && p.EdgeBits != 0; }
 
 }  // namespace
@@ -246,41 +222,8 @@ void UpdateJoinEdges(TGameState& game, const TReliefOptions& opts, int32_t piece
             UsableSlot(game.Pieces[static_cast<size_t>(j)]))
             nbs[nbCount++] = j;
     if (nbCount == 0) return;
-    const int32_t ww = opts.WoodWidth;
-    const uint16_t pBits = static_cast<uint16_t>(p.EdgeBits);
     const int rotations = game.JigP.Rotate ? 4 : 1;
-    for (int r = 0; r < rotations; ++r) {
-        const TDib& map = game.ImageSlots[IS_EDGES + r];
-        if (map.Bits == nullptr || map.BytesPerPixel != 6) continue;
-        const TPieceRect pr = GetPieceRectForRotation(game.JigP, p, r);
-        TPieceRect nr[8];
-        for (int k = 0; k < nbCount; ++k)
-            nr[k] = GetPieceRectForRotation(game.JigP, game.Pieces[static_cast<size_t>(nbs[k])], r);
-        // Walk the widened box, clipped to the map.
-        const int64_t x0 = std::max<int64_t>(pr.X, 0), y0 = std::max<int64_t>(pr.Y, 0);
-        const int64_t x1 = std::min<int64_t>(int64_t{pr.X} + pr.W + ww, map.Width);
-        const int64_t y1 = std::min<int64_t>(int64_t{pr.Y} + pr.H + ww, map.Height);
-        for (int64_t y = y0; y < y1; ++y) {
-            for (int64_t x = x0; x < x1; ++x) {
-                TEdgePixel px{DibPixelPtr(map, static_cast<int32_t>(x), static_cast<int32_t>(y))};
-                const uint16_t bits = px.Bits();
-                if ((bits & pBits) != pBits || bits == pBits) continue;
-                const uint32_t a = (px.Steps() >> (3 * p.EdgeSlot)) & 7;
-                for (int k = 0; k < nbCount; ++k) {
-                    const TPiece& q = game.Pieces[static_cast<size_t>(nbs[k])];
-                    const uint16_t qBits = static_cast<uint16_t>(q.EdgeBits);
-                    if ((bits & qBits) != qBits || !WidenedContains(nr[k], ww, x, y)) continue;
-                    const uint32_t b = (px.Steps() >> (3 * q.EdgeSlot)) & 7;
-                    if (a != 0 && (b == 0 || b < a))
-                        px.ClearField(p.EdgeSlot);
-                    else if (a != 0 && a < b)
-                        px.ClearField(q.EdgeSlot);
-                    else if (a == 0 && b > 0)
-                        px.ClearField(q.EdgeSlot);
-                }
-            }
-        }
-    }
+    for (int r = 0; r < rotations; ++r) ApplyJoinRule(game, r, piece, nbs, nbCount);
 }
 
 }  // namespace px

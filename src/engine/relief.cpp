@@ -9,10 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <vector>
 
 #include "engine/pieces.h"
 #include "engine/piecetable.h"
+#include "engine/reliefmaps.h"
 
 namespace px {
 
@@ -71,7 +73,13 @@ struct TScratch {
     int32_t PlaneW = 0;
     std::vector<int32_t> Runs;      // start, end (exclusive) pairs, box-relative x
     std::vector<int32_t> RowRuns;   // row y's runs are Runs[2 RowRuns[y] .. 2 RowRuns[y + 1])
-    std::vector<uint8_t> Shift;     // one map row of a piece's border: smallest shift, 0xFF none
+    std::vector<uint8_t> Shift;     // one band row of a piece's border: smallest shift, 0 own, 0xFF none
+    std::vector<uint8_t> Columns;   // the plane's columns as rows, for the odd turns
+    std::vector<uint32_t> BandRows;           // one band as it is built
+    std::vector<TReliefBand::TRun> BandRuns;
+    // The band's bytes as they are built, in room that only grows.
+    std::unique_ptr<uint8_t[]> BandBytes;
+    size_t BandBytesRoom = 0;
 };
 
 void BlueRow(const uint8_t* src, uint8_t* dst, int32_t n, int32_t bpp) {
@@ -162,7 +170,7 @@ void ListRuns(const uint8_t* row, int32_t w, std::vector<int32_t>& runs) {
     }
 }
 
-// Rows of a piece lie a whole plane, mask or map row apart, too far for the
+// Rows of a piece lie a whole plane or mask row apart, too far for the
 // processor to guess; the row kAheadRows below is asked for while this one
 // is worked.
 constexpr int32_t kAheadRows = 3;
@@ -245,8 +253,10 @@ struct TShadeTerms {
     TBytes Axis, Near1, Near2, Far1, Far2;  // Near: up-left minus down-right; Far: up-right minus down-left
 };
 
+// The weighted sum of the terms, before its sign is turned: the shade is
+// Finish(-sum). A half turn negates every term, so it gives Finish(sum).
 template <int Style, int Half>
-inline TShadeBytes ShadeHalf(const TShadeTerms& t) {
+inline TShorts WeightedSum(const TShadeTerms& t) {
     constexpr TEmbossStyle st = kEmbossStyles[Style];
     constexpr int R = st.R;
     constexpr int g0 = DiagonalGain(R, 0), g1 = DiagonalGain(R, 1);
@@ -256,7 +266,10 @@ inline TShadeBytes ShadeHalf(const TShadeTerms& t) {
     if constexpr (g1 != 0)
         sum += Widen<Half>(t.Near2) * static_cast<int16_t>(st.W[4] * g1) +
                Widen<Half>(t.Far2) * static_cast<int16_t>(st.W[5] * g1);
-    sum = -sum;
+    return sum;
+}
+
+inline TShadeBytes Finish(TShorts sum) {
     // Divide by 128 truncating toward zero, then keep within +-127.
     TShorts e = (sum + ((sum >> 15) & 127)) >> 7;
     e = e > 127 ? 127 : e;
@@ -264,13 +277,21 @@ inline TShadeBytes ShadeHalf(const TShadeTerms& t) {
     return __builtin_convertvector(e + static_cast<int16_t>(kMaskFlatShade), TShadeBytes);
 }
 
+// The shades of one run of piece pixels in every turn at once. The eight
+// run counts are taken once in the picture's own directions; a quarter turn
+// clockwise only moves each count to the next screen direction (left to
+// up, up-left to up-right, ...), so the terms of turns 1 to 3 are the terms
+// of turn 0 swapped and negated. Turn 0 goes into the mask's red bytes,
+// turns 1 to 3 (when asked for) into their planes, by unturned pixel.
 template <int Style>
-void ShadeRun(const uint8_t* centre, ptrdiff_t rowStep, int32_t n, uint8_t* red, int32_t bpp) {
+void ShadeRun(const uint8_t* centre, ptrdiff_t rowStep, int32_t n, uint8_t* red, int32_t bpp,
+              const std::array<uint8_t*, 3>& turned) {
     constexpr TEmbossStyle st = kEmbossStyles[Style];
     constexpr int R = st.R;
     static_assert(st.W[1] == st.W[0] && st.W[2] == -st.W[0] && st.W[3] == -st.W[0] && st.W[6] == -st.W[4] &&
                   st.W[7] == -st.W[5]);
     const ptrdiff_t up = -rowStep, down = rowStep;
+    const bool allTurns = turned[0] != nullptr;
     for (int32_t x0 = 0; x0 < n; x0 += kShadeLanes) {
         const uint8_t* c = centre + x0;
         // min(run, R - 1) along a direction.
@@ -283,114 +304,256 @@ void ShadeRun(const uint8_t* centre, ptrdiff_t rowStep, int32_t n, uint8_t* red,
             }
             return sum;
         };
-        TShadeTerms t;
-        t.Axis = count(-1) + count(up) - count(1) - count(down);
+        const TBytes left = count(-1), upward = count(up), right = count(1), downward = count(down);
         const TBytes ul = Load16(c + up - 1), dr = Load16(c + down + 1);
         const TBytes ur = Load16(c + up + 1), dl = Load16(c + down - 1);
+        TShadeTerms t;
+        t.Axis = left + upward - right - downward;
         t.Near1 = ul - dr;
         t.Far1 = ur - dl;
         t.Near2 = (ul & Load16(c + 2 * (up - 1))) - (dr & Load16(c + 2 * (down + 1)));
         t.Far2 = (ur & Load16(c + 2 * (up + 1))) - (dl & Load16(c + 2 * (down - 1)));
-        uint8_t shade[kShadeLanes];
-        const TShadeBytes lo = ShadeHalf<Style, 0>(t), hi = ShadeHalf<Style, 1>(t);
-        std::memcpy(shade, &lo, sizeof lo);
-        std::memcpy(shade + sizeof lo, &hi, sizeof hi);
         const int32_t m = std::min(kShadeLanes, n - x0);
+        const TBytes axis1 = downward + left - upward - right;
+        // Deep inside a piece every term cancels: flat in every turn. Most
+        // of a piece is, so the products are skipped there.
+        const TBytes any = t.Axis | axis1 | t.Near1 | t.Far1 | t.Near2 | t.Far2;
+        uint64_t anyWords[2];
+        std::memcpy(anyWords, &any, sizeof any);
+        const bool flat = (anyWords[0] | anyWords[1]) == 0;
         uint8_t* out = red + static_cast<ptrdiff_t>(x0) * bpp;
+        if (flat) {
+            for (int32_t i = 0; i < m; ++i) out[static_cast<ptrdiff_t>(i) * bpp] = kMaskFlatShade;
+            if (allTurns)
+                for (uint8_t* plane : turned) std::memset(plane + x0, kMaskFlatShade, static_cast<size_t>(m));
+            continue;
+        }
+        // Turn 1's terms; turns 2 and 3 are turns 0 and 1 negated.
+        const TShadeTerms t1{axis1, -t.Far1, -t.Far2, t.Near1, t.Near2};
+        const TShorts lo0 = WeightedSum<Style, 0>(t), hi0 = WeightedSum<Style, 1>(t);
+        uint8_t shade[kShadeLanes];
+        auto put = [&shade](TShorts lo, TShorts hi) {
+            const TShadeBytes a = Finish(lo), b = Finish(hi);
+            std::memcpy(shade, &a, sizeof a);
+            std::memcpy(shade + sizeof a, &b, sizeof b);
+        };
+        put(-lo0, -hi0);
         for (int32_t i = 0; i < m; ++i) out[static_cast<ptrdiff_t>(i) * bpp] = shade[i];
+        if (!allTurns) continue;
+        const TShorts lo1 = WeightedSum<Style, 0>(t1), hi1 = WeightedSum<Style, 1>(t1);
+        put(-lo1, -hi1);
+        std::memcpy(turned[0] + x0, shade, static_cast<size_t>(m));
+        put(lo0, hi0);
+        std::memcpy(turned[1] + x0, shade, static_cast<size_t>(m));
+        put(lo1, hi1);
+        std::memcpy(turned[2] + x0, shade, static_cast<size_t>(m));
     }
 }
+
+// The turned shade planes are written a short row at a time, three planes
+// at once, far apart: asked for further ahead than the mask.
+constexpr int32_t kPlaneAheadRows = 8;
 
 // Every pixel of the piece gets 128 + its shade, zero included, so the
 // result never depends on what an earlier build left in the red byte.
 template <int Style>
-void EmbossPiece(const TDib& mask, const TClip& c, const TScratch& s) {
+void EmbossPiece(const TDib& mask, const TClip& c, const TScratch& s, TReliefMaps& maps) {
     const int32_t bpp = mask.BytesPerPixel;
+    std::array<uint8_t*, 3> turned{};
     for (int32_t y = 0; y < c.H; ++y) {
         const uint8_t* planeRow = s.Plane.data() + static_cast<size_t>(y + kPad) * static_cast<size_t>(s.PlaneW) + kPad;
         uint8_t* maskRow = DibScanLine(mask, c.Y + y) + static_cast<ptrdiff_t>(c.X) * bpp + 2;
         if (y + kAheadRows < c.H) PrefetchRow(maskRow - static_cast<ptrdiff_t>(kAheadRows) * mask.Stride, c.W * bpp);
+        const size_t at = static_cast<size_t>(c.Y + y) * static_cast<size_t>(maps.ShadeW) + static_cast<size_t>(c.X);
+        for (size_t k = 0; k < 3; ++k) {
+            turned[k] = maps.Shades[k] ? maps.Shades[k].get() + at : nullptr;
+            if (turned[k] != nullptr && y + kPlaneAheadRows < c.H)
+                PrefetchRow(turned[k] + static_cast<ptrdiff_t>(kPlaneAheadRows) * maps.ShadeW, c.W);
+        }
         for (int32_t r = s.RowRuns[static_cast<size_t>(y)]; r < s.RowRuns[static_cast<size_t>(y) + 1]; ++r) {
             const int32_t a = s.Runs[2 * static_cast<size_t>(r)], b = s.Runs[2 * static_cast<size_t>(r) + 1];
-            ShadeRun<Style>(planeRow + a, s.PlaneW, b - a, maskRow + static_cast<ptrdiff_t>(a) * bpp, bpp);
+            std::array<uint8_t*, 3> run{};
+            for (size_t k = 0; k < 3; ++k) run[k] = turned[k] ? turned[k] + a : nullptr;
+            ShadeRun<Style>(planeRow + a, s.PlaneW, b - a, maskRow + static_cast<ptrdiff_t>(a) * bpp, bpp, run);
         }
     }
 }
 
-void EmbossPiece(const TDib& mask, const TClip& c, uint8_t style, const TScratch& s) {
+void EmbossPiece(const TDib& mask, const TClip& c, uint8_t style, const TScratch& s, TReliefMaps& maps) {
     switch (style) {
-        case 1: EmbossPiece<1>(mask, c, s); break;
-        case 2: EmbossPiece<2>(mask, c, s); break;
-        case 3: EmbossPiece<3>(mask, c, s); break;
+        case 1: EmbossPiece<1>(mask, c, s, maps); break;
+        case 2: EmbossPiece<2>(mask, c, s, maps); break;
+        case 3: EmbossPiece<3>(mask, c, s, maps); break;
         default: break;
     }
 }
 
-// --- Join-edge maps ---------------------------------------------------------------
+// --- Border bands -----------------------------------------------------------------
 
-uint8_t* MapPixel(const TDib& map, int32_t x, int32_t y) { return DibPixelPtr(map, x, y); }
+// A piece's own pixels in one turn as runs, row by row of its turned box:
+// row y's runs are Runs[2 RowRuns[y] .. 2 RowRuns[y + 1]), box-relative.
+struct TOwnRuns {
+    std::vector<int32_t> Runs;
+    std::vector<int32_t> RowRuns;
+    int32_t W = 0, H = 0;
+};
 
-uint32_t LoadSteps(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p + 2, 4);
-    return v;
-}
-void StoreSteps(uint8_t* p, uint32_t v) { std::memcpy(p + 2, &v, 4); }
-uint16_t LoadEdge(const uint8_t* p) {
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
+// Columns laid out as rows at a time when runs are taken down columns.
+constexpr int32_t kColumnStrip = 64;
 
-// The piece at every diagonal shift from woodWidth down to 0: each map pixel
-// it reaches gets its bit and, in its field, the smallest shift that reaches
-// it (0 when the piece lies there unshifted). Done a map row at a time: the
-// shifted runs of the rows above are laid into a row of shifts, largest
-// shift first so smaller ones overwrite it, then the row is stored.
-void BorderPiece(const TDib& map, const TClip& c, int32_t slot, int32_t woodWidth, TScratch& s) {
-    const uint16_t bit = static_cast<uint16_t>(1u << slot);
-    const uint32_t keep = ~(7u << (3 * slot));
-    std::array<uint32_t, 8> field{};
-    for (uint32_t a = 0; a < 8; ++a) field[a] = a << (3 * slot);
-    const int32_t rowW = c.W + woodWidth;
-    s.Shift.resize(static_cast<size_t>(rowW));
-    uint8_t* shift = s.Shift.data();
-    const int32_t yEnd = std::min<int32_t>(c.Y + c.H + woodWidth, map.Height);
-    for (int32_t my = c.Y; my < yEnd; ++my) {
-        std::memset(shift, 0xFF, static_cast<size_t>(rowW));
-        int32_t lo = rowW, hi = 0;
-        for (int32_t a = woodWidth; a >= 0; --a) {
-            const int32_t y = my - a - c.Y;
-            if (y < 0 || y >= c.H) continue;
-            for (int32_t r = s.RowRuns[static_cast<size_t>(y)]; r < s.RowRuns[static_cast<size_t>(y) + 1]; ++r) {
-                const int32_t x0 = s.Runs[2 * static_cast<size_t>(r)] + a;
-                const int32_t x1 = s.Runs[2 * static_cast<size_t>(r) + 1] + a;
-                std::memset(shift + x0, a, static_cast<size_t>(x1 - x0));
-                lo = std::min(lo, x0);
-                hi = std::max(hi, x1);
-            }
-        }
-        hi = std::min(hi, map.Width - c.X);
-        if (my + kAheadRows < yEnd)
-            PrefetchRow(MapPixel(map, c.X, my + kAheadRows), std::min(rowW, map.Width - c.X) * kReliefBytesPerPixel);
-        if (lo >= hi) continue;
-        uint8_t* p = MapPixel(map, c.X + lo, my);
-        for (int32_t x = lo; x < hi;) {
-            const uint8_t a = shift[x];
-            if (a == 0xFF) {
-                // The frame piece's rows are long and mostly not reached.
-                const int32_t skip = x + 8 <= hi && Load64(shift + x) == ~uint64_t{0} ? 8 : 1;
-                x += skip;
-                p += skip * kReliefBytesPerPixel;
-                continue;
-            }
-            const uint16_t edge = static_cast<uint16_t>(LoadEdge(p) | bit);
-            std::memcpy(p, &edge, 2);
-            StoreSteps(p, (LoadSteps(p) & keep) | field[a & 7u]);
-            ++x;
-            p += kReliefBytesPerPixel;
+// The runs of turns 1 to 3 from the piece's plane of turn 0 (w x h): turn 2
+// reads the rows backwards; turns 1 and 3 read the columns, which the
+// plane's transpose lays out as rows.
+void TurnRuns(const TScratch& s, int32_t w, int32_t h, std::array<TOwnRuns, 4>& turns, std::vector<uint8_t>& columns) {
+    TOwnRuns& t2 = turns[2];
+    t2.W = w, t2.H = h;
+    t2.Runs.clear();
+    t2.RowRuns.resize(static_cast<size_t>(h) + 1);
+    for (int32_t j = 0; j < h; ++j) {
+        t2.RowRuns[static_cast<size_t>(j)] = static_cast<int32_t>(t2.Runs.size() / 2);
+        const int32_t y = h - 1 - j;
+        for (int32_t r = s.RowRuns[static_cast<size_t>(y) + 1] - 1; r >= s.RowRuns[static_cast<size_t>(y)]; --r) {
+            t2.Runs.push_back(w - s.Runs[2 * static_cast<size_t>(r) + 1]);
+            t2.Runs.push_back(w - s.Runs[2 * static_cast<size_t>(r)]);
         }
     }
+    t2.RowRuns[static_cast<size_t>(h)] = static_cast<int32_t>(t2.Runs.size() / 2);
+
+    TOwnRuns& t1 = turns[1];
+    TOwnRuns& t3 = turns[3];
+    t1.W = t3.W = h;
+    t1.H = t3.H = w;
+    t1.Runs.clear();
+    t3.Runs.clear();
+    t1.RowRuns.resize(static_cast<size_t>(w) + 1);
+    t3.RowRuns.resize(static_cast<size_t>(w) + 1);
+    std::vector<int32_t>& col = t3.Runs;  // turn 3 takes each column's runs as they are
+    // Turn 3's row j is column w - 1 - j, listed top to bottom. The columns
+    // are laid out as rows a strip of kColumnStrip at a time, right to left,
+    // so a picture-wide frame piece needs no transpose of its whole plane.
+    const size_t pw = static_cast<size_t>(s.PlaneW);
+    columns.resize(static_cast<size_t>(std::min(w, kColumnStrip)) * static_cast<size_t>(h));
+    int32_t row = 0;
+    for (int32_t c1 = w; c1 > 0; c1 -= kColumnStrip) {
+        const int32_t c0 = std::max(0, c1 - kColumnStrip);
+        for (int32_t y = 0; y < h; ++y) {
+            const uint8_t* src = s.Plane.data() + static_cast<size_t>(y + kPad) * pw + kPad;
+            uint8_t* dst = columns.data() + y;
+            for (int32_t x = c0; x < c1; ++x) dst[static_cast<size_t>(x - c0) * static_cast<size_t>(h)] = src[x];
+        }
+        for (int32_t c = c1 - 1; c >= c0; --c, ++row) {
+            t3.RowRuns[static_cast<size_t>(row)] = static_cast<int32_t>(col.size() / 2);
+            ListRuns(columns.data() + static_cast<size_t>(c - c0) * static_cast<size_t>(h), h, col);
+        }
+    }
+    t3.RowRuns[static_cast<size_t>(w)] = static_cast<int32_t>(col.size() / 2);
+    // Turn 1's row j is column j read bottom to top: turn 3's row w - 1 - j
+    // mirrored.
+    for (int32_t j = 0; j < w; ++j) {
+        t1.RowRuns[static_cast<size_t>(j)] = static_cast<int32_t>(t1.Runs.size() / 2);
+        const int32_t k = w - 1 - j;
+        for (int32_t r = t3.RowRuns[static_cast<size_t>(k) + 1] - 1; r >= t3.RowRuns[static_cast<size_t>(k)]; --r) {
+            t1.Runs.push_back(h - col[2 * static_cast<size_t>(r) + 1]);
+            t1.Runs.push_back(h - col[2 * static_cast<size_t>(r)]);
+        }
+    }
+    t1.RowRuns[static_cast<size_t>(w)] = static_cast<int32_t>(t1.Runs.size() / 2);
+}
+
+// Band pixels closer than this along a row share one run; the bytes between
+// stay 0 (not reached). Fewer, longer runs make a smaller index.
+constexpr int32_t kRunGap = 6;
+
+// The band of one piece in one turn: for every pixel of its box widened by
+// woodWidth (cut to maskW x maskH) that it reaches shifted but does not own,
+// kBandReached and the smallest shift. Done a band row at a time: the
+// shifted runs of the rows above are laid into a row of shifts, largest
+// shift first so smaller ones overwrite it; the band is what they cover in
+// the gaps between the piece's own runs of the row (there it lies itself,
+// shift 0).
+void BuildBand(TReliefBand& band, const TOwnRuns& own, int32_t x, int32_t y, int32_t woodWidth, int32_t maskW,
+               int32_t maskH, TScratch& s) {
+    band.OwnX = x, band.OwnY = y, band.OwnW = own.W, band.OwnH = own.H;
+    band.BandW = std::max(0, std::min(own.W + woodWidth, maskW - x));
+    band.BandH = std::max(0, std::min(own.H + woodWidth, maskH - y));
+    const int32_t rowW = own.W + woodWidth;
+    s.Shift.resize(static_cast<size_t>(rowW));
+    uint8_t* shift = s.Shift.data();
+    s.BandRows.assign(static_cast<size_t>(band.BandH) + 1, 0);
+    s.BandRuns.clear();
+    size_t used = 0;
+    // Room for need more bytes; what is written stays.
+    auto room = [&s, &used](size_t need) {
+        if (used + need <= s.BandBytesRoom) return;
+        const size_t grown = std::max<size_t>({used + need, 2 * s.BandBytesRoom, 4096});
+        std::unique_ptr<uint8_t[]> bigger(new uint8_t[grown]);
+        if (used > 0) std::memcpy(bigger.get(), s.BandBytes.get(), used);
+        s.BandBytes = std::move(bigger);
+        s.BandBytesRoom = grown;
+    };
+    for (int32_t my = 0; my < band.BandH; ++my) {
+        s.BandRows[static_cast<size_t>(my)] = static_cast<uint32_t>(s.BandRuns.size());
+        // The stretch the shifted rows cover, made empty first.
+        int32_t lo = rowW, hi = 0;
+        const int32_t aMax = std::min(woodWidth, my), aMin = std::max(1, my - own.H + 1);
+        for (int32_t a = aMax; a >= aMin; --a) {
+            const int32_t row = my - a;
+            const int32_t r0 = own.RowRuns[static_cast<size_t>(row)], r1 = own.RowRuns[static_cast<size_t>(row) + 1];
+            if (r0 == r1) continue;
+            lo = std::min(lo, own.Runs[2 * static_cast<size_t>(r0)] + a);
+            hi = std::max(hi, own.Runs[2 * static_cast<size_t>(r1) - 1] + a);
+        }
+        if (hi <= lo) continue;
+        std::memset(shift + lo, 0xFF, static_cast<size_t>(hi - lo));
+        for (int32_t a = aMax; a >= aMin; --a) {
+            const int32_t row = my - a;
+            for (int32_t r = own.RowRuns[static_cast<size_t>(row)]; r < own.RowRuns[static_cast<size_t>(row) + 1]; ++r) {
+                const int32_t x0 = own.Runs[2 * static_cast<size_t>(r)] + a;
+                const int32_t x1 = own.Runs[2 * static_cast<size_t>(r) + 1] + a;
+                std::memset(shift + x0, a, static_cast<size_t>(x1 - x0));
+            }
+        }
+        hi = std::min(hi, band.BandW);
+        if (hi <= lo) continue;
+        const size_t rowFirstRun = s.BandRuns.size();
+        int32_t from = lo;
+        const int32_t r0 = my < own.H ? own.RowRuns[static_cast<size_t>(my)] : 0;
+        const int32_t r1 = my < own.H ? own.RowRuns[static_cast<size_t>(my) + 1] : 0;
+        for (int32_t r = r0; from < hi; ++r) {
+            // The gap before own run r (or the rest of the stretch).
+            int32_t g0 = from, g1 = hi;
+            if (r < r1) {
+                g1 = std::min(own.Runs[2 * static_cast<size_t>(r)], hi);
+                from = std::max(from, own.Runs[2 * static_cast<size_t>(r) + 1]);
+            } else {
+                from = hi;
+            }
+            while (g0 < g1 && shift[g0] == 0xFF) ++g0;
+            while (g1 > g0 && shift[g1 - 1] == 0xFF) --g1;
+            if (g0 >= g1) continue;
+            // A run of band pixels, joined to the row's last run when only
+            // a few pixels lie between (their bytes 0: not reached).
+            room(static_cast<size_t>(g1 - g0 + kRunGap));
+            uint8_t* const bytes = s.BandBytes.get();
+            if (s.BandRuns.size() > rowFirstRun && g0 - (s.BandRuns.back().X + s.BandRuns.back().Len) < kRunGap) {
+                TReliefBand::TRun& last = s.BandRuns.back();
+                const int32_t lastEnd = last.X + last.Len;
+                std::memset(bytes + used, 0, static_cast<size_t>(g0 - lastEnd));
+                used += static_cast<size_t>(g0 - lastEnd);
+                last.Len = g1 - last.X;
+            } else {
+                s.BandRuns.push_back({g0, g1 - g0, static_cast<uint32_t>(used)});
+            }
+            uint8_t* __restrict out = bytes + used;
+            const uint8_t* __restrict in = shift + g0;
+            for (int32_t k = 0; k < g1 - g0; ++k) out[k] = in[k] == 0xFF ? 0 : static_cast<uint8_t>(kBandReached | in[k]);
+            used += static_cast<size_t>(g1 - g0);
+        }
+    }
+    s.BandRows[static_cast<size_t>(band.BandH)] = static_cast<uint32_t>(s.BandRuns.size());
+    band.RowRun.assign(s.BandRows.begin(), s.BandRows.end());
+    band.Runs.assign(s.BandRuns.begin(), s.BandRuns.end());
+    band.Bytes.assign(s.BandBytes.get(), s.BandBytes.get() + used);
 }
 
 // A neighbour of a piece in its own group, taken once even when it fills
@@ -409,57 +572,24 @@ int CollectJoinedNeighbours(const TGameState& game, int32_t n, int32_t i, std::a
     return count;
 }
 
-// Where two joined pieces' borders meet, only one survives: at every pixel
-// both reach, the larger shift is cleared (a piece lying there unshifted
-// counts as the smallest), equal shifts both stay.
-void ClearJoinedEdges(const TGameState& game, const TDib& map, int rotation, int32_t woodWidth) {
-    // What the pixel loop needs of a neighbour, looked up once per piece.
-    struct TJoined {
-        uint16_t Bit;
-        int32_t Shift;
-        int64_t X0, Y0, X1, Y1;  // widened box, right and bottom excluded
-    };
+// Gives every piece its slot in the join edges; the slots are the same in
+// every rotation.
+void AssignEdgeSlots(TGameState& game) {
     const int32_t n = PieceCount(game);
-    std::array<int32_t, 8> nbs{};
-    std::array<TJoined, 8> joined{};
     for (int32_t i = 0; i < n; ++i) {
-        const TPiece& p = game.Pieces[static_cast<size_t>(i)];
-        // Only the pairs whose first index is i; each pair is met once.
-        const int count = CollectJoinedNeighbours(game, n, i, nbs);
-        if (count == 0) continue;
-        for (int k = 0; k < count; ++k) {
-            const TPiece& q = game.Pieces[static_cast<size_t>(nbs[static_cast<size_t>(k)])];
-            const TPieceRect r = GetPieceRectForRotation(game.JigP, q, rotation);
-            joined[static_cast<size_t>(k)] = {static_cast<uint16_t>(q.EdgeBits), 3 * q.EdgeSlot, r.X, r.Y,
-                                              int64_t{r.X} + r.W + woodWidth, int64_t{r.Y} + r.H + woodWidth};
-        }
-        TPieceRect wide = GetPieceRectForRotation(game.JigP, p, rotation);
-        wide.W += woodWidth;
-        wide.H += woodWidth;
-        const TClip c = ClipToMask(wide, map);
-        const uint16_t pBit = static_cast<uint16_t>(p.EdgeBits);
-        const int32_t pShift = 3 * p.EdgeSlot;
-        for (int32_t y = c.Y; y < c.Y + c.H; ++y) {
-            if (y + kAheadRows < c.Y + c.H) PrefetchRow(MapPixel(map, c.X, y + kAheadRows), c.W * kReliefBytesPerPixel);
-            uint8_t* px = MapPixel(map, c.X, y);
-            for (int32_t x = c.X; x < c.X + c.W; ++x, px += kReliefBytesPerPixel) {
-                const uint16_t edge = LoadEdge(px);
-                if ((edge & pBit) == 0 || edge == pBit) continue;
-                const uint32_t a = (LoadSteps(px) >> pShift) & 7u;
-                for (int k = 0; k < count; ++k) {
-                    const TJoined& q = joined[static_cast<size_t>(k)];
-                    if ((edge & q.Bit) == 0 || x < q.X0 || y < q.Y0 || x >= q.X1 || y >= q.Y1) continue;
-                    const uint32_t steps = LoadSteps(px);
-                    const uint32_t b = (steps >> q.Shift) & 7u;
-                    if (a != 0 && (b == 0 || b < a))
-                        StoreSteps(px, steps & ~(7u << pShift));
-                    else if (a != 0 && a < b)
-                        StoreSteps(px, steps & ~(7u << q.Shift));
-                    else if (a == 0 && b > 0)
-                        StoreSteps(px, steps & ~(7u << q.Shift));
-                }
-            }
-        }
+        TPiece& p = game.Pieces[static_cast<size_t>(i)];
+        p.EdgeSlot = EdgeSlotFor(game.JigP, i);
+        p.EdgeBits = 1 << p.EdgeSlot;
+    }
+}
+
+// The turned boxes of a box (x, y, w, h) of a w0 x h0 picture.
+TClip TurnBox(const TClip& c, int rot, int32_t w0, int32_t h0) {
+    switch (rot & 3) {
+        case 0: return c;
+        case 1: return {h0 - c.Y - c.H, c.X, c.H, c.W};
+        case 2: return {w0 - c.X - c.W, h0 - c.Y - c.H, c.W, c.H};
+        default: return {c.Y, w0 - c.X - c.W, c.H, c.W};
     }
 }
 
@@ -474,101 +604,262 @@ int32_t EdgeSlotFor(const TJigParams& jig, int32_t index) {
     return kFrameEdgeSlot;
 }
 
-uint16_t ReliefEdgeWord(const TDib& map, int32_t x, int32_t y) { return LoadEdge(MapPixel(map, x, y)); }
-uint32_t ReliefStepWord(const TDib& map, int32_t x, int32_t y) { return LoadSteps(MapPixel(map, x, y)); }
+int TurnedMaskBlue(const TGameState& game, int rot, int32_t x, int32_t y) {
+    const TDib& mask = game.ImageSlots[IS_MASK];
+    if (mask.Bits == nullptr || mask.BytesPerPixel < 3 || rot < 0 || rot > 3) return -1;
+    // Without turning there are no turned masks.
+    if (rot != 0 && !game.JigP.Rotate) return -1;
+    const int32_t tw = rot % 2 == 0 ? mask.Width : mask.Height;
+    const int32_t th = rot % 2 == 0 ? mask.Height : mask.Width;
+    if (x < 0 || y < 0 || x >= tw || y >= th) return -1;
+    if (rot == 0) return DibPixelPtr(mask, x, y)[0];
+    // A turned mask keeps its black strips at the right and bottom.
+    const int32_t w0 = mask.Width - kMaskStrip, h0 = mask.Height - kMaskStrip;
+    int32_t px, py;
+    UnturnPoint(rot, w0, h0, x, y, px, py);
+    if (px < 0 || py < 0 || px >= w0 || py >= h0) return 0;
+    return DibPixelPtr(mask, px, py)[0];
+}
+
+TEdgeReach ReliefReach(TGameState& game, int rot, int32_t piece, int32_t x, int32_t y) {
+    TEdgeReach reach;
+    if (!game.ReliefMaps.HasBorder(rot)) return reach;
+    auto& bands = game.ReliefMaps.Bands[static_cast<size_t>(rot)];
+    if (piece < 0 || static_cast<size_t>(piece) >= bands.size()) return reach;
+    TReliefBand& band = bands[static_cast<size_t>(piece)];
+    const TPiece& p = game.Pieces[static_cast<size_t>(piece)];
+    if (x >= band.OwnX && y >= band.OwnY && int64_t{x} < int64_t{band.OwnX} + band.OwnW &&
+        int64_t{y} < int64_t{band.OwnY} + band.OwnH && TurnedMaskBlue(game, rot, x, y) == p.MaskId) {
+        reach.Reached = true;
+        return reach;
+    }
+    reach.Band = band.ByteAt(x, y);
+    reach.Reached = reach.Band != nullptr;
+    return reach;
+}
 
 namespace {
 
-// A map of the mask's size, zero-filled. calloc hands large blocks over as
-// fresh zero pages, so the zeroing costs nothing before the first write.
-// (Asking for huge pages instead made the kernel compact memory while the
-// game waited: several times slower on a cold open.) The memory is freed
-// with std::free like any memory-only map.
-bool CreateReliefMap(TDib& map, int32_t width, int32_t height) {
-    // A rebuild (after an options change) keeps the memory it already has.
-    if (map.Bits != nullptr && map.BytesPerPixel == kReliefBytesPerPixel && map.Width == width &&
-        map.Height == height) {
-        std::memset(map.Bits, 0, static_cast<size_t>(map.ImageSize));
+// The mask ids along turned row y, columns x .. x + n - 1 (inside the
+// turned mask): read through the turn, 0 in the strips.
+void TurnedMaskRow(const TDib& mask, int rot, int32_t x, int32_t y, int32_t n, uint8_t* out) {
+    const int32_t w0 = mask.Width - kMaskStrip, h0 = mask.Height - kMaskStrip;
+    int32_t px, py, qx, qy;
+    UnturnPoint(rot, w0, h0, x, y, px, py);
+    UnturnPoint(rot, w0, h0, x + 1, y, qx, qy);
+    const int32_t dx = qx - px, dy = qy - py;
+    const uint8_t* top = DibScanLine(mask, 0);
+    for (int32_t i = 0; i < n; ++i, px += dx, py += dy)
+        out[i] = px >= 0 && py >= 0 && px < w0 && py < h0
+                     ? top[static_cast<ptrdiff_t>(px) * mask.BytesPerPixel - static_cast<ptrdiff_t>(py) * mask.Stride]
+                     : 0;
+}
+
+// A neighbour's side of the rule along one row of the piece's band: where
+// it lies itself, and its band runs of the row, walked left to right.
+struct TRowOfOther {
+    TReliefBand* Band = nullptr;
+    uint8_t Id = 0;
+    bool OwnRow = false;
+    uint32_t K = 0, End = 0;
+
+    void Start(int32_t y) {
+        const TReliefBand& b = *Band;
+        OwnRow = y >= b.OwnY && int64_t{y} < int64_t{b.OwnY} + b.OwnH;
+        const int64_t row = int64_t{y} - b.OwnY;
+        if (row >= 0 && row < b.BandH) {
+            K = b.RowRun[static_cast<size_t>(row)];
+            End = b.RowRun[static_cast<size_t>(row) + 1];
+        } else {
+            K = End = 0;
+        }
+    }
+    // Whether it reaches x (not left of the last x asked) and its band byte
+    // there (null where it lies itself).
+    bool Reach(int32_t x, uint8_t blue, uint8_t*& byte) {
+        TReliefBand& b = *Band;
+        byte = nullptr;
+        if (OwnRow && blue == Id && x >= b.OwnX && int64_t{x} < int64_t{b.OwnX} + b.OwnW) return true;
+        while (K < End && int64_t{x} >= int64_t{b.OwnX} + b.Runs[K].X + b.Runs[K].Len) ++K;
+        if (K == End || x < b.OwnX + b.Runs[K].X) return false;
+        uint8_t* at = &b.Bytes[b.Runs[K].At + static_cast<size_t>(x - b.OwnX - b.Runs[K].X)];
+        if (*at == 0) return false;
+        byte = at;
         return true;
     }
-    FreeReliefMap(map);
-    const int64_t stride = int64_t{width} * kReliefBytesPerPixel;
-    const int64_t size = stride * height;
-    if (width < 1 || height < 1 || size > std::numeric_limits<int32_t>::max()) return false;
-    void* bits = std::calloc(static_cast<size_t>(size), 1);
-    if (bits == nullptr) return false;
-    map.BytesPerPixel = kReliefBytesPerPixel;
-    map.Stride = static_cast<int32_t>(stride);
-    map.Width = width;
-    map.Height = height;
-    map.Bits = static_cast<uint8_t*>(bits);
-    map.ImageSize = static_cast<int32_t>(size);
-    return true;
-}
+};
 
-// Gives every piece its slot in the join-edge maps; the slots are the same
-// in every rotation.
-void AssignEdgeSlots(TGameState& game) {
-    const int32_t n = PieceCount(game);
-    for (int32_t i = 0; i < n; ++i) {
-        TPiece& p = game.Pieces[static_cast<size_t>(i)];
-        p.EdgeSlot = EdgeSlotFor(game.JigP, i);
-        p.EdgeBits = 1 << p.EdgeSlot;
+}  // namespace
+
+void ApplyJoinRule(TGameState& game, int rot, int32_t piece, const int32_t* nbs, int count) {
+    if (!game.ReliefMaps.HasBorder(rot) || count <= 0 || count > 8) return;
+    auto& bands = game.ReliefMaps.Bands[static_cast<size_t>(rot)];
+    // The table may have changed size since the build.
+    if (piece < 0 || static_cast<size_t>(piece) >= bands.size()) return;
+    for (int q = 0; q < count; ++q)
+        if (nbs[q] < 0 || static_cast<size_t>(nbs[q]) >= bands.size()) return;
+    const TDib& mask = game.ImageSlots[IS_MASK];
+    if (mask.Bits == nullptr || mask.BytesPerPixel < 3) return;
+    TReliefBand& pb = bands[static_cast<size_t>(piece)];
+    std::array<TRowOfOther, 8> others;
+    for (int q = 0; q < count; ++q) {
+        others[static_cast<size_t>(q)].Band = &bands[static_cast<size_t>(nbs[q])];
+        others[static_cast<size_t>(q)].Id = game.Pieces[static_cast<size_t>(nbs[q])].MaskId;
+    }
+    std::vector<uint8_t> blue(static_cast<size_t>(std::max(pb.BandW, 1)));
+    // Where the piece reaches shifted: a is its field, read once per pixel.
+    for (int32_t row = 0; row < pb.BandH; ++row) {
+        const uint32_t k0 = pb.RowRun[static_cast<size_t>(row)], k1 = pb.RowRun[static_cast<size_t>(row) + 1];
+        if (k0 == k1) continue;
+        const int32_t y = pb.OwnY + row;
+        for (int q = 0; q < count; ++q) others[static_cast<size_t>(q)].Start(y);
+        for (uint32_t k = k0; k < k1; ++k) {
+            const TReliefBand::TRun run = pb.Runs[k];
+            const int32_t x0 = pb.OwnX + run.X;
+            TurnedMaskRow(mask, rot, x0, y, run.Len, blue.data());
+            for (int32_t i = 0; i < run.Len; ++i) {
+                uint8_t& pByte = pb.Bytes[run.At + static_cast<size_t>(i)];
+                if (pByte == 0) continue;
+                const uint32_t a = pByte & kBandFieldMask;
+                for (int q = 0; q < count; ++q) {
+                    uint8_t* qByte = nullptr;
+                    if (!others[static_cast<size_t>(q)].Reach(x0 + i, blue[static_cast<size_t>(i)], qByte)) continue;
+                    const uint32_t b = qByte != nullptr ? (*qByte & kBandFieldMask) : 0u;
+                    if (a != 0 && (b == 0 || b < a))
+                        pByte = kBandReached;
+                    else if ((a != 0 && a < b) || (a == 0 && b > 0))
+                        *qByte = kBandReached;
+                }
+            }
+        }
+    }
+    // Where the piece lies itself (a = 0): a neighbour's border there goes.
+    const uint8_t id = game.Pieces[static_cast<size_t>(piece)].MaskId;
+    for (int q = 0; q < count; ++q) {
+        TReliefBand& qb = bands[static_cast<size_t>(nbs[q])];
+        for (int32_t row = 0; row < qb.BandH; ++row) {
+            const int32_t y = qb.OwnY + row;
+            if (y < pb.OwnY || int64_t{y} >= int64_t{pb.OwnY} + pb.OwnH) continue;
+            for (uint32_t k = qb.RowRun[static_cast<size_t>(row)]; k < qb.RowRun[static_cast<size_t>(row) + 1]; ++k) {
+                const TReliefBand::TRun run = qb.Runs[k];
+                // The part of the run over the piece's own box.
+                const int32_t x0 = std::max(qb.OwnX + run.X, pb.OwnX);
+                const int32_t x1 = static_cast<int32_t>(
+                    std::min<int64_t>(int64_t{qb.OwnX} + run.X + run.Len, int64_t{pb.OwnX} + pb.OwnW));
+                if (x0 >= x1) continue;
+                if (blue.size() < static_cast<size_t>(x1 - x0)) blue.resize(static_cast<size_t>(x1 - x0));
+                TurnedMaskRow(mask, rot, x0, y, x1 - x0, blue.data());
+                uint8_t* bytes = &qb.Bytes[run.At + static_cast<size_t>(x0 - qb.OwnX - run.X)];
+                for (int32_t i = 0; i < x1 - x0; ++i)
+                    if ((bytes[i] & kBandFieldMask) != 0 && blue[static_cast<size_t>(i)] == id) bytes[i] = kBandReached;
+            }
+        }
     }
 }
 
-// Builds one rotation's map and shade. Reads the table only, so the
-// rotations may be built side by side once the slots are assigned.
-void BuildRotation(const TGameState& game, const TReliefOptions& opts, const TDib& mask, TDib& map, int rotation,
-                   TScratch& scratch) {
-    const int32_t woodWidth = WoodWidthFor(opts.WoodStyle);
-    const bool emboss = HasEmboss(opts.EmbossStyle);
-    const bool usable = mask.Bits != nullptr && mask.Width > 0 && mask.Height > 0 &&
-                        (mask.BytesPerPixel == 3 || mask.BytesPerPixel == 4);
-    // Every build starts from an empty map, the size of this mask.
-    bool border = false;
-    if (woodWidth > 0 && usable) border = CreateReliefMap(map, mask.Width, mask.Height);
-    else FreeReliefMap(map);
-    if (!usable) return;
+namespace {
 
-    if (!border && !emboss) return;
+// Where two joined pieces' borders meet, only one survives; each pair of
+// joined neighbours is met once, the lower index first.
+void ClearJoinedEdges(TGameState& game, int rot) {
     const int32_t n = PieceCount(game);
-    ReadBlue(mask, scratch);
+    std::array<int32_t, 8> nbs{};
     for (int32_t i = 0; i < n; ++i) {
-        const TPiece& p = game.Pieces[static_cast<size_t>(i)];
-        const TClip c = ClipToMask(GetPieceRectForRotation(game.JigP, p, rotation), mask);
-        if (c.W == 0) continue;
-        ScanPiece(c, p.MaskId, scratch);
-        if (border) BorderPiece(map, c, p.EdgeSlot, woodWidth, scratch);
-        if (emboss) EmbossPiece(mask, c, opts.EmbossStyle, scratch);
+        const int count = CollectJoinedNeighbours(game, n, i, nbs);
+        if (count > 0) ApplyJoinRule(game, rot, i, nbs.data(), count);
     }
-    if (border) ClearJoinedEdges(game, map, rotation, woodWidth);
 }
 
 }  // namespace
 
-void BuildRelief(TGameState& game, const TReliefOptions& opts, const TDib& mask, TDib& map, int rotation) {
-    if (WoodWidthFor(opts.WoodStyle) > 0) AssignEdgeSlots(game);
-    TScratch scratch;
-    BuildRotation(game, opts, mask, map, rotation, scratch);
-}
-
 void BuildReliefMaps(TGameState& game, TReliefOptions& opts, TEngineHost& host) {
     opts.WoodWidth = WoodWidthFor(opts.WoodStyle);
     SortGroupOrder(game);
-    if (!HasEmboss(opts.EmbossStyle) && opts.WoodWidth == 0) {
-        FreeReliefMaps(game.ImageSlots);
+    TReliefMaps& maps = game.ReliefMaps;
+    maps.Clear();
+    const bool emboss = HasEmboss(opts.EmbossStyle);
+    const int32_t woodWidth = opts.WoodWidth;
+    if (!emboss && woodWidth == 0) return;
+    if (woodWidth > 0) AssignEdgeSlots(game);
+    const int rotations = game.JigP.Rotate ? 4 : 1;
+    const TDib& mask = game.ImageSlots[IS_MASK];
+    const bool usable = mask.Bits != nullptr && mask.Width > kMaskStrip && mask.Height > kMaskStrip &&
+                        (mask.BytesPerPixel == 3 || mask.BytesPerPixel == 4);
+    if (!usable) {
+        for (int r = 0; r < rotations; ++r) host.StepProgress();
         return;
     }
-    if (opts.WoodWidth > 0) AssignEdgeSlots(game);
-    const int rotations = game.JigP.Rotate ? 4 : 1;
-    for (int r = rotations; r < 4; ++r) FreeReliefMap(game.ImageSlots[IS_EDGES + r]);
-    TScratch scratch;  // shared by the rotations
+    // The picture inside the mask's strips: turned boxes and shades use it.
+    const int32_t w0 = mask.Width - kMaskStrip, h0 = mask.Height - kMaskStrip;
+    const int32_t n = PieceCount(game);
+    if (emboss && rotations == 4) {
+        maps.ShadeW = w0;
+        maps.ShadeH = h0;
+        // Only piece pixels are ever read, and each is written below: no fill.
+        for (auto& plane : maps.Shades)
+            plane.reset(new (std::nothrow) uint8_t[static_cast<size_t>(w0) * static_cast<size_t>(h0)]);
+        if (!maps.Shades[0] || !maps.Shades[1] || !maps.Shades[2]) {
+            for (auto& plane : maps.Shades) plane.reset();
+        }
+    }
+    if (woodWidth > 0) {
+        maps.WoodWidth = woodWidth;
+        for (int r = 0; r < rotations; ++r) maps.Bands[static_cast<size_t>(r)].resize(static_cast<size_t>(n));
+    }
+
+    TScratch scratch;
+    ReadBlue(mask, scratch);
+    std::array<TOwnRuns, 4> turns;
+    for (int32_t i = 0; i < n; ++i) {
+        const TPiece& p = game.Pieces[static_cast<size_t>(i)];
+        // The box cut to the picture: nothing of a piece lies in the strips.
+        const TPieceRect box = GetPieceRectForRotation(game.JigP, p, 0);
+        TClip c = ClipToMask(box, mask);
+        c.W = std::min(c.W, w0 - c.X);
+        c.H = std::min(c.H, h0 - c.Y);
+        if (c.W <= 0 || c.H <= 0) continue;
+        ScanPiece(c, p.MaskId, scratch);
+        if (emboss) EmbossPiece(mask, c, opts.EmbossStyle, scratch, maps);
+        if (woodWidth == 0) continue;
+        TOwnRuns& t0 = turns[0];
+        t0.W = c.W, t0.H = c.H;
+        t0.Runs.assign(scratch.Runs.begin(), scratch.Runs.end());
+        t0.RowRuns.assign(scratch.RowRuns.begin(), scratch.RowRuns.end());
+        if (rotations == 4) TurnRuns(scratch, c.W, c.H, turns, scratch.Columns);
+        for (int r = 0; r < rotations; ++r) {
+            const TClip t = TurnBox(c, r, w0, h0);
+            const int32_t maskW = r % 2 == 0 ? mask.Width : mask.Height;
+            const int32_t maskH = r % 2 == 0 ? mask.Height : mask.Width;
+            BuildBand(maps.Bands[static_cast<size_t>(r)][static_cast<size_t>(i)], turns[static_cast<size_t>(r)], t.X,
+                      t.Y, woodWidth, maskW, maskH, scratch);
+        }
+    }
+    scratch = TScratch{};
     for (int r = 0; r < rotations; ++r) {
-        const TDib& mask = game.ImageSlots[r == 0 ? IS_MASK : IS_MASKROT + r - 1];
-        BuildRotation(game, opts, mask, game.ImageSlots[IS_EDGES + r], r, scratch);
+        if (woodWidth > 0) ClearJoinedEdges(game, r);
         host.StepProgress();
     }
+}
+
+uint16_t ReliefEdgeWord(TGameState& game, int rot, int32_t x, int32_t y) {
+    uint16_t word = 0;
+    const int32_t n = PieceCount(game);
+    for (int32_t i = 0; i < n; ++i)
+        if (ReliefReach(game, rot, i, x, y).Reached)
+            word = static_cast<uint16_t>(word | game.Pieces[static_cast<size_t>(i)].EdgeBits);
+    return word;
+}
+
+uint32_t ReliefStepWord(TGameState& game, int rot, int32_t x, int32_t y) {
+    uint32_t word = 0;
+    const int32_t n = PieceCount(game);
+    for (int32_t i = 0; i < n; ++i) {
+        const TEdgeReach r = ReliefReach(game, rot, i, x, y);
+        const int32_t slot = game.Pieces[static_cast<size_t>(i)].EdgeSlot;
+        if (r.Reached && slot >= 0 && slot < kReliefSlotCount)
+            word = (word & ~(7u << (3 * slot))) | (r.Field() << (3 * slot));
+    }
+    return word;
 }
 
 void ResetMaskRelief(const TDib& mask) {
@@ -582,10 +873,29 @@ void ResetMaskRelief(const TDib& mask) {
     }
 }
 
-void FreeReliefMap(TDib& map) { FreeMemoryMap(map); }
+int64_t ReliefMemoryNeed(const TJigParams& jig, const TReliefOptions& relief) {
+    const int64_t w = std::max(jig.ImageW, 0), h = std::max(jig.ImageH, 0);
+    const bool emboss = HasEmboss(relief.EmbossStyle);
+    const int64_t woodWidth = WoodWidthFor(relief.WoodStyle);
+    if (!emboss && woodWidth == 0) return 0;
+    const int64_t turns = jig.Rotate ? 4 : 1;
+    const int64_t mask = (w + kMaskStrip) * (h + kMaskStrip);
+    int64_t need = 0;
+    if (emboss && jig.Rotate) need += 3 * w * h;
+    if (woodWidth > 0) {
+        const int64_t tile = std::max(jig.TileS, 8);
+        const int64_t pieces = std::max(jig.TotalTileNum, 0) + 1;
+        need += turns * (16 * woodWidth * w * h / tile + pieces * static_cast<int64_t>(sizeof(TReliefBand)));
+    }
+    // Scratch: the mask's ids, and a piece's plane, as large as the picture
+    // for a frame piece.
+    need += mask + (HasFramePiece(jig) ? w * h : 0);
+    return need;
+}
 
-void FreeReliefMaps(TImageSlots& slots) {
-    for (int r = 0; r < 4; ++r) FreeReliefMap(slots[IS_EDGES + r]);
+void FreeReliefMaps(TGameState& game) {
+    game.ReliefMaps.Clear();
+    for (int r = 0; r < 4; ++r) FreeMemoryMap(game.ImageSlots[IS_EDGES + r]);
 }
 
 uint8_t ClampShade(int32_t value) { return static_cast<uint8_t>(std::clamp(value, 0, 255)); }

@@ -499,7 +499,7 @@ TLoadError ReadSavedGameHeader(const fs::path& path, TSavedGameHeader& out) {
 
 int32_t LoadProgressSteps(bool relief, bool rotate) {
     // Picture, mask read, mask placed, relief reset and the last step; six
-    // for the turned pictures and masks; one relief map per rotation.
+    // for the turns (PrepareRotatedImages); one relief step per turn.
     return 5 + (rotate ? 6 : 0) + (relief ? (rotate ? 4 : 1) : 0);
 }
 

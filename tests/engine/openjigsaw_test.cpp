@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/piecegrid.h"
+#include "engine/piecepixels.h"
 #include "engine/piecetable.h"
 #include "imaging/draw.h"
 #include "imaging/picture.h"
@@ -159,11 +160,38 @@ TEST_F(OpenJigsawTest, RotationDrawsOneQuarterTurnPerPiece) {
     int turns = 0;
     for (int32_t i = 0; i < turned.Game.JigP.TotalTileNum; ++i) turns += turned.Game.Pieces[static_cast<size_t>(i)].Rot != 0;
     EXPECT_GT(turns, 0);
+    // No turned copies are kept: a turned piece shows the picture's own
+    // pixels, read through its turn.
     for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(turned.Game.ImageSlots[IS_PICROT + k].Width, k % 2 == 0 ? 240 : 320);
-        EXPECT_EQ(turned.Game.ImageSlots[IS_MASKROT + k].Width, k % 2 == 0 ? 245 : 325);
-        EXPECT_EQ(flat.Game.ImageSlots[IS_PICROT + k].Width, 0);
+        EXPECT_EQ(turned.Game.ImageSlots[IS_PICROT + k].Width, 0);
+        EXPECT_EQ(turned.Game.ImageSlots[IS_MASKROT + k].Width, 0);
     }
+    const TGameState& g = turned.Game;
+    const TDib& pic = g.ImageSlots[IS_PIC];
+    TPieceRow row;
+    int64_t seen = 0;
+    for (int32_t i = 0; i < g.JigP.TotalTileNum; ++i) {
+        const TPiece& p = g.Pieces[static_cast<size_t>(i)];
+        const TPiecePixels pixels(g, i, p.Rot);
+        ASSERT_EQ(pixels.Box(), (TPieceRect{p.RotX, p.RotY, p.RotW, p.RotH}));
+        for (int32_t y = p.RotY; y < p.RotY + p.RotH; ++y) {
+            pixels.ReadRow(p.RotX, y, p.RotW, row);
+            for (int32_t x = 0; x < p.RotW; ++x) {
+                if (row.Kind[static_cast<size_t>(x)] != kRowPiece) continue;
+                // Where this pixel lies in the unturned picture.
+                int32_t px = p.RotX + x, py = y;
+                for (int t = p.Rot - 1; t >= 0; --t) {
+                    const int32_t h = t % 2 == 0 ? 240 : 320;  // height of the picture turned t times
+                    const int32_t ux = py, uy = h - 1 - px;
+                    px = ux, py = uy;
+                }
+                const uint8_t* c = &row.Colour[3 * static_cast<size_t>(x)];
+                ASSERT_EQ(DibGetPixel(pic, px, py), MakeColor(c[2], c[1], c[0])) << i;
+                ++seen;
+            }
+        }
+    }
+    EXPECT_GT(seen, 320 * 240 / 2);
 }
 
 TEST_F(OpenJigsawTest, FitToScreenShrinksThePicture) {

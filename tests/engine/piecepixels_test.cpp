@@ -261,5 +261,48 @@ TEST(PiecePixels, EveryCutDrawsAsBeforeInEveryTurn) {
     fs::remove_all(dir);
 }
 
+// Drawing clips a piece to its window and the redrawn area, so it reads
+// parts of rows, and rows reaching past the piece: every span must read as
+// the same part of the whole row, and nothing lies outside the box widened
+// by the border.
+TEST(PiecePixels, SpansReadAsTheirPartOfTheWholeRow) {
+    TGameState g;
+    ASSERT_TRUE(CutGame(g, 3, 3));
+    TReliefOptions relief{2, 2};
+    BuildReliefMaps(g, relief, SilentHost());
+    const int32_t ww = relief.WoodWidth;
+    TRandom rnd(31);
+    TPieceRow whole, part;
+    const int32_t n = PieceCount(g);
+    for (int32_t i = 0; i < n; i += 3) {
+        for (int r = 0; r < 4; ++r) {
+            const TPiecePixels pixels(g, i, r);
+            const TPieceRect& box = pixels.Box();
+            // The whole row with a margin of 7 around the widened box.
+            const int32_t x = box.X - 7, w = box.W + ww + 14;
+            for (int32_t y = box.Y - 2; y < box.Y + box.H + ww + 2; ++y) {
+                pixels.ReadRow(x, y, w, whole);
+                for (int32_t k = 0; k < w; ++k) {
+                    const bool inside = k >= 7 && k < 7 + box.W + ww && y >= box.Y && y < box.Y + box.H + ww;
+                    if (!inside) {
+                        ASSERT_EQ(whole.Kind[static_cast<size_t>(k)], kRowClear) << i << " " << r;
+                    }
+                }
+                const int32_t a = static_cast<int32_t>(rnd.Random(static_cast<uint32_t>(w)));
+                const int32_t len = static_cast<int32_t>(rnd.Random(static_cast<uint32_t>(w - a + 1)));
+                pixels.ReadRow(x + a, y, len, part);
+                ASSERT_EQ(part.Kind.size(), static_cast<size_t>(len));
+                for (int32_t k = 0; k < len; ++k) {
+                    const size_t at = static_cast<size_t>(a + k), j = static_cast<size_t>(k);
+                    ASSERT_EQ(part.Kind[j], whole.Kind[at]) << i << " " << r << " " << y;
+                    if (part.Kind[j] != kRowPiece) continue;
+                    ASSERT_EQ(part.Shade[j], whole.Shade[at]);
+                    for (size_t c = 0; c < 3; ++c) ASSERT_EQ(part.Colour[3 * j + c], whole.Colour[3 * at + c]);
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace px

@@ -32,6 +32,8 @@ bool CutGame(TGameState& game, const TCutCase& c) {
     TCutResources res;
     res.ShapeDataPath = PARVEX_SHAPE_DATA_FILE;
     if (CutJigsaw(game, rng, res, SilentHost()).Failed) return false;
+    // Turned copies of the mask, kept as the reference the hit test (which
+    // reads through the turn) is checked against.
     TDib* masks[4] = {&game.ImageSlots[IS_MASK], &game.ImageSlots[IS_MASKROT], &game.ImageSlots[IS_MASKROT + 1],
                       &game.ImageSlots[IS_MASKROT + 2]};
     for (int r = 1; r < 4; ++r) DibRotate90Margin(*masks[r], *masks[r - 1], kMaskStrip);

@@ -24,7 +24,7 @@ inline int32_t RowY(int32_t r) { return r == 0 ? 0 : r == 1 ? kRowH[0] : kRowH[0
 
 // Fills game with the 3 x 3 table: piece i = row * 3 + col, its own group,
 // window 0, unturned, laid out in its solved place shifted by (ox, oy).
-// With a mask, paints IS_MASK and the three turned copies.
+// With a mask, paints IS_MASK.
 inline void Build3x3(TGameState& game, bool withMask = true, int32_t ox = 100, int32_t oy = 100) {
     TJigParams& j = game.JigP;
     j = TJigParams{};
@@ -75,9 +75,6 @@ inline void Build3x3(TGameState& game, bool withMask = true, int32_t ox = 100, i
             for (int32_t x = p.SrcX; x < p.SrcX + p.SrcW; ++x)
                 DibSetPixel(mask, x, y, (static_cast<TColor>(p.MaskId) << 16) | kMaskFlatShade);
     }
-    DibRotate90Margin(game.ImageSlots[IS_MASKROT], mask, kMaskStrip);
-    DibRotate90Margin(game.ImageSlots[IS_MASKROT + 1], game.ImageSlots[IS_MASKROT], kMaskStrip);
-    DibRotate90Margin(game.ImageSlots[IS_MASKROT + 2], game.ImageSlots[IS_MASKROT + 1], kMaskStrip);
 }
 
 // Puts a piece (and with rot its turn) where it lies in the solved picture

@@ -480,9 +480,8 @@ TEST(PieceTableRobustness, DamagedTablesNeverBreakPlay) {
         TPlayField f;
         SetupField(f);
         f.Opts.Relief.WoodStyle = 1;
-        f.Opts.Relief.WoodWidth = 3;
-        ASSERT_TRUE(CreateMemoryMap(g.ImageSlots[IS_EDGES], testing::kPicW + 5, testing::kPicH + 5, 6));
         if (round % 3 == 0) AddFrame(g);
+        BuildReliefMaps(g, f.Opts.Relief, SilentHost());
         g.JigP.StuckDist = pick();
         g.JigP.Margin = pick();
         g.JigP.TileS = pick();

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <set>
 #include <vector>
 
@@ -112,34 +111,42 @@ TEST_F(Spread, DegenerateFieldsStillSpreadInsideTheField) {
 
 // --- Join edges ---------------------------------------------------------------------------
 
-// Pieces 0 and 1 side by side with border slots 0 and 1; one map pixel that
-// both borders reach. Of two borders meeting there only one may survive.
+// Pieces 0 and 1 side by side, their borders built; one pixel below the
+// seam that both borders reach. Of two borders meeting there only one may
+// survive.
 class JoinEdges : public ::testing::Test {
 protected:
     void SetUp() override {
-        Build3x3(g, false);
+        Build3x3(g, true);
         g.JigP.Rotate = 0;
         opts.WoodStyle = 1;
-        opts.WoodWidth = 3;
-        for (int32_t i = 0; i < 9; ++i) {
-            g.Pieces[static_cast<size_t>(i)].EdgeSlot = i == 1 ? 1 : i == 0 ? 0 : 3;
-            g.Pieces[static_cast<size_t>(i)].EdgeBits = 1 << g.Pieces[static_cast<size_t>(i)].EdgeSlot;
-        }
-        ASSERT_TRUE(CreateMemoryMap(g.ImageSlots[IS_EDGES], testing::kPicW + 5, testing::kPicH + 5, 6));
+        BuildReliefMaps(g, opts, SilentHost());
+        ASSERT_EQ(opts.WoodWidth, 3);
+        // The first pixel both pieces reach shifted, and one only piece 0
+        // of the two does.
+        for (int32_t y = 0; y < testing::kPicH + 5 && !both; ++y)
+            for (int32_t x = 0; x < testing::kPicW + 5 && !both; ++x) {
+                uint8_t* a = ReliefReach(g, 0, 0, x, y).Band;
+                uint8_t* b = ReliefReach(g, 0, 1, x, y).Band;
+                if (a != nullptr && b != nullptr) both = x * 1000 + y;
+            }
+        ASSERT_NE(both, 0);
+        for (int32_t y = 0; y < testing::kPicH + 5 && !alone; ++y)
+            for (int32_t x = 0; x < testing::kPicW + 5 && !alone; ++x)
+                if (ReliefReach(g, 0, 0, x, y).Band != nullptr && !ReliefReach(g, 0, 1, x, y).Reached)
+                    alone = x * 1000 + y;
+        ASSERT_NE(alone, 0);
     }
-    uint8_t* At(int32_t x, int32_t y) { return DibPixelPtr(g.ImageSlots[IS_EDGES], x, y); }
-    void Set(int32_t x, int32_t y, uint16_t bits, uint32_t a, uint32_t b) {
-        const uint32_t steps = a | (b << 3);
-        std::memcpy(At(x, y), &bits, 2);
-        std::memcpy(At(x, y) + 2, &steps, 4);
+    uint8_t* Band(int32_t piece, int32_t at) { return ReliefReach(g, 0, piece, at / 1000, at % 1000).Band; }
+    void Set(uint32_t a, uint32_t b) {
+        *Band(0, both) = static_cast<uint8_t>(kBandReached | a);
+        *Band(1, both) = static_cast<uint8_t>(kBandReached | b);
     }
-    std::pair<uint32_t, uint32_t> Fields(int32_t x, int32_t y) {
-        uint32_t steps;
-        std::memcpy(&steps, At(x, y) + 2, 4);
-        return {steps & 7, (steps >> 3) & 7};
-    }
+    std::pair<uint32_t, uint32_t> Fields() { return {*Band(0, both) & 7u, *Band(1, both) & 7u}; }
     TGameState g;
     TReliefOptions opts;
+    int32_t both = 0;   // x * 1000 + y
+    int32_t alone = 0;
 };
 
 TEST_F(JoinEdges, TheNearerBorderSurvivesWhereTwoMeet) {
@@ -148,7 +155,7 @@ TEST_F(JoinEdges, TheNearerBorderSurvivesWhereTwoMeet) {
     };
     const Case cases[] = {
         {2, 1, 0, 1},  // P's border is the farther: it goes
-        {2, 0, 0, 0},  // over N's body
+        {2, 0, 0, 0},  // over N's body (or a field already cleared)
         {1, 2, 1, 0},  // N's border is the farther
         {0, 3, 0, 0},  // N's border over P's body
         {2, 2, 2, 2},  // equal: both stay
@@ -156,27 +163,27 @@ TEST_F(JoinEdges, TheNearerBorderSurvivesWhereTwoMeet) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "a " << c.a << " b " << c.b);
-        Set(8, 2, 3, c.a, c.b);  // inside both widened boxes (piece 0: x < 10, piece 1: x >= 7)
+        Set(c.a, c.b);
         UpdateJoinEdges(g, opts, 0, g.Pieces[1].Group);
-        EXPECT_EQ(Fields(8, 2), std::make_pair(c.wantA, c.wantB));
+        EXPECT_EQ(Fields(), std::make_pair(c.wantA, c.wantB));
     }
 }
 
 TEST_F(JoinEdges, OtherPixelsPiecesAndStylesAreLeftAlone) {
-    Set(1, 1, 3, 2, 1);  // both bits, but outside piece 1's box
-    Set(8, 3, 1, 2, 0);  // only P's bit
-    Set(8, 2, 3, 2, 1);
-    // Joining piece 4's group: its border does not reach the pixel.
-    UpdateJoinEdges(g, opts, 0, g.Pieces[4].Group);
-    EXPECT_EQ(Fields(8, 2), std::make_pair(2u, 1u));
+    Set(2, 1);
+    *Band(0, alone) = kBandReached | 2;
     opts.WoodStyle = 0;
     UpdateJoinEdges(g, opts, 0, g.Pieces[1].Group);
-    EXPECT_EQ(Fields(8, 2), std::make_pair(2u, 1u));
+    EXPECT_EQ(Fields(), std::make_pair(2u, 1u));
     opts.WoodStyle = 1;
     UpdateJoinEdges(g, opts, 0, g.Pieces[1].Group);
-    EXPECT_EQ(Fields(1, 1), std::make_pair(2u, 1u));
-    EXPECT_EQ(Fields(8, 3), std::make_pair(2u, 0u));
-    EXPECT_EQ(Fields(8, 2), std::make_pair(0u, 1u));
+    EXPECT_EQ(Fields(), std::make_pair(0u, 1u));
+    EXPECT_EQ(*Band(0, alone) & 7u, 2u);  // piece 1 does not reach it
+    // Joining the piece below, which does not reach the pixel either.
+    ASSERT_FALSE(ReliefReach(g, 0, 3, both / 1000, both % 1000).Reached);
+    *Band(0, both) = kBandReached | 2;
+    UpdateJoinEdges(g, opts, 0, g.Pieces[3].Group);
+    EXPECT_EQ(Fields(), std::make_pair(2u, 1u));
 }
 
 }  // namespace
@@ -202,7 +209,7 @@ TEST(JoinEdgesOnBuiltMaps, JoinGivesTheMapsARebuildGives) {
         f.Opts.ShowJoin = false;
         f.Opts.Relief.WoodStyle = c.woodStyle;
         BuildReliefMaps(g, f.Opts.Relief, SilentHost());
-        ASSERT_NE(g.ImageSlots[IS_EDGES + 3].Bits, nullptr);
+        ASSERT_TRUE(g.ReliefMaps.HasBorder(3));
         for (int32_t i = 0; i < 9; ++i)
             if (i != c.dragged && i != c.other) g.Pieces[static_cast<size_t>(i)].Win = MW_SIDE1;
         g.Pieces[static_cast<size_t>(c.dragged)].X += 2;
@@ -212,16 +219,13 @@ TEST(JoinEdgesOnBuiltMaps, JoinGivesTheMapsARebuildGives) {
         ASSERT_EQ(g.Pieces[static_cast<size_t>(c.dragged)].Group, g.Pieces[static_cast<size_t>(c.other)].Group);
 
         std::vector<std::vector<uint8_t>> joined;
-        for (int r = 0; r < 4; ++r) {
-            const TDib& m = g.ImageSlots[IS_EDGES + r];
-            joined.emplace_back(m.Bits, m.Bits + m.ImageSize);
-        }
+        for (int r = 0; r < 4; ++r)
+            for (const TReliefBand& b : g.ReliefMaps.Bands[static_cast<size_t>(r)]) joined.push_back(b.Bytes);
         BuildReliefMaps(g, f.Opts.Relief, SilentHost());
-        for (int r = 0; r < 4; ++r) {
-            const TDib& m = g.ImageSlots[IS_EDGES + r];
-            EXPECT_TRUE(std::equal(joined[static_cast<size_t>(r)].begin(), joined[static_cast<size_t>(r)].end(), m.Bits))
-                << "rotation " << r;
-        }
+        std::vector<std::vector<uint8_t>> rebuilt;
+        for (int r = 0; r < 4; ++r)
+            for (const TReliefBand& b : g.ReliefMaps.Bands[static_cast<size_t>(r)]) rebuilt.push_back(b.Bytes);
+        EXPECT_EQ(joined, rebuilt);
     }
 }
 

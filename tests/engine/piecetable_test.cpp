@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "engine/random.h"
@@ -69,12 +70,22 @@ TEST(SortGroupOrder, CountBeyondTheTableIsCappedAndTheSortRebuildsFromScratch) {
 }
 
 // Turning the painted mask r times must put every pixel of a piece, and
-// only those, inside the piece's box for rotation r.
+// only those, inside the piece's box for rotation r; reading the mask
+// through the turn sees exactly the turned copy, strips included.
 TEST(PieceRect, BoxForEveryTurnHoldsExactlyThePiecesPixels) {
     TGameState g;
     Build3x3(g);
+    std::array<TDib, 3> turned{};
+    for (int k = 0; k < 3; ++k) DibRotate90Margin(turned[k], k == 0 ? g.ImageSlots[IS_MASK] : turned[k - 1], kMaskStrip);
     for (int rot = 0; rot < 4; ++rot) {
-        const TDib& mask = g.ImageSlots[rot == 0 ? IS_MASK : IS_MASKROT + rot - 1];
+        const TDib& mask = rot == 0 ? g.ImageSlots[IS_MASK] : turned[static_cast<size_t>(rot) - 1];
+        int64_t differ = 0;
+        for (int32_t y = -1; y <= mask.Height; ++y)
+            for (int32_t x = -1; x <= mask.Width; ++x) {
+                const bool in = x >= 0 && y >= 0 && x < mask.Width && y < mask.Height;
+                differ += TurnedMaskBlue(g, rot, x, y) != (in ? DibPixelPtr(mask, x, y)[0] : -1);
+            }
+        EXPECT_EQ(differ, 0) << "rot " << rot;
         for (int32_t i = 0; i < 9; ++i) {
             const TPiece& p = g.Pieces[static_cast<size_t>(i)];
             const TPieceRect r = GetPieceRectForRotation(g.JigP, p, rot);
@@ -90,6 +101,7 @@ TEST(PieceRect, BoxForEveryTurnHoldsExactlyThePiecesPixels) {
             EXPECT_EQ(inside, total) << "piece " << i << " rot " << rot;
         }
     }
+    for (TDib& d : turned) DibFree(d);
 }
 
 }  // namespace

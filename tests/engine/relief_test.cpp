@@ -16,7 +16,6 @@ namespace px {
 namespace {
 
 using testing::Blue;
-using testing::MaskOfRotation;
 using testing::PaintGame;
 using testing::RaggedGame;
 using testing::Red;
@@ -28,6 +27,21 @@ TReliefOptions Options(uint8_t emboss, uint8_t wood) {
     o.EmbossStyle = emboss;
     o.WoodStyle = wood;
     return o;
+}
+
+// A real cut of a w x h picture at a rung of its ladder, with turning on
+// and every piece loose; false when the rung is refused or the cut fails.
+bool CutLevel(TGameState& g, int32_t w, int32_t h, int32_t level, uint8_t shape, uint8_t border, uint32_t seed) {
+    TJigParams& j = g.JigP;
+    if (!testlevels::ApplyLevel(j, w, h, level, shape, border)) return false;
+    g.Pieces.assign(static_cast<size_t>(j.TotalTileNum) + 1, TPiece{});
+    TRandom rng(seed);
+    TCutResources res;
+    res.ShapeDataPath = PARVEX_SHAPE_DATA_FILE;
+    if (CutJigsaw(g, rng, res, SilentHost()).Failed) return false;
+    j.Rotate = 1;
+    for (int32_t i = 0; i < j.TotalTileNum; ++i) g.Pieces[static_cast<size_t>(i)].Group = i;
+    return true;
 }
 
 // An 8 x 8 square piece at (2, 2) of a 12 x 12 picture.
@@ -114,12 +128,13 @@ TEST(ReliefEmbossTest, MatchesAPixelWalkOnRaggedPiecesInEveryRotation) {
             TGameState g;
             RaggedGame(g, seed, 7, 5, 23, true);
             std::vector<std::vector<uint8_t>> before;
-            for (int r = 0; r < 4; ++r) before.push_back(RedPlane(MaskOfRotation(g, r)));
+            for (int r = 0; r < 4; ++r) before.push_back(testing::TurnedRedPlane(g, r));
             TReliefOptions o = Options(style, 0);
             BuildReliefMaps(g, o, SilentHost());
             for (int r = 0; r < 4; ++r) {
                 SCOPED_TRACE(r);
-                EXPECT_EQ(RedPlane(MaskOfRotation(g, r)), testing::WalkEmboss(g, r, style, before[static_cast<size_t>(r)]));
+                const std::vector<uint8_t>& was = before[static_cast<size_t>(r)];
+                EXPECT_EQ(testing::BuiltShades(g, r, was), testing::WalkEmboss(g, r, style, was));
             }
         }
     }
@@ -162,7 +177,7 @@ TEST(ReliefEmbossTest, FourBytePixelsShadeAlike) {
     TReliefOptions o = Options(3, 1);
     BuildReliefMaps(g, o, SilentHost());
     EXPECT_EQ(RedPlane(m), testing::WalkEmboss(g, 0, 3, before));
-    EXPECT_EQ(testing::MapMismatches(g.ImageSlots[IS_EDGES], testing::WalkBorder(g, 0, o.WoodWidth)), 0);
+    EXPECT_EQ(testing::MapMismatches(g, 0, testing::WalkBorder(g, 0, o.WoodWidth)), 0);
 }
 
 TEST(ReliefEmbossTest, ResetFlattensRedAndGreenAndKeepsTheIds) {
@@ -192,9 +207,8 @@ TEST(ReliefBuildTest, NeitherEmbossNorBorderBuildsNothing) {
     TGameState g;
     RaggedGame(g, 4, 5, 4, 15, true);
     TReliefOptions o = Options(1, 2);
-    BuildReliefMaps(g, o, SilentHost());  // maps of all four rotations exist now
+    BuildReliefMaps(g, o, SilentHost());  // the relief of all four turns exists now
     ResetMaskRelief(g.ImageSlots[IS_MASK]);
-    for (int r = 1; r < 4; ++r) ResetMaskRelief(g.ImageSlots[IS_MASKROT + r - 1]);
     g.Pieces[3].Group = 0;  // a join, so the draw order has something to sort
 
     TReliefOptions off = Options(0, 0);
@@ -202,18 +216,19 @@ TEST(ReliefBuildTest, NeitherEmbossNorBorderBuildsNothing) {
     BuildReliefMaps(g, off, host);
     EXPECT_EQ(off.WoodWidth, 0);
     EXPECT_EQ(host.Steps, 0);
+    EXPECT_EQ(g.ReliefMaps.Footprint(), 0u);
     for (int r = 0; r < 4; ++r) {
-        EXPECT_EQ(g.ImageSlots[IS_EDGES + r].Bits, nullptr);
-        EXPECT_EQ(g.ImageSlots[IS_EDGES + r].Width, 0);
-        const TDib& m = MaskOfRotation(g, r);
-        for (int32_t y = 0; y < m.Height; ++y)
-            for (int32_t x = 0; x < m.Width; ++x) ASSERT_EQ(Red(m, x, y), 128);
+        EXPECT_FALSE(g.ReliefMaps.HasBorder(r));
+        SCOPED_TRACE(r);
+        const std::vector<uint8_t> flat = testing::TurnedRedPlane(g, r);
+        EXPECT_EQ(testing::BuiltShades(g, r, flat), flat);
     }
+    for (uint8_t red : RedPlane(g.ImageSlots[IS_MASK])) ASSERT_EQ(red, 128);
     EXPECT_EQ(g.GroupOrder[0].Group, 0);
     EXPECT_EQ(g.GroupOrder[1].Piece, 3);  // sorted all the same
 }
 
-TEST(ReliefBuildTest, OneMapPerRotationInPlayTheSizeOfItsMask) {
+TEST(ReliefBuildTest, BordersForEveryTurnInPlayInsideItsMask) {
     for (bool rotate : {false, true}) {
         SCOPED_TRACE(rotate);
         TGameState g;
@@ -222,17 +237,18 @@ TEST(ReliefBuildTest, OneMapPerRotationInPlayTheSizeOfItsMask) {
         TCountingHost host;
         BuildReliefMaps(g, o, host);
         EXPECT_EQ(o.WoodWidth, 3);
+        EXPECT_EQ(g.ReliefMaps.WoodWidth, 3);
         EXPECT_EQ(host.Steps, rotate ? 4 : 1);
+        const TDib& mask = g.ImageSlots[IS_MASK];
         for (int r = 0; r < 4; ++r) {
-            const TDib& map = g.ImageSlots[IS_EDGES + r];
-            if (r > 0 && !rotate) {
-                EXPECT_EQ(map.Bits, nullptr);
-                continue;
+            EXPECT_EQ(g.ReliefMaps.HasBorder(r), r == 0 || rotate) << r;
+            const int32_t mw = r % 2 == 0 ? mask.Width : mask.Height, mh = r % 2 == 0 ? mask.Height : mask.Width;
+            for (const TReliefBand& b : g.ReliefMaps.Bands[static_cast<size_t>(r)]) {
+                EXPECT_GE(b.OwnX, 0);
+                EXPECT_GE(b.OwnY, 0);
+                EXPECT_LE(b.OwnX + b.BandW, mw);
+                EXPECT_LE(b.OwnY + b.BandH, mh);
             }
-            EXPECT_EQ(map.BytesPerPixel, 6);
-            EXPECT_EQ(map.Width, MaskOfRotation(g, r).Width);
-            EXPECT_EQ(map.Height, MaskOfRotation(g, r).Height);
-            EXPECT_EQ(map.Stride, 6 * map.Width);
         }
     }
 }
@@ -254,22 +270,22 @@ TEST(ReliefBorderTest, LonePieceShowsItsShiftsBelowAndRight) {
         const TPiece& p = g.Pieces[0];
         EXPECT_EQ(p.EdgeSlot, 0);
         EXPECT_EQ(p.EdgeBits, 1);
-        const TDib& map = g.ImageSlots[IS_EDGES];
+        TGameState& map = g;  // turn 0 of its join edges
         // The piece itself: bit, field 0. Off its bottom-right corner (9, 9)
         // the shifts 1 .. width, then nothing.
-        EXPECT_EQ(ReliefEdgeWord(map, 5, 5), 1);
-        EXPECT_EQ(ReliefStepWord(map, 5, 5), 0u);
+        EXPECT_EQ(ReliefEdgeWord(map, 0, 5, 5), 1);
+        EXPECT_EQ(ReliefStepWord(map, 0, 5, 5), 0u);
         for (int32_t k = 1; k <= c.width + 1; ++k) {
             const bool reached = k <= c.width;
-            EXPECT_EQ(ReliefEdgeWord(map, 9 + k, 9 + k), reached ? 1 : 0) << k;
-            EXPECT_EQ(ReliefStepField(ReliefStepWord(map, 9 + k, 9 + k), 0), reached ? uint32_t(k) : 0u) << k;
+            EXPECT_EQ(ReliefEdgeWord(map, 0, 9 + k, 9 + k), reached ? 1 : 0) << k;
+            EXPECT_EQ(ReliefStepField(ReliefStepWord(map, 0, 9 + k, 9 + k), 0), reached ? uint32_t(k) : 0u) << k;
         }
         // Right of its right edge the smallest shift wins: 1 next to it.
-        EXPECT_EQ(ReliefStepField(ReliefStepWord(map, 10, 5), 0), 1u);
-        EXPECT_EQ(ReliefStepField(ReliefStepWord(map, 11, 5), 0), 2u);
+        EXPECT_EQ(ReliefStepField(ReliefStepWord(map, 0, 10, 5), 0), 1u);
+        EXPECT_EQ(ReliefStepField(ReliefStepWord(map, 0, 11, 5), 0), 2u);
         // Nothing above or left of the piece.
-        EXPECT_EQ(ReliefEdgeWord(map, 1, 5), 0);
-        EXPECT_EQ(ReliefEdgeWord(map, 5, 1), 0);
+        EXPECT_EQ(ReliefEdgeWord(map, 0, 1, 5), 0);
+        EXPECT_EQ(ReliefEdgeWord(map, 0, 5, 1), 0);
     }
 }
 
@@ -284,7 +300,7 @@ TEST(ReliefBorderTest, MatchesTheShiftLoopsOnRaggedPiecesInEveryRotation) {
         BuildReliefMaps(g, o, SilentHost());
         for (int r = 0; r < 4; ++r) {
             SCOPED_TRACE(r);
-            EXPECT_EQ(testing::MapMismatches(g.ImageSlots[IS_EDGES + r], testing::WalkBorder(g, r, o.WoodWidth)), 0);
+            EXPECT_EQ(testing::MapMismatches(g, r, testing::WalkBorder(g, r, o.WoodWidth)), 0);
         }
     }
 }
@@ -303,33 +319,36 @@ TEST(ReliefBuildTest, RealCutMatchesThePixelWalks) {
     ASSERT_GT(j.TotalTileNum, 30);
     j.Rotate = 1;
     for (int32_t i = 0; i < j.TotalTileNum; ++i) g.Pieces[static_cast<size_t>(i)].Group = i;
-    testing::TurnMasks(g);
     std::vector<std::vector<uint8_t>> before;
-    for (int r = 0; r < 4; ++r) before.push_back(RedPlane(MaskOfRotation(g, r)));
+    for (int r = 0; r < 4; ++r) before.push_back(testing::TurnedRedPlane(g, r));
 
     TReliefOptions o = Options(3, 2);
     BuildReliefMaps(g, o, SilentHost());
     for (int r = 0; r < 4; ++r) {
         SCOPED_TRACE(r);
-        EXPECT_EQ(RedPlane(MaskOfRotation(g, r)), testing::WalkEmboss(g, r, 3, before[static_cast<size_t>(r)]));
-        EXPECT_EQ(testing::MapMismatches(g.ImageSlots[IS_EDGES + r], testing::WalkBorder(g, r, o.WoodWidth)), 0);
+        const std::vector<uint8_t>& was = before[static_cast<size_t>(r)];
+        EXPECT_EQ(testing::BuiltShades(g, r, was), testing::WalkEmboss(g, r, 3, was));
+        EXPECT_EQ(testing::MapMismatches(g, r, testing::WalkBorder(g, r, o.WoodWidth)), 0);
     }
 }
 
-// A map built on its own starts empty, whatever the record held.
-TEST(ReliefBuildTest, OneRotationStartsFromAnEmptyMap) {
+// A rebuild starts afresh: fields a join cleared come back when the pieces
+// are no longer joined, and nothing of the old borders is left over.
+TEST(ReliefBuildTest, RebuildStartsFromNothing) {
     TGameState g;
-    PaintGame(g, kSquare, 1);
-    TReliefOptions o = Options(0, 1);
+    RaggedGame(g, 8, 5, 4, 18, true);
+    TReliefOptions o = Options(2, 2);
     BuildReliefMaps(g, o, SilentHost());
-    TDib& map = g.ImageSlots[IS_EDGES];
-    const std::vector<uint8_t> fresh(map.Bits, map.Bits + map.ImageSize);
-    std::fill(map.Bits, map.Bits + map.ImageSize, uint8_t{0xA5});
-    BuildRelief(g, o, g.ImageSlots[IS_MASK], map, 0);
-    EXPECT_EQ(std::vector<uint8_t>(map.Bits, map.Bits + map.ImageSize), fresh);
-    // Without a border the map goes.
-    BuildRelief(g, Options(1, 0), g.ImageSlots[IS_MASK], map, 0);
-    EXPECT_EQ(map.Bits, nullptr);
+    const testing::TWalkedMap fresh = testing::WalkBorder(g, 1, o.WoodWidth);
+    for (TReliefBand& b : g.ReliefMaps.Bands[1]) std::fill(b.Bytes.begin(), b.Bytes.end(), kBandReached);
+    ASSERT_GT(testing::MapMismatches(g, 1, fresh), 0);
+    BuildReliefMaps(g, o, SilentHost());
+    EXPECT_EQ(testing::MapMismatches(g, 1, fresh), 0);
+    // Without a border the bands go; the shades stay.
+    TReliefOptions emboss = Options(2, 0);
+    BuildReliefMaps(g, emboss, SilentHost());
+    for (int r = 0; r < 4; ++r) EXPECT_FALSE(g.ReliefMaps.HasBorder(r));
+    EXPECT_NE(g.ReliefMaps.ShadePlane(3), nullptr);
 }
 
 // Two 4 x 4 pieces, one on top of the other. Where the upper one's border
@@ -360,11 +379,11 @@ TEST(ReliefBorderTest, JoinedNeighboursKeepOneBorderWhereTheyMeet) {
         if (c.joined) g.Pieces[1].Group = 0;
         TReliefOptions o = Options(0, 1);
         BuildReliefMaps(g, o, SilentHost());
-        const TDib& map = g.ImageSlots[IS_EDGES];
+        TGameState& map = g;
         const int32_t su = g.Pieces[static_cast<size_t>(upper)].EdgeSlot;
         const int32_t sl = g.Pieces[static_cast<size_t>(lower)].EdgeSlot;
         ASSERT_NE(su, sl);
-        auto field = [&](int32_t x, int32_t y, int32_t slot) { return ReliefStepField(ReliefStepWord(map, x, y), slot); };
+        auto field = [&](int32_t x, int32_t y, int32_t slot) { return ReliefStepField(ReliefStepWord(map, 0, x, y), slot); };
         // The upper piece's border on the lower piece's top rows.
         EXPECT_EQ(field(2, 4, su), c.joined ? 0u : 1u);
         EXPECT_EQ(field(3, 5, su), c.joined ? 0u : 2u);
@@ -375,7 +394,7 @@ TEST(ReliefBorderTest, JoinedNeighboursKeepOneBorderWhereTheyMeet) {
         EXPECT_EQ(field(4, 4, su), 1u);
         EXPECT_EQ(field(4, 8, sl), 1u);
         // The bits stay: joining clears fields, not coverage.
-        EXPECT_NE(ReliefEdgeWord(map, 2, 4) & (1u << su), 0u);
+        EXPECT_NE(ReliefEdgeWord(map, 0, 2, 4) & (1u << su), 0u);
     }
 }
 
@@ -401,13 +420,13 @@ TEST(ReliefBorderTest, NeighbourInTwoSlotsIsMetOnce) {
     TReliefOptions o = Options(0, 2);
     BuildReliefMaps(g, o, SilentHost());
     EXPECT_EQ(g.Pieces[1].EdgeSlot, kFrameEdgeSlot);
-    const TDib& map = g.ImageSlots[IS_EDGES];
+    TGameState& map = g;
     // At (8, 3) the corner piece reaches at shift 1, the frame at shift 2.
-    const uint32_t steps = ReliefStepWord(map, 8, 3);
+    const uint32_t steps = ReliefStepWord(map, 0, 8, 3);
     EXPECT_EQ(ReliefStepField(steps, 0), 1u);
     EXPECT_EQ(ReliefStepField(steps, kFrameEdgeSlot), 0u);
     // The frame's border on the corner piece is gone.
-    EXPECT_EQ(ReliefStepField(ReliefStepWord(map, 3, 3), kFrameEdgeSlot), 0u);
+    EXPECT_EQ(ReliefStepField(ReliefStepWord(map, 0, 3, 3), kFrameEdgeSlot), 0u);
 }
 
 TEST(ReliefBorderTest, TouchingPiecesNeverShareASlot) {
@@ -432,6 +451,74 @@ TEST(ReliefBorderTest, TouchingPiecesNeverShareASlot) {
     EXPECT_EQ(EdgeSlotFor(j, 42), kPictureEdgeSlot);
     EXPECT_EQ(EdgeSlotFor(j, 50), kPictureEdgeSlot);
     EXPECT_EQ(EdgeSlotFor(j, 51), kFrameEdgeSlot);
+}
+
+// Small pieces two columns apart share a slot, and where both their knobs
+// reach into the piece between, their borders can meet. Each must still
+// draw only its own border: its smallest shift where it reaches, nothing
+// where it does not (one map per turn with one field per slot would let a
+// loose piece show the other's shadow beside its knob).
+TEST(ReliefBorderTest, PiecesSharingASlotDrawOnlyTheirOwnBorders) {
+    TGameState g;
+    ASSERT_TRUE(CutLevel(g, 260, 190, 0, 3, 0, 77));
+    const TJigParams& j = g.JigP;
+    TReliefOptions o = Options(0, 2);
+    BuildReliefMaps(g, o, SilentHost());
+    const int32_t ww = o.WoodWidth;
+    int64_t shared = 0;
+    TPieceRow row;
+    for (int r = 0; r < 4; ++r) {
+        SCOPED_TRACE(r);
+        const testing::TTurnedMask turned(g, r);
+        const TDib& m = turned.Dib();
+        std::vector<uint16_t> slots(static_cast<size_t>(m.Width) * static_cast<size_t>(m.Height));
+        for (int32_t i = 0; i < j.TotalTileNum; ++i) {
+            const TPiece& p = g.Pieces[static_cast<size_t>(i)];
+            const TPieceRect box = GetPieceRectForRotation(j, p, r);
+            auto own = [&](int32_t x, int32_t y) {
+                return x >= box.X && y >= box.Y && x < box.X + box.W && y < box.Y + box.H && Blue(m, x, y) == p.MaskId;
+            };
+            const TPiecePixels pixels(g, i, r);
+            for (int32_t y = box.Y; y < std::min(box.Y + box.H + ww, m.Height); ++y) {
+                const int32_t n = std::min(box.W + ww, m.Width - box.X);
+                pixels.ReadRow(box.X, y, n, row);
+                for (int32_t k = 0; k < n; ++k) {
+                    const int32_t x = box.X + k;
+                    uint8_t want = own(x, y) ? kRowPiece : kRowClear;
+                    for (int32_t a = 1; a <= ww && want == kRowClear; ++a)
+                        if (own(x - a, y - a)) want = static_cast<uint8_t>(a);
+                    ASSERT_EQ(row.Kind[static_cast<size_t>(k)], want) << "piece " << i << " at " << x << "," << y;
+                    if (want == kRowClear) continue;
+                    uint16_t& at = slots[static_cast<size_t>(y) * static_cast<size_t>(m.Width) + static_cast<size_t>(x)];
+                    shared += (at & p.EdgeBits) != 0;
+                    at = static_cast<uint16_t>(at | p.EdgeBits);
+                }
+            }
+        }
+    }
+    EXPECT_GT(shared, 0);  // the cut does have such meetings
+}
+
+// The memory check before an open counts on the estimate covering what a
+// build keeps, on small and large pieces of every kind of cut.
+TEST(ReliefBuildTest, MemoryNeedCoversWhatABuildKeeps) {
+    for (uint8_t shape : {uint8_t{0}, uint8_t{3}, uint8_t{6}})
+        for (uint8_t border : {uint8_t{0}, uint8_t{3}})
+            for (int32_t level : {0, 6, 13}) {
+                SCOPED_TRACE(::testing::Message() << "shape " << int{shape} << " border " << int{border} << " level "
+                                                  << level);
+                TGameState g;
+                if (!CutLevel(g, 300, 220, level, shape, border, 5u + static_cast<uint32_t>(level))) continue;
+                TReliefOptions o = Options(3, 2);
+                BuildReliefMaps(g, o, SilentHost());
+                EXPECT_LE(static_cast<int64_t>(g.ReliefMaps.Footprint()), ReliefMemoryNeed(g.JigP, o));
+            }
+    TJigParams j;
+    j.ImageW = 400;
+    j.ImageH = 300;
+    EXPECT_EQ(ReliefMemoryNeed(j, Options(0, 0)), 0);
+    j.Rotate = 1;
+    EXPECT_GE(ReliefMemoryNeed(j, Options(1, 0)), 3 * 400 * 300);  // the turned shades
 }
 
 // A damaged saved game: boxes reaching out of the mask, and a mask shorter
@@ -468,24 +555,23 @@ TEST(ReliefBuildTest, BoxesOutsideTheMaskAreCutToIt) {
     DibFree(s.ImageSlots[IS_MASK]);
     s.ImageSlots[IS_MASK] = shortMask;
     BuildReliefMaps(s, o, SilentHost());
-    EXPECT_EQ(s.ImageSlots[IS_EDGES].Height, s.ImageSlots[IS_MASK].Height);
+    for (const TReliefBand& b : s.ReliefMaps.Bands[0]) EXPECT_LE(b.OwnY + b.BandH, s.ImageSlots[IS_MASK].Height);
 }
 
-TEST(ReliefBuildTest, FreeingClearsTheRecords) {
+TEST(ReliefBuildTest, FreeingForgetsEveryTurn) {
     TGameState g;
     RaggedGame(g, 6, 3, 3, 12, true);
-    TReliefOptions o = Options(0, 2);
+    TReliefOptions o = Options(1, 2);
     BuildReliefMaps(g, o, SilentHost());
-    ASSERT_NE(g.ImageSlots[IS_EDGES + 3].Bits, nullptr);
-    FreeReliefMaps(g.ImageSlots);
+    ASSERT_TRUE(g.ReliefMaps.HasBorder(3));
+    ASSERT_GT(g.ReliefMaps.Footprint(), 0u);
+    FreeReliefMaps(g);
     for (int r = 0; r < 4; ++r) {
-        const TDib& map = g.ImageSlots[IS_EDGES + r];
-        EXPECT_EQ(map.Bits, nullptr);
-        EXPECT_EQ(map.Width, 0);
-        EXPECT_EQ(map.ImageSize, 0);
-        EXPECT_EQ(map.BytesPerPixel, 0);
+        EXPECT_FALSE(g.ReliefMaps.HasBorder(r));
+        EXPECT_TRUE(g.ReliefMaps.Bands[static_cast<size_t>(r)].empty());
     }
-    FreeReliefMaps(g.ImageSlots);  // twice is harmless
+    EXPECT_EQ(g.ReliefMaps.Footprint(), 0u);
+    FreeReliefMaps(g);  // twice is harmless
 }
 
 TEST(ReliefBuildTest, ClampShadeKeepsToAByte) {

@@ -3,6 +3,7 @@
 // or ragged pieces grown around a jittered grid, and a plain per-pixel walk
 // of the shade and border rules to hold the build against.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/gamestate.h"
 #include "engine/host.h"
 #include "engine/pieces.h"
+#include "engine/piecepixels.h"
 #include "engine/piecetable.h"
 #include "engine/relief.h"
 #include "imaging/dib.h"
@@ -42,12 +44,25 @@ inline void FitBoxes(TGameState& g, const std::vector<int32_t>& owner) {
     }
 }
 
-// The mask's three turned copies, as opening a jigsaw with rotation makes.
-inline void TurnMasks(TGameState& g) {
-    DibRotate90Margin(g.ImageSlots[IS_MASKROT], g.ImageSlots[IS_MASK], kMaskStrip);
-    DibRotate90Margin(g.ImageSlots[IS_MASKROT + 1], g.ImageSlots[IS_MASKROT], kMaskStrip);
-    DibRotate90Margin(g.ImageSlots[IS_MASKROT + 2], g.ImageSlots[IS_MASKROT + 1], kMaskStrip);
-}
+// The game's mask turned r quarter turns as a bitmap of its own, the way a
+// turned picture looks: the reference the rules are walked on.
+class TTurnedMask {
+public:
+    TTurnedMask(const TGameState& g, int r) : r_(r), mask_(&g.ImageSlots[IS_MASK]) {
+        for (int k = 0; k < r; ++k) DibRotate90Margin(turned_[static_cast<size_t>(k)], k == 0 ? *mask_ : turned_[static_cast<size_t>(k) - 1], kMaskStrip);
+    }
+    ~TTurnedMask() {
+        for (TDib& d : turned_) DibFree(d);
+    }
+    TTurnedMask(const TTurnedMask&) = delete;
+    TTurnedMask& operator=(const TTurnedMask&) = delete;
+    const TDib& Dib() const { return r_ == 0 ? *mask_ : turned_[static_cast<size_t>(r_) - 1]; }
+
+private:
+    int r_;
+    const TDib* mask_;
+    std::array<TDib, 3> turned_{};
+};
 
 // A game of one row of pieces painted from text: letter 'a' + i is piece i,
 // '.' is no piece (blue 0). Pieces get distinct mask ids, their own groups,
@@ -141,11 +156,6 @@ inline void RaggedGame(TGameState& g, uint32_t seed, int32_t cols, int32_t rows,
             default: break;
         }
     }
-    if (rotate) TurnMasks(g);
-}
-
-inline const TDib& MaskOfRotation(const TGameState& g, int r) {
-    return g.ImageSlots[r == 0 ? IS_MASK : IS_MASKROT + r - 1];
 }
 
 // The red bytes of a mask, row by row.
@@ -191,7 +201,8 @@ inline int WalkShade(const TDib& m, const TPieceRect& box, uint8_t id, int style
 
 // The red bytes a build of rotation r should leave, from the bytes before.
 inline std::vector<uint8_t> WalkEmboss(const TGameState& g, int r, int style, std::vector<uint8_t> red) {
-    const TDib& m = MaskOfRotation(g, r);
+    const TTurnedMask turned(g, r);
+    const TDib& m = turned.Dib();
     for (int32_t i = 0; i < g.JigP.TotalTileNum; ++i) {
         const TPiece& p = g.Pieces[static_cast<size_t>(i)];
         const TPieceRect box = GetPieceRectForRotation(g.JigP, p, r);
@@ -213,7 +224,8 @@ struct TWalkedMap {
 // The border of every piece laid down shift by shift, largest first: bit
 // set, field cleared, the shift written when above 0.
 inline TWalkedMap WalkBorder(const TGameState& g, int r, int32_t woodWidth) {
-    const TDib& m = MaskOfRotation(g, r);
+    const TTurnedMask turned(g, r);
+    const TDib& m = turned.Dib();
     TWalkedMap out{m.Width, m.Height, std::vector<uint16_t>(static_cast<size_t>(m.Width) * static_cast<size_t>(m.Height)),
                    std::vector<uint32_t>(static_cast<size_t>(m.Width) * static_cast<size_t>(m.Height))};
     for (int32_t i = 0; i < g.JigP.TotalTileNum; ++i) {
@@ -234,17 +246,42 @@ inline TWalkedMap WalkBorder(const TGameState& g, int r, int32_t woodWidth) {
     return out;
 }
 
-// Pixels where a built map differs from the walked one (all, when the
-// sizes differ).
-inline int64_t MapMismatches(const TDib& map, const TWalkedMap& want) {
-    if (map.Width != want.W || map.Height != want.H) return int64_t{want.W} * want.H;
+// Pixels where the built join edges of turn r differ from the walked ones.
+inline int64_t MapMismatches(TGameState& g, int r, const TWalkedMap& want) {
     int64_t bad = 0;
     for (int32_t y = 0; y < want.H; ++y)
         for (int32_t x = 0; x < want.W; ++x) {
             const size_t at = static_cast<size_t>(y) * static_cast<size_t>(want.W) + static_cast<size_t>(x);
-            bad += ReliefEdgeWord(map, x, y) != want.Edge[at] || ReliefStepWord(map, x, y) != want.Steps[at];
+            bad += ReliefEdgeWord(g, r, x, y) != want.Edge[at] || ReliefStepWord(g, r, x, y) != want.Steps[at];
         }
     return bad;
+}
+
+// The shades of turn r as drawing reads them, laid over red (a plane the
+// size of the turned mask): every piece in index order writes the shade of
+// its own pixels in its box.
+inline std::vector<uint8_t> BuiltShades(const TGameState& g, int r, std::vector<uint8_t> red) {
+    const TTurnedMask turned(g, r);
+    const int32_t w = turned.Dib().Width;
+    TPieceRow row;
+    for (int32_t i = 0; i < g.JigP.TotalTileNum; ++i) {
+        const TPiecePixels pixels(g, i, r);
+        const TPieceRect& box = pixels.Box();
+        for (int32_t y = std::max(box.Y, 0); y < std::min(box.Y + box.H, turned.Dib().Height); ++y) {
+            pixels.ReadRow(box.X, y, box.W, row);
+            for (int32_t k = 0; k < box.W; ++k)
+                if (row.Kind[static_cast<size_t>(k)] == kRowPiece)
+                    red[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(box.X + k)] =
+                        row.Shade[static_cast<size_t>(k)];
+        }
+    }
+    return red;
+}
+
+// The red bytes of the game's mask turned r, row by row.
+inline std::vector<uint8_t> TurnedRedPlane(const TGameState& g, int r) {
+    const TTurnedMask turned(g, r);
+    return RedPlane(turned.Dib());
 }
 
 }  // namespace px::testing

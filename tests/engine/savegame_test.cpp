@@ -215,13 +215,10 @@ TEST_F(SaveGameTest, SaveThenLoadGivesTheSameGame) {
     EXPECT_TRUE(host.Messages.empty());
     EXPECT_EQ(host.Steps, LoadProgressSteps(true, true));
     EXPECT_FALSE(host.PanelShown);
-    // Turned pictures and relief maps are made for the player's options.
+    // The relief is made for the player's options, in every turn.
     EXPECT_EQ(loaded.Relief.WoodWidth, 3);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(loaded.Game.ImageSlots[IS_PICROT + i].Width, i % 2 == 0 ? kH : kW);
-        EXPECT_EQ(loaded.Game.ImageSlots[IS_MASKROT + i].Width, (i % 2 == 0 ? kH : kW) + kMaskStrip);
-    }
-    for (int i = 0; i < 4; ++i) EXPECT_GT(loaded.Game.ImageSlots[IS_EDGES + i].Width, 0);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(loaded.Game.ReliefMaps.HasBorder(i));
+    for (int i = 1; i < 4; ++i) EXPECT_NE(loaded.Game.ReliefMaps.ShadePlane(i), nullptr);
 
     const TGameState& g = loaded.Game;
     TJigParams expect = game.JigP;
