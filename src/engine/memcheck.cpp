@@ -6,6 +6,7 @@
 
 #include "engine/host.h"
 #include "engine/pieces.h"
+#include "engine/relief.h"
 
 namespace px {
 
@@ -16,14 +17,10 @@ int64_t Bitmap24Bytes(int64_t width, int64_t height) {
 
 int64_t GameMemoryNeed(const TJigParams& jig, const TReliefOptions& relief) {
     const int64_t w = jig.ImageW, h = jig.ImageH;
-    const int64_t mw = w + kMaskStrip, mh = h + kMaskStrip;
-    // A quarter turn swaps the sides, and with them the rows' padding.
-    const int64_t picture = Bitmap24Bytes(w, h), pictureTurned = Bitmap24Bytes(h, w);
-    const int64_t mask = Bitmap24Bytes(mw, mh), maskTurned = Bitmap24Bytes(mh, mw);
-    const int rotations = jig.Rotate ? 4 : 1;
-    int64_t need = picture + mask;
-    if (jig.Rotate) need += picture + mask + 2 * (pictureTurned + maskTurned);
-    if (WoodWidthFor(relief.WoodStyle) > 0) need += rotations * mw * mh * kReliefBytesPerPixel;
+    // The picture and the mask are kept once; turned pieces are read
+    // through the turn, so the relief is all that grows with turning.
+    int64_t need = Bitmap24Bytes(w, h) + Bitmap24Bytes(w + kMaskStrip, h + kMaskStrip);
+    need += ReliefMemoryNeed(jig, relief);
     const int64_t pieces = int64_t{jig.TotalTileNum} + 2;
     need += pieces * static_cast<int64_t>(sizeof(TPiece) + sizeof(TGroupOrderItem));
     return need;

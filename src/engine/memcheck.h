@@ -1,8 +1,8 @@
 #pragma once
 // Whether a game fits in the memory the system has free. A picture of a few
 // hundred bytes can announce 8192 x 8192 pixels, and a game of that picture
-// holds gigabytes (the picture, the mask, their turned copies and the relief
-// maps); opening it on a machine without that much free memory would make
+// holds hundreds of megabytes (the picture, the mask and the relief);
+// opening it on a machine without that much free memory would make
 // it swap for minutes. Opening and loading work out what the game will hold
 // before they make any of it, and refuse with both figures when it does not
 // fit.
@@ -16,8 +16,8 @@
 namespace px {
 
 // The memory a game of this level holds at once when it is built: the
-// picture and the mask (and their three turned copies when the level
-// turns), the relief maps of the player's options and the piece table.
+// picture and the mask, the relief of the player's options (its turned
+// shades and borders) and the piece table.
 // ImageW and ImageH are the size the game is played at.
 int64_t GameMemoryNeed(const TJigParams& jig, const TReliefOptions& relief);
 // The bytes of a 24-bit bitmap of that size, rows padded as ours are.

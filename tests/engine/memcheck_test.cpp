@@ -1,4 +1,5 @@
 #include "engine/memcheck.h"
+#include "engine/relief.h"
 
 #include <gtest/gtest.h>
 
@@ -36,36 +37,30 @@ TEST(AvailableMemory, ReadFromMeminfo) {
     EXPECT_GT(ReadAvailableMemory(), 0);
 }
 
-TEST(GameMemoryNeed, PicturesTurnedCopiesAndReliefMaps) {
+TEST(GameMemoryNeed, PictureMaskAndRelief) {
     TJigParams jig;
     ASSERT_TRUE(testlevels::ApplyLevel(jig, 8192, 8192, 13, 0, 0));
     // 24-bit rows padded to 4 bytes: the picture is 8192 * 3 * 8192 bytes,
     // the mask 8197 x 8197 with rows of 24592 bytes.
     const int64_t picture = int64_t{24576} * 8192, mask = int64_t{24592} * 8197;
-    const int64_t map = int64_t{8197} * 8197 * 6;
     const TReliefOptions flat, wood{0, 1, 0}, emboss{2, 0, 0};
     const int64_t base = GameMemoryNeed(jig, flat);
     EXPECT_GE(base, picture + mask);
     EXPECT_LT(base, picture + mask + (int64_t{1} << 20));  // the piece table is small beside them
-    // Embossing draws into the mask; the wood border has a map of its own.
-    EXPECT_EQ(GameMemoryNeed(jig, emboss), base);
-    EXPECT_EQ(GameMemoryNeed(jig, wood), base + map);
-    // Turning keeps three more of each, and a map per turn.
+    // Turning makes no copies: pieces are read through the turn.
     jig.Rotate = 1;
-    EXPECT_EQ(GameMemoryNeed(jig, flat), base + 3 * (picture + mask));
-    EXPECT_EQ(GameMemoryNeed(jig, wood), base + 3 * (picture + mask) + 4 * map);
-    // So the 8192 x 8192 game turned and with wood holds about 3 GB.
-    EXPECT_EQ(MemorySizeText(GameMemoryNeed(jig, wood)), "3.0 GB");
-
-    // A turned copy of a picture whose rows need padding takes the other
-    // side's padding: 5 x 3 is 16 x 3 bytes, turned 3 x 5 is 12 x 5.
-    TJigParams small;
-    small.ImageW = 5;
-    small.ImageH = 3;
-    const int64_t flatSmall = GameMemoryNeed(small, flat);
-    small.Rotate = 1;
-    EXPECT_EQ(GameMemoryNeed(small, flat) - flatSmall,
-              (16 * 3 + 2 * 12 * 5) + (32 * 8 + 2 * 24 * 10));
+    EXPECT_EQ(GameMemoryNeed(jig, flat), base);
+    // Relief adds what its build keeps, and nothing is counted twice.
+    for (const TReliefOptions& o : {wood, emboss}) {
+        for (uint8_t rotate : {uint8_t{0}, uint8_t{1}}) {
+            jig.Rotate = rotate;
+            EXPECT_EQ(GameMemoryNeed(jig, o), base + ReliefMemoryNeed(jig, o));
+        }
+    }
+    // Embossed and turned, three shade planes of the picture's size come on
+    // top of the build's scratch of one mask-sized byte plane.
+    jig.Rotate = 1;
+    EXPECT_EQ(ReliefMemoryNeed(jig, emboss), 3 * int64_t{8192} * 8192 + int64_t{8197} * 8197);
 }
 
 TEST(MemoryCheck, RefusalNamesBothFigures) {

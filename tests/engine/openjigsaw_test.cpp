@@ -252,8 +252,8 @@ TEST_F(OpenJigsawTest, RefusalsLeaveNothingBehind) {
 }
 
 // A jigsaw of some 300 bytes whose picture announces 8192 x 8192: opened turned
-// and with a wood border it would hold about 3 GB. It is weighed before
-// its picture is decoded.
+// and with a wood border it would hold the picture and mask (some 384 MB)
+// and their relief. It is weighed before its picture is decoded.
 TEST_F(OpenJigsawTest, AGameLargerThanTheFreeMemoryIsRefusedBeforeItIsMade) {
     const fs::path file = PackPicture("huge.pz4", 8192, 8192, hostile::EndOfPictureBmp(8192, 8192));
     ASSERT_LT(fs::file_size(file), 400u);
@@ -265,14 +265,17 @@ TEST_F(OpenJigsawTest, AGameLargerThanTheFreeMemoryIsRefusedBeforeItIsMade) {
     TRandom rng(1);
     TOpenedJigsaw running;
     ASSERT_TRUE(OpenJigsaw(Request(Pack("good.pz4", 100, 80), 100, 80, 10), rng, SilentHost(), running).Ok());
-    TMemoryHost host(int64_t{1} << 30);
+    // 8192 x 8192 x 3 bytes of picture and 8197 rows of 24592 bytes of mask.
+    EXPECT_GT(need, int64_t{201326592} + int64_t{201580624});
+    TMemoryHost host(int64_t{256} << 20);
     const int64_t before = testmem::VirtualMemoryPeak();
     const TOpenResult r = OpenJigsaw(req, rng, host, running);
     EXPECT_LT(testmem::VirtualMemoryPeak() - before, int64_t{64} << 20);
     EXPECT_EQ(r.Error, TOpenError::NotEnoughMemory);
     EXPECT_EQ(r.Memory.Needed, need);
-    EXPECT_EQ(r.Memory.Available, int64_t{1} << 30);
-    EXPECT_EQ(MemoryShortageText(r.Memory), "The game needs about 3.0 GB of memory, but only 1.0 GB is free.");
+    EXPECT_EQ(r.Memory.Available, int64_t{256} << 20);
+    EXPECT_EQ(MemoryShortageText(r.Memory),
+              "The game needs about " + MemorySizeText(need) + " of memory, but only 256 MB is free.");
     EXPECT_EQ(running.JigName, "good");
 
     // Just enough is enough; a system that cannot tell refuses nothing.

@@ -459,13 +459,18 @@ TEST(ReliefBorderTest, TouchingPiecesNeverShareASlot) {
 // where it does not (one map per turn with one field per slot would let a
 // loose piece show the other's shadow beside its knob).
 TEST(ReliefBorderTest, PiecesSharingASlotDrawOnlyTheirOwnBorders) {
+    // Such meetings need small pieces of the styles 3 and 6; the first
+    // seed that gives any is enough.
+    int64_t shared = 0;
+    for (uint32_t seed = 1; seed <= 40 && shared == 0; ++seed) {
+    const uint8_t shape = seed % 2 ? 6 : 3;
+    SCOPED_TRACE(::testing::Message() << "seed " << seed << " shape " << int{shape});
     TGameState g;
-    ASSERT_TRUE(CutLevel(g, 260, 190, 0, 3, 0, 77));
+    ASSERT_TRUE(CutLevel(g, 260, 190, 0, shape, 0, seed));
     const TJigParams& j = g.JigP;
     TReliefOptions o = Options(0, 2);
     BuildReliefMaps(g, o, SilentHost());
     const int32_t ww = o.WoodWidth;
-    int64_t shared = 0;
     TPieceRow row;
     for (int r = 0; r < 4; ++r) {
         SCOPED_TRACE(r);
@@ -496,7 +501,8 @@ TEST(ReliefBorderTest, PiecesSharingASlotDrawOnlyTheirOwnBorders) {
             }
         }
     }
-    EXPECT_GT(shared, 0);  // the cut does have such meetings
+    }
+    EXPECT_GT(shared, 0);  // the cuts do have such meetings
 }
 
 // The memory check before an open counts on the estimate covering what a

@@ -857,18 +857,20 @@ TEST_F(SaveGameTest, AHugeGameOfFewBytesIsRefusedBeforeItIsMade) {
         std::vector<uint8_t> bytes = good;
         c.Damage(bytes);
         WriteAll(Path("huge.sv8"), bytes);
-        TMemoryHost host(int64_t{1} << 30);
+        TMemoryHost host(int64_t{256} << 20);
         TLoadedGame out;
         const int64_t before = testmem::VirtualMemoryPeak();
         EXPECT_EQ(LoadSavedGame(Path("huge.sv8"), {}, out, host), c.Expect);
         EXPECT_LT(testmem::VirtualMemoryPeak() - before, int64_t{64} << 20);
         ASSERT_EQ(host.Messages.size(), 1u);
         if (c.Expect == TLoadError::NotEnoughMemory) {
-            EXPECT_NE(host.Messages[0].find(MemoryShortageText({need, int64_t{1} << 30})), std::string::npos)
+            EXPECT_NE(host.Messages[0].find(MemoryShortageText({need, int64_t{256} << 20})), std::string::npos)
                 << host.Messages[0];
         }
     }
-    EXPECT_EQ(MemorySizeText(need), "1.5 GB");
+    // Without relief only the picture and the mask are kept: 8192 rows of
+    // 24576 bytes and 8197 rows of 24592, some 384 MiB.
+    EXPECT_EQ(MemorySizeText(need), "384 MB");
 }
 
 // ---- The name's code page ----------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "engine/relief.h"
 #include "imaging/draw.h"
 #include "render_fixture.h"
 
@@ -122,13 +123,12 @@ TEST(RenderPixels, BorderReachesRightAndDownOnly) {
             p.X = pad;
             p.Y = pad;
             DrawPiece(f.Scene, field.Dib, win.Client, win, i, style);
-            const TDib& mask = f.Game.ImageSlots[IS_MASK + p.Rot];
             for (int32_t y = 0; y < field.Dib.Height; ++y)
                 for (int32_t x = 0; x < field.Dib.Width; ++x) {
                     if (DibGetPixel(field.Dib, x, y) == 0x808080) continue;
                     const int32_t cx = x - pad, cy = y - pad;
                     const bool own = cx >= 0 && cy >= 0 && cx < p.RotW && cy < p.RotH &&
-                                     DibPixelPtr(mask, p.RotX + cx, p.RotY + cy)[0] == p.MaskId;
+                                     TurnedMaskBlue(f.Game, p.Rot, p.RotX + cx, p.RotY + cy) == p.MaskId;
                     if (own) continue;
                     ASSERT_TRUE(ww > 0 && cx >= 0 && cy >= 0 && cx < p.RotW + ww && cy < p.RotH + ww)
                         << "wood " << int(wood) << " piece " << i << " drew at " << cx << "," << cy;
