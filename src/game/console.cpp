@@ -1,6 +1,7 @@
 // The console's commands.
 #include "game/console.h"
 
+#include <optional>
 #include <utility>
 
 #include "engine/openjigsaw.h"
@@ -30,6 +31,16 @@ void DropSelectionAndHold(TConsoleContext& ctx) {
         ctx.Game.Play.DragState = 0;
         ctx.Game.Play.HeldPiece = -1;
     }
+}
+
+// The checks and first steps every command shares. Returns the refusal, or
+// nothing when the command may go on (InAction is then set).
+std::optional<TConsoleResult> BeginCommand(TConsoleContext& ctx, bool refuseWhileHeld) {
+    if (!ctx.Ready || ctx.Game.Pieces.empty()) return TConsoleResult::NotReady;
+    if (ctx.InAction || (refuseWhileHeld && ctx.Game.Play.DragState != 0)) return TConsoleResult::Busy;
+    ctx.InAction = true;
+    DropSelectionAndHold(ctx);
+    return std::nullopt;
 }
 
 bool Usable(const TDib& dib) { return dib.Width > 0 && dib.Height > 0 && dib.Bits != nullptr; }
@@ -73,10 +84,7 @@ TConsoleInput ParseConsoleCommand(std::string_view typed) {
 }
 
 TConsoleResult GatherJigs(TConsoleContext& ctx) {
-    if (!ctx.Ready || ctx.Game.Pieces.empty()) return TConsoleResult::NotReady;
-    if (ctx.InAction) return TConsoleResult::Busy;
-    ctx.InAction = true;
-    DropSelectionAndHold(ctx);
+    if (auto refused = BeginCommand(ctx, false)) return *refused;
     const uint8_t win = GatherWindow(ctx.Field);
     SortGroupOrder(ctx.Game);
     const int32_t n = PieceCount(ctx.Game);
@@ -86,10 +94,7 @@ TConsoleResult GatherJigs(TConsoleContext& ctx) {
 }
 
 TConsoleResult GatherFrame(TConsoleContext& ctx) {
-    if (!ctx.Ready || ctx.Game.Pieces.empty()) return TConsoleResult::NotReady;
-    if (ctx.InAction) return TConsoleResult::Busy;
-    ctx.InAction = true;
-    DropSelectionAndHold(ctx);
+    if (auto refused = BeginCommand(ctx, false)) return *refused;
     const uint8_t win = GatherWindow(ctx.Field);
     const TJigParams& jig = ctx.Game.JigP;
     const int32_t n = PieceCount(ctx.Game);
@@ -106,13 +111,11 @@ TConsoleResult GatherFrame(TConsoleContext& ctx) {
 
 TConsoleResult RecutJigsaw(TConsoleContext& ctx) {
     TGameState& game = ctx.Game;
-    if (!ctx.Ready || game.Pieces.empty() || !Usable(game.ImageSlots[IS_MASK])) return TConsoleResult::NotReady;
+    if (!Usable(game.ImageSlots[IS_MASK])) return TConsoleResult::NotReady;
     // The cut steps the progress panel, which lets the window handle input:
     // a held group or a running command would act on a table that is
     // being replaced under it.
-    if (ctx.InAction || game.Play.DragState != 0) return TConsoleResult::Busy;
-    ctx.InAction = true;
-    DropSelectionAndHold(ctx);
+    if (auto refused = BeginCommand(ctx, true)) return *refused;
     TCommandHost& host = ctx.Host;
     const bool relief = ctx.Relief.EmbossStyle != 0 || ctx.Relief.WoodStyle != 0;
     host.ShowProgress("Prog_OpenJig", OpenProgressSteps(relief, game.JigP.Rotate != 0));
