@@ -125,7 +125,6 @@ TConsoleResult RecutJigsaw(TConsoleContext& ctx) {
     TGameState fresh;
     fresh.JigP = game.JigP;
     fresh.Pieces = game.Pieces;
-    fresh.Play = game.Play;
     ctx.Rng.SetSeed(static_cast<uint32_t>(game.JigP.GameSeed));
     CutJigsaw(fresh, ctx.Rng, ctx.Cut, host);
 
