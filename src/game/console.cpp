@@ -139,13 +139,6 @@ TConsoleResult RecutJigsaw(TConsoleContext& ctx) {
     if (!Usable(fresh.ImageSlots[IS_MASK]) || now.TileNum != game.JigP.TileNum || now.PicNum != game.JigP.PicNum ||
         now.TotalTileNum != game.JigP.TotalTileNum || PieceCount(fresh) != PieceCount(game))
         return fail();
-    if (now.Rotate) {
-        for (int i = 0; i < 3; ++i) {
-            DibRotate90Margin(fresh.ImageSlots[IS_MASKROT + i], fresh.ImageSlots[IS_MASK + i], kMaskStrip);
-            host.StepProgress();
-            if (!Usable(fresh.ImageSlots[IS_MASKROT + i])) return fail();
-        }
-    }
 
     const int32_t n = PieceCount(fresh);
     for (int32_t i = 0; i < n; ++i) {
@@ -159,16 +152,19 @@ TConsoleResult RecutJigsaw(TConsoleContext& ctx) {
         p.Group = i;
         ComputePieceSourceRect(fresh.JigP, p);
     }
+    // Turned pieces are read through the turn, so the mask alone is cut
+    // again; the relief is built from it for every turn the level has.
     BuildReliefMaps(fresh, ctx.Relief, host);
     if (ctx.Relief.WoodWidth > 0) {
         const int rotations = now.Rotate ? 4 : 1;
         for (int r = 0; r < rotations; ++r)
-            if (!Usable(fresh.ImageSlots[IS_EDGES + r])) return fail();
+            if (!fresh.ReliefMaps.HasBorder(r)) return fail();
     }
 
-    // Taken over: the masks, the relief maps and the table. The pictures are
-    // the same for any cut and stay.
-    for (int s = IS_MASK; s < IS_EDGES + 4; ++s) std::swap(game.ImageSlots[s], fresh.ImageSlots[s]);
+    // Taken over: the mask, the relief and the table. The picture is the
+    // same for any cut and stays.
+    std::swap(game.ImageSlots[IS_MASK], fresh.ImageSlots[IS_MASK]);
+    std::swap(game.ReliefMaps, fresh.ReliefMaps);
     game.Pieces.swap(fresh.Pieces);
     game.GroupOrder.swap(fresh.GroupOrder);
     game.JigP = fresh.JigP;

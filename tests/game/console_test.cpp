@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "command_fixture.h"
+#include "engine/piecepixels.h"
 #include "engine/openjigsaw.h"
 #include "imaging/dib.h"
 #include "support/levels.h"
@@ -173,6 +174,26 @@ protected:
         if (dib.Bits == nullptr) return {};
         return std::vector<uint8_t>(dib.Bits, dib.Bits + dib.ImageSize);
     }
+
+    // What every piece draws in every turn, border and shade included: the
+    // relief as the field sees it, whatever its layout.
+    std::vector<uint8_t> Drawn() const {
+        std::vector<uint8_t> out;
+        TPieceRow row;
+        const int32_t ww = relief.WoodWidth;
+        for (int r = 0; r < (game.JigP.Rotate ? 4 : 1); ++r)
+            for (int32_t i = 0; i < PieceCount(game); ++i) {
+                const TPiecePixels pixels(game, i, r);
+                const TPieceRect& box = pixels.Box();
+                for (int32_t y = box.Y; y < box.Y + box.H + ww; ++y) {
+                    pixels.ReadRow(box.X, y, box.W + ww, row);
+                    out.insert(out.end(), row.Kind.begin(), row.Kind.end());
+                    for (size_t k = 0; k < row.Kind.size(); ++k)
+                        if (row.Kind[k] == kRowPiece) out.push_back(row.Shade[k]);
+                }
+            }
+        return out;
+    }
 };
 
 TEST_F(RecutTest, RecutGivesTheSameCutKeepsPlacesAndFreesEveryGroup) {
@@ -192,8 +213,7 @@ TEST_F(RecutTest, RecutGivesTheSameCutKeepsPlacesAndFreesEveryGroup) {
         MakeWeightGroupFirst(game);
         const std::vector<TPiece> before = game.Pieces;
         const std::vector<uint8_t> mask = Bytes(game.ImageSlots[IS_MASK]);
-        const std::vector<uint8_t> turned = Bytes(game.ImageSlots[IS_MASKROT + 2]);
-        const std::vector<uint8_t> edges = Bytes(game.ImageSlots[IS_EDGES]);
+        const std::vector<uint8_t> drawn = Drawn();
 
         EXPECT_EQ(RunConsoleCommand(ParseConsoleCommand("\tcmd-recut-jigsaw  "), ctx), TConsoleResult::Done);
         ASSERT_EQ(PieceCount(game), n);
@@ -218,8 +238,7 @@ TEST_F(RecutTest, RecutGivesTheSameCutKeepsPlacesAndFreesEveryGroup) {
         for (size_t j = 1; j < static_cast<size_t>(n); ++j) EXPECT_LT(game.GroupOrder[j - 1].Group, game.GroupOrder[j].Group);
         // The same cut, the same relief.
         EXPECT_EQ(Bytes(game.ImageSlots[IS_MASK]), mask);
-        EXPECT_EQ(Bytes(game.ImageSlots[IS_MASKROT + 2]), turned);
-        EXPECT_EQ(Bytes(game.ImageSlots[IS_EDGES]), edges);
+        EXPECT_EQ(Drawn(), drawn);
         EXPECT_EQ(host.ProgressKey, "Prog_OpenJig");
         EXPECT_EQ(host.ProgressMax, OpenProgressSteps(c.emboss || c.wood, c.rotate));
         EXPECT_FALSE(host.ProgressShown);
@@ -252,14 +271,15 @@ TEST_F(RecutTest, ACutThatNoLongerGivesTheGamesPiecesKeepsTheOldCut) {
     const std::vector<TPiece> before = game.Pieces;
     const TJigParams jig = game.JigP;
     const uint8_t* maskBits = game.ImageSlots[IS_MASK].Bits;
-    const uint8_t* edgeBits = game.ImageSlots[IS_EDGES].Bits;
+    const TReliefBand* bands = game.ReliefMaps.Bands[0].data();
+    ASSERT_NE(bands, nullptr);
     ctx.Cut.ShapeDataPath = "/nonexistent/shapes.dat";
     EXPECT_EQ(RecutJigsaw(ctx), TConsoleResult::RecutFailed);
     EXPECT_EQ(game.JigP, jig);
     ASSERT_EQ(game.Pieces.size(), before.size());
     EXPECT_EQ(std::memcmp(game.Pieces.data(), before.data(), before.size() * sizeof(TPiece)), 0);
     EXPECT_EQ(game.ImageSlots[IS_MASK].Bits, maskBits);
-    EXPECT_EQ(game.ImageSlots[IS_EDGES].Bits, edgeBits);
+    EXPECT_EQ(game.ReliefMaps.Bands[0].data(), bands);
     EXPECT_FALSE(host.ProgressShown);
     EXPECT_FALSE(inAction);
     EXPECT_EQ(host.Redraws, 0);
