@@ -17,7 +17,9 @@ namespace {
 
 bool DrawSide(TPreview& p, int side, const TBitmap* bitmap, const TDib* overlay, TColor background) {
     TDib picture;
-    if (!bitmap || !DibAttach(const_cast<TBitmap*>(bitmap), picture)) return false;
+    if (!bitmap) return false;
+    DibAttach(const_cast<TBitmap*>(bitmap), picture);  // its result tells the alpha, not success
+    if (picture.Width <= 0) return false;
     DrawImageFit(p.Shown[side].Dib, kPreviewW, kPreviewH, overlay, &p.SideThumbs[side].Dib, background, true,
                  picture);
     return p.Shown[side].Dib.Width > 0 && p.SideThumbs[side].Dib.Width > 0;

@@ -34,7 +34,9 @@ bool ReadListThumb(const std::string& path, const TDib* saveIcon, TDib& out) {
         bitmap = DecodeThumbnail(preview.Thumbnails[0]);
     }
     TDib picture;
-    if (!bitmap || !DibAttach(bitmap.get(), picture)) return false;
+    if (!bitmap) return false;
+    DibAttach(bitmap.get(), picture);  // its result tells the alpha, not success
+    if (picture.Width <= 0) return false;
     return DrawListThumb(out, picture, saved ? saveIcon : nullptr);
 }
 
