@@ -88,8 +88,9 @@ void TF_DirView::FillFileList() {
     if (Mode_ == kDirOpen) {
         // The name box takes the spelling on disk: a name typed in another
         // case would not find the file on a file system that tells case.
-        if (typed >= 0) SetFileNameText(Q(List_.Names()[static_cast<size_t>(typed)]));
-        else SetFileNameText(List_.Count() ? Q(List_.Names()[0]) : QString());
+        // A preselected file the name box does not name yet takes its place.
+        const int32_t shown = typed >= 0 ? typed : (select >= 0 ? select : (List_.Count() ? 0 : -1));
+        SetFileNameText(shown >= 0 ? Q(List_.Names()[static_cast<size_t>(shown)]) : QString());
         if (select < 0) select = typed >= 0 ? typed : (List_.Count() ? 0 : -1);
     }
     if (select >= 0) SelectItem(select);

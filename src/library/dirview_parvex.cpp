@@ -75,17 +75,21 @@ TF_DirView::TF_DirView(const TLanguage& lang, THomeFolders homes, QWidget* paren
 TF_DirView::~TF_DirView() { StopLoading(); }
 
 std::string TF_DirView::T(std::string_view key) const {
-    std::string s = Lang_.GetLangText(kSection, key);
-    for (size_t at = s.find("\r\n"); at != std::string::npos; at = s.find("\r\n", at)) s.replace(at, 2, "\n");
-    return s;
+    // Language texts break lines with CR LF; the controls want LF alone.
+    const std::string text = Lang_.GetLangText(kSection, key);
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+    return out;
 }
 
 void TF_DirView::Build() {
     resize(905, 692);
     setMinimumSize(760, 560);
     auto* root = new QHBoxLayout(this);
-    root->setContentsMargins(8, 8, 8, 8);
-    root->setSpacing(8);
+    root->setContentsMargins(6, 6, 0, 6);
+    root->setSpacing(4);
 
     PC_Pages = Named(new QTabWidget(this), "PC_Pages");
     TS_Jigs = Named(new QWidget, "TS_Jigs");
@@ -329,7 +333,10 @@ void TF_DirView::FillFilters(int32_t mode) {
     for (size_t i = 0; i < captions.size(); ++i) captions[i] = Lang_.GetLangText(kSection, kFilterKeys[i]);
     Filters_ = FilterTable(mode, captions);
     CB_Filters->clear();
-    for (const TFilterEntry& f : Filters_) CB_Filters->addItem(Q(f.Caption + " (" + MaskText(f.Exts) + ")"));
+    for (const TFilterEntry& f : Filters_) {
+        CB_Filters->addItem(Q(f.Caption));
+        CB_Filters->setItemData(CB_Filters->count() - 1, Q(MaskText(f.Exts)), Qt::ToolTipRole);
+    }
     CB_Filters->setCurrentIndex(0);
     FilterExts_ = Filters_[0].Exts;
     FillingFilters_ = false;
@@ -370,6 +377,16 @@ void TF_DirView::RefreshNavigator() {
 }
 
 TDirViewResult TF_DirView::Run(const TDirViewRequest& request) {
+    if (!Sized_) {
+        // The first showing takes four fifths of the work area when that is
+        // larger, so a big screen shows more of the grid.
+        Sized_ = true;
+        if (const QScreen* s = screen()) {
+            const QRect area = s->availableGeometry();
+            resize(std::max(width(), area.width() * 4 / 5), std::max(height(), area.height() * 4 / 5));
+            move(area.center() - rect().center());
+        }
+    }
     Load(request);
     exec();
     return Read();

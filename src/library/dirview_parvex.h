@@ -194,6 +194,7 @@ private:
     bool FillingFilters_ = false;
     bool RunningSaveDeleted_ = false;
     bool Accepted_ = false;
+    bool Sized_ = false;  // the first showing has set the dialog's size
 
     // Controls, named by their language keys.
     QTabWidget* PC_Pages = nullptr;
