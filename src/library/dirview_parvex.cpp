@@ -499,6 +499,17 @@ QString TF_DirView::OkCaption() const { return B_Ok->text(); }
 bool TF_DirView::SeedVisible() const { return !P_Seed->isHidden(); }
 void TF_DirView::ToggleSeed() { P_Seed->setVisible(P_Seed->isHidden()); }
 
+void TF_DirView::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The grid lays its cells out again at its shown width: scroll the
+    // preselected item to the top once that is done.
+    QTimer::singleShot(0, this, [this] {
+        LV_Thumbs->doItemsLayout();
+        const QModelIndex current = LV_Thumbs->currentIndex();
+        if (current.isValid()) LV_Thumbs->scrollTo(current, QAbstractItemView::PositionAtTop);
+    });
+}
+
 void TF_DirView::mousePressEvent(QMouseEvent* event) {
     if (event->modifiers() & Qt::ControlModifier) ToggleSeed();
     QDialog::mousePressEvent(event);

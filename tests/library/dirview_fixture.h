@@ -10,7 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/cutter.h"
+#include "engine/piecetable.h"
+#include "engine/random.h"
+#include "engine/savegame.h"
+#include "engine/savegame_file.h"
 #include "imaging/draw.h"
+#include "support/levels.h"
 #include "imaging/picture.h"
 #include "library/dirview_parvex.h"
 #include "settings/lang.h"
@@ -53,6 +59,43 @@ inline std::string FixtureName(int i) {
 
 // The index of a fixture name ("f007.pz6" -> 7).
 inline int FixtureIndex(const std::string& name) { return std::stoi(name.substr(1, 3)); }
+
+// A real saved game of a small classic cut whose thumbnail is 60 x 45 of
+// one colour, or `picture` when given.
+inline bool WriteFixtureSavedGame(const std::filesystem::path& path, TColor thumbColor,
+                                  const TDib* picture = nullptr) {
+    TGameState game;
+    TJigParams& jig = game.JigP;
+    jig.SideNum = 1;
+    if (!testlevels::ApplyLevel(jig, 200, 150, kLadderRungs - 1, 0, 0)) return false;
+    game.Pieces.assign(static_cast<size_t>(jig.TotalTileNum) + 1, TPiece{});
+    TRandom rng(7);
+    jig.GameSeed = 7;
+    TCutResources res;
+    res.ShapeDataPath = std::string(PARVEX_DATA_DIR) + "/pic_parvex.dat";
+    if (CutJigsaw(game, rng, res, SilentHost()).Failed) return false;
+    TDib& pic = game.ImageSlots[IS_PIC];
+    DibCreate24(pic, 200, 150);
+    DibFillRect(pic, 0, 0, 200, 150, thumbColor);
+    for (int32_t i = 0; i < jig.TotalTileNum; ++i) {
+        TPiece& p = game.Pieces[static_cast<size_t>(i)];
+        p.Group = i;
+        ComputePieceSourceRect(jig, p);
+    }
+    SortGroupOrder(game);
+    TDib thumb;
+    DibInit(thumb);
+    DibCreate24(thumb, 60, 45);
+    DibFillRect(thumb, 0, 0, 60, 45, thumbColor);
+    TSaveContext ctx;
+    ctx.JigName = "Fixture";
+    ctx.Thumbnail = picture ? picture : &thumb;
+    TSaveFlags flags{true, true};
+    const TSaveRequest req{path, false, {}};
+    const bool ok = SaveGame(game, ctx, req, flags, SilentHost(), DiskFileSystem()).Ok();
+    DibFree(thumb);
+    return ok;
+}
 
 // The English language file of the source tree.
 inline const TLanguage& EnglishLanguage() {

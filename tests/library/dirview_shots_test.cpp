@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/jigsawfile.h"
 #include "library/dirview_draw.h"
+#include "library/dirview_thumbs.h"
 #include "library/dirview_fixture.h"
 #include "support/tempdir.h"
 
@@ -30,7 +32,14 @@ struct TShotFolder {
             fs::copy_file(e.path(), Dir / e.path().filename().string());
         fs::create_directory(Dir / "Downloads");
         fs::create_directory(Dir / "Saved games");
-        std::ofstream(Dir / "Rose Window.sv8") << "not a saved game";
+        // A game of the rose window saved with that jigsaw's thumbnail.
+        TJigsawPreview rose;
+        EXPECT_EQ(ReadJigsawHeader(Dir / "Rose Window.pz6", rose), TJigsawError::None);
+        const std::unique_ptr<TBitmap> thumb = DecodeThumbnail(rose.Thumbnails[0]);
+        TDib view;
+        if (thumb) DibAttach(thumb.get(), view);
+        EXPECT_TRUE(WriteFixtureSavedGame(Dir / "Rose Window.sv8", 0, thumb ? &view : nullptr));
+        std::ofstream(Dir / "Unreadable.pz6") << "not a jigsaw";
     }
 };
 
@@ -48,7 +57,7 @@ TEST(DirViewShots, OpenModeOverTheShippedJigsaws) {
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
     ASSERT_TRUE(DrainThumbnails(dlg));
-    EXPECT_EQ(dlg.ThumbnailsShown(), 8);  // the saved game that is none keeps its placeholder
+    EXPECT_EQ(dlg.ThumbnailsShown(), 9);  // the file that is no jigsaw keeps its placeholder
     EXPECT_EQ(dlg.FileNameText(), QStringLiteral("Mountain Lake.pz6"));
     EXPECT_TRUE(dlg.OkEnabled());
     QTest::qWait(200);  // the grid lays its cells out again at its shown width

@@ -106,6 +106,26 @@ TEST(DirView, WithALevelPageTheFirstOkShowsIt) {
     EXPECT_TRUE(f.Dlg.Read().Ok);
 }
 
+TEST(DirView, ASavedGameOpensAtOnceWithItsOwnLevel) {
+    TDialogFixture f;
+    f.Jigsaws(1);
+    ASSERT_TRUE(WriteFixtureSavedGame(f.Dir / "game.sv8", 0x2080C0));
+    QWidget page;
+    f.Dlg.SetLevelPage({&page, {}, {}});
+    TDirViewRequest r = f.Request(kDirOpen);
+    r.FileName = "game.sv8";
+    f.Dlg.Load(r);
+    EXPECT_EQ(f.Dlg.OkCaption(), QStringLiteral("Open"));
+    EXPECT_TRUE(f.Dlg.OkEnabled());
+    f.Dlg.OkClick();
+    const TDirViewResult res = f.Dlg.Read();
+    ASSERT_TRUE(res.Ok);
+    EXPECT_EQ(res.Path, f.Folder() + "game.sv8");
+    EXPECT_EQ(res.Level.ImageW, 200);  // the saved level, not the default one
+    EXPECT_EQ(res.Level.Level, kLadderRungs - 1);
+    EXPECT_EQ(res.SideThumb.Dib.Width, 60);
+}
+
 TEST(DirView, UnreadableFileDisablesOk) {
     TDialogFixture f;
     f.Touch("broken.pz6");
@@ -229,6 +249,10 @@ void ExpectOwnThumbnails(const TF_DirView& dlg) {
 TEST(DirView, ThumbnailsStayOnTheirItemsWhileItemsAreDeleted) {
     TDialogFixture f;
     f.Jigsaws(40);
+    for (int i = 40; i < 44; ++i) {
+        const std::string name = FixtureName(i);
+        ASSERT_TRUE(WriteFixtureSavedGame(f.Dir / (name.substr(0, 4) + ".sv8"), FixtureColor(i)));
+    }
     f.Dlg.Load(f.Request(kDirOpen));
     f.Dlg.SelectItem(2);
     f.Dlg.DeleteSelected();  // most thumbnails are still being read
@@ -241,8 +265,8 @@ TEST(DirView, ThumbnailsStayOnTheirItemsWhileItemsAreDeleted) {
     f.Dlg.SelectItem(10);
     f.Dlg.DeleteSelected();
     ASSERT_TRUE(DrainThumbnails(f.Dlg));
-    ASSERT_EQ(f.Dlg.ListNames().size(), 36u);
-    EXPECT_EQ(f.Dlg.ThumbnailsShown(), 36);
+    ASSERT_EQ(f.Dlg.ListNames().size(), 40u);
+    EXPECT_EQ(f.Dlg.ThumbnailsShown(), 40);
     ExpectOwnThumbnails(f.Dlg);
 }
 
