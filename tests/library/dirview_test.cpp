@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -303,6 +304,37 @@ TEST(DirView, CtrlClickTogglesTheSeedBox) {
     QTest::mouseClick(&f.Dlg, Qt::LeftButton, Qt::ControlModifier, QPoint(5, 5));
     EXPECT_FALSE(f.Dlg.SeedVisible());
     f.Dlg.hide();
+}
+
+TEST(DirView, ExtraJigsawsSelectsTheFirstDownloadedOne) {
+    TDialogFixture f;
+    f.Jigsaws(2);
+    fs::create_directory(f.Dir / "New set");
+    f.Dlg.SetHooks({[](const std::string&, TDirAsk) { return true; },
+                    [&f] {
+                        // The download stored "Sea" as a ".pz4"; the run names it by its archive.
+                        EXPECT_TRUE(WriteFixtureJigsaw(f.Dir / "New set" / "Sea.pz4", 0x00AA00));
+                        EXPECT_TRUE(WriteFixtureJigsaw(f.Dir / "New set" / "Bay.pz6", 0x0000AA));
+                        return (f.Dir / "New set" / "Sea.rar").string();
+                    },
+                    {}});
+    f.Dlg.Load(f.Request(kDirOpen));
+    f.Dlg.ExtraClick();
+    EXPECT_EQ(f.Dlg.CurrentFolder(), (f.Dir / "New set").string() + "/");
+    EXPECT_EQ(f.Dlg.FileNameText(), QStringLiteral("Sea.pz4"));
+    EXPECT_EQ(f.Dlg.SelectedRow(), 1);  // "Bay.pz6", "Sea.pz4"
+}
+
+TEST(DirView, DeleteKeyInTheListDeletesTheSelectedFile) {
+    TDialogFixture f;
+    f.Touch("a.sv8");
+    f.Touch("b.sv8");
+    f.Dlg.Load(f.Request(kDirOpen));
+    f.Dlg.SelectItem(0);
+    QTest::keyClick(f.Dlg.findChild<QListView*>("LV_Thumbs"), Qt::Key_Delete);
+    EXPECT_EQ(f.Dlg.ListNames(), std::vector<std::string>{"b.sv8"});
+    ASSERT_EQ(f.Messages.size(), 1u);
+    EXPECT_NE(f.Messages[0].find("\"a.sv8\""), std::string::npos);
 }
 
 TEST(DirView, NavigatorListsTheWayDownAndTheSubFolders) {
