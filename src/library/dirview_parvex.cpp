@@ -237,6 +237,7 @@ void TF_DirView::BuildFolderPanel(QWidget* page) {
     caption("L_FileNameCap");
     E_FileName = Named(new QLineEdit(P_Folders), "E_FileName");
     E_FileName->setText(QStringLiteral("*.*"));
+    E_FileName->installEventFilter(this);
     v->addWidget(E_FileName);
     v->addSpacing(16);
     caption("L_FiltersCap");
@@ -510,6 +511,14 @@ void TF_DirView::showEvent(QShowEvent* event) {
     });
 }
 
+void TF_DirView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1 && Hooks_.ShowHelp) {
+        Hooks_.ShowHelp(Mode_ == kDirSave ? "save.htm" : "open.htm");
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void TF_DirView::mousePressEvent(QMouseEvent* event) {
     if (event->modifiers() & Qt::ControlModifier) ToggleSeed();
     QDialog::mousePressEvent(event);
@@ -524,6 +533,14 @@ bool TF_DirView::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == LV_Thumbs && event->type() == QEvent::KeyPress) {
         if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
             DeleteSelected();
+            return true;
+        }
+    } else if (watched == E_FileName && event->type() == QEvent::KeyPress) {
+        // Enter in the name box is OK even while the button is disabled: a
+        // typed name may name another file than the one previewed.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            OkClick();
             return true;
         }
     } else if (watched == DLB_Dirs && event->type() == QEvent::KeyPress) {

@@ -337,6 +337,21 @@ TEST(DirView, DeleteKeyInTheListDeletesTheSelectedFile) {
     EXPECT_NE(f.Messages[0].find("\"a.sv8\""), std::string::npos);
 }
 
+TEST(DirView, EnterInTheNameBoxIsOk) {
+    TDialogFixture f;
+    f.Jigsaws(2);
+    f.Dlg.Load(f.Request(kDirOpen));
+    auto* name = f.Dlg.findChild<QLineEdit*>("E_FileName");
+    name->setText("nothing.pz6");
+    QTest::keyClick(name, Qt::Key_Return);
+    ASSERT_EQ(f.Messages.size(), 1u);
+    EXPECT_NE(f.Messages[0].find("nothing.pz6"), std::string::npos);
+    name->setText("f001.pz6");
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_TRUE(f.Dlg.Read().Ok);
+    EXPECT_EQ(f.Dlg.Read().Path, f.Folder() + "f001.pz6");
+}
+
 TEST(DirView, NavigatorListsTheWayDownAndTheSubFolders) {
     TDialogFixture f;
     fs::create_directories(f.Dir / "b");
