@@ -134,8 +134,12 @@ void TF_DirView::Build() {
     bar->addWidget(P_Seed);
     B_Help = Named(new QToolButton(P_ButBar), "B_Help");
     B_Help->setFixedSize(34, 34);
-    B_Help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    B_Help->setIconSize(QSize(22, 22));
+    // A plain question mark: the styles' help icons differ too much to trust.
+    B_Help->setText(QStringLiteral("?"));
+    QFont helpFont = B_Help->font();
+    helpFont.setBold(true);
+    helpFont.setPointSizeF(helpFont.pointSizeF() * 1.4);
+    B_Help->setFont(helpFont);
     B_Help->hide();
     bar->addWidget(B_Help, 0, Qt::AlignLeft);
     root->addWidget(P_ButBar);

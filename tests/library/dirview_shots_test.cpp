@@ -49,6 +49,8 @@ TEST(DirViewShots, OpenModeOverTheShippedJigsaws) {
     homes.Names = {"Parvex New Home", "Parvex Old Home"};
     homes.Folders = {folder.Dir.Path().string() + "/", "/opt/parvex/"};
     TF_DirView dlg(EnglishLanguage(), homes);
+    // With downloads and help wired, as the game has them.
+    dlg.SetHooks({{}, [] { return std::string(); }, [](const std::string&) {}});
     TDirViewRequest r;
     r.DefaultDir = folder.Dir.Path().string();
     r.SelectedPath = (folder.Dir / "Mountain Lake.pz6").string();
