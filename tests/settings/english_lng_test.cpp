@@ -40,6 +40,7 @@ constexpr TExpectedKey kExpectedKeys[] = {
     // The open/save dialog, its level page and the home folders.
     {"Load/Save Form", "Cap_Load"}, {"Load/Save Form", "Cap_Save"}, {"Load/Save Form", "B_Next"},
     {"Load/Save Form", "B_Open"}, {"Load/Save Form", "B_Save"}, {"Load/Save Form", "B_Extra"},
+    {"Load/Save Form", "L_Seed"},
     {"Load/Save Form", "TS_Jigs"}, {"Load/Save Form", "TS_Level"}, {"Load/Save Form", "L_HomeCap"},
     {"Load/Save Form", "L_DirsCap"}, {"Load/Save Form", "L_FileNameCap"}, {"Load/Save Form", "L_FiltersCap"},
     {"Load/Save Form", "L_Comment"}, {"Load/Save Form", "L_PieceNum"}, {"Load/Save Form", "PMI_JigsOpen"},

@@ -1,0 +1,402 @@
+// TF_DirView: what its controls do. The decisions are the plain functions of
+// dirview_rules.h; this file applies them to the controls and the disk.
+#include <QAction>
+#include <QApplication>
+#include <QScreen>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include <filesystem>
+#include <system_error>
+
+#include "library/dirview_grid.h"
+#include "library/dirview_parvex.h"
+#include "settings/lang.h"
+
+namespace px {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_regular_file(path, ec);
+}
+
+// The two paths name one file (checked while it still exists).
+bool SameFile(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    std::error_code ec;
+    const bool same = fs::equivalent(a, b, ec);
+    return !ec && same;
+}
+
+}  // namespace
+
+// ---- Folders and the list ---------------------------------------------------------
+
+void TF_DirView::GoToFolder(const std::string& folder) {
+    std::error_code ec;
+    std::string target = FolderWithSlash(folder);
+    if (target.empty() || !fs::is_directory(target, ec)) {
+        if (!Folder_.empty()) return;  // a folder that is gone: stay where we are
+        const char* home = std::getenv("HOME");
+        target = FolderWithSlash(home && *home ? home : "/");
+    }
+    Folder_ = fs::path(target).lexically_normal().string();
+    Folder_ = FolderWithSlash(Folder_);
+    RefreshNavigator();
+    FillFileList();
+}
+
+void TF_DirView::StopLoading() {
+    if (T_AddItem) T_AddItem->stop();
+    if (Loader_) Loader_->Cancel();
+}
+
+void TF_DirView::FillFileList() {
+    StopLoading();
+    const bool wasReady = ListReady_;
+    ListReady_ = false;
+    List_.Reset(ListFolderFiles(Folder_, FilterExts_));
+    Model_->Reset(List_.Names());
+
+    const std::string name = FileNamePart(TrimText(E_FileName->text().toStdString()));
+    const bool look = !name.empty() && Mode_ == kDirOpen;
+    const int32_t typed = look ? FindName(List_.Names(), name) : -1;
+
+    int32_t select = -1;
+    if (!SelectedPath_.empty()) {
+        if (FolderOf(SelectedPath_) == Folder_) {
+            const size_t sep = SelectedPath_.rfind('/');
+            select = FindName(List_.Names(), SelectedPath_.substr(sep + 1));
+        }
+        SelectedPath_.clear();
+    }
+    if (Mode_ == kDirOpen) {
+        // The name box takes the spelling on disk: a name typed in another
+        // case would not find the file on a file system that tells case.
+        // A preselected file the name box does not name yet takes its place.
+        const int32_t shown = typed >= 0 ? typed : (select >= 0 ? select : (List_.Count() ? 0 : -1));
+        SetFileNameText(shown >= 0 ? Q(List_.Names()[static_cast<size_t>(shown)]) : QString());
+        if (select < 0) select = typed >= 0 ? typed : (List_.Count() ? 0 : -1);
+    }
+    if (select >= 0) SelectItem(select);
+    if (Mode_ == kDirOpen) PreviewSelected(false);
+    CB_Home->setCurrentIndex(FindHomeFolder(Homes_, Folder_));
+
+    std::vector<TThumbJob> jobs;
+    jobs.reserve(List_.Count());
+    for (size_t i = 0; i < List_.Count(); ++i) jobs.push_back({List_.IdAt(i), JoinPath(Folder_, List_.Names()[i])});
+    Loader_->Start(std::move(jobs));
+    ListReady_ = wasReady || isVisible();
+    LV_Thumbs->viewport()->update();
+    if (List_.Count()) T_AddItem->start();
+}
+
+void TF_DirView::SelectItem(int row) {
+    if (row < 0 || row >= Model_->rowCount()) {
+        LV_Thumbs->clearSelection();
+        return;
+    }
+    const bool ready = ListReady_;
+    ListReady_ = false;  // choosing the item is not the player's click
+    const QModelIndex i = Model_->index(row);
+    LV_Thumbs->setCurrentIndex(i);
+    LV_Thumbs->scrollTo(i, QAbstractItemView::PositionAtTop);
+    if (LV_Thumbs->isVisible() && ListPageActive()) LV_Thumbs->setFocus();
+    ListReady_ = ready;
+}
+
+int TF_DirView::SelectedRow() const {
+    const QModelIndexList sel = LV_Thumbs->selectionModel()->selectedIndexes();
+    return sel.isEmpty() ? -1 : sel.first().row();
+}
+
+void TF_DirView::TakeThumbnails() {
+    // The pictures are read elsewhere; here they only become images, about
+    // a tenth of a second's worth per tick so the list stays responsive.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 100) {
+        std::vector<TThumbResult> done = Loader_->Take(16);
+        if (done.empty()) break;
+        for (TThumbResult& r : done) {
+            const int32_t row = List_.IndexOf(r.Id);  // by item: deletes move rows
+            if (row >= 0 && r.Ok) Model_->SetPicture(row, ImageFromDib(r.Picture.Dib));
+        }
+    }
+    if (Loader_->Idle()) T_AddItem->stop();
+}
+
+int TF_DirView::ThumbnailsShown() const { return Model_->PictureCount(); }
+bool TF_DirView::ThumbnailsDone() const { return Loader_->Idle(); }
+QImage TF_DirView::ThumbnailOf(int row) const {
+    return Model_->HasPicture(row) ? Model_->data(Model_->index(row), Qt::DecorationRole).value<QImage>() : QImage();
+}
+
+void TF_DirView::ThumbsClick() {
+    const int row = SelectedRow();
+    if (row < 0) return;
+    SetFileNameText(Q(List_.Names()[static_cast<size_t>(row)]));
+    PreviewSelected(true);
+}
+
+// ---- Preview -------------------------------------------------------------------
+
+void TF_DirView::ShowComment(bool visible) {
+    L_Comment->setVisible(visible);
+    if (!visible) L_Thumb->clear();
+    I_Thumb->setVisible(!visible);
+}
+
+void TF_DirView::ShowPreviewArea(bool visible) {
+    I_Thumb->setVisible(visible);
+    L_PieceSize->setVisible(visible);
+}
+
+void TF_DirView::ShowSide(int side) {
+    if (Preview_.Kind != TPreviewKind::Jigsaw || side >= Preview_.SideNum) return;
+    Preview_.Level.JigSide = side;
+    I_Thumb->setPixmap(QPixmap::fromImage(ImageFromDib(Preview_.Shown[static_cast<size_t>(side)].Dib)));
+    ShowPreviewArea(true);
+}
+
+bool TF_DirView::PreviewSelected(bool setOk) {
+    if (setOk) B_Ok->setEnabled(false);
+    ShowComment(false);
+    B_Side1->hide();
+    B_Side2->hide();
+    if (setOk) UpdateOkCaption();
+    TPreviewInput in;
+    in.Path = GetFullName();
+    in.DefJigP = Req_.DefJigP;
+    in.SecondSide = B_Side2->isChecked();
+    in.FitAreaW = Req_.FitAreaW;
+    in.FitAreaH = Req_.FitAreaH;
+    if (in.FitAreaW <= 0 || in.FitAreaH <= 0) {
+        const QScreen* screen = this->screen();
+        const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+        in.FitAreaW = area.width() - 8;
+        in.FitAreaH = area.height() - 8 - 24;
+    }
+    in.PieceLabelFormat = T("L_PieceNum");
+    const QColor face = palette().color(QPalette::Button);
+    in.Background = face.red() | (face.green() << 8) | (face.blue() << 16);
+    Preview_ = PreviewFile(in);
+    bool result = Preview_.CanStart;
+    if (!Preview_.Exists) {
+        if (Level_.EnableLevelControls) Level_.EnableLevelControls(false);
+        ShowPreviewArea(false);
+        return false;
+    }
+    if (Preview_.Readable) {
+        const bool jigsaw = Preview_.Kind == TPreviewKind::Jigsaw;
+        if (Level_.SetLevelControls) Level_.SetLevelControls(jigsaw ? Req_.DefJigP : Preview_.Level);
+        ShowSide(0);
+        if (Preview_.Kind == TPreviewKind::SavedGame)
+            I_Thumb->setPixmap(QPixmap::fromImage(ImageFromDib(Preview_.Shown[0].Dib)));
+        else if (Preview_.Level.JigSide == 1)
+            ShowSide(1);
+        ShowPreviewArea(true);
+        L_PieceSize->setText(Q(Preview_.Count.Label));
+        if (Level_.EnableLevelControls) Level_.EnableLevelControls(jigsaw);
+        if (jigsaw && Preview_.SideNum == 2) {
+            B_Side1->show();
+            B_Side2->show();
+            (Preview_.Level.JigSide == 1 ? B_Side2 : B_Side1)->setChecked(true);
+        }
+        L_Thumb->setText(Q(Preview_.Caption));
+    } else {
+        L_Comment->setText(Q(T("L_Comment")));
+        ShowComment(true);
+        if (Level_.EnableLevelControls) Level_.EnableLevelControls(false);
+        ShowPreviewArea(false);
+        result = false;
+    }
+    if (setOk) B_Ok->setEnabled(result);
+    return result;
+}
+
+// ---- OK and Cancel -----------------------------------------------------------------
+
+bool TF_DirView::Ask(const std::string& key, TDirAsk kind, const std::string& arg) {
+    const std::string text = arg.empty() ? T(key) : Lang_.GetLangTextF("Load/Save Form", key, {arg});
+    if (Hooks_.Message) return Hooks_.Message(text, kind);
+    const QString title = QApplication::applicationDisplayName();
+    switch (kind) {
+        case TDirAsk::Warning:
+            QMessageBox::warning(this, title, Q(text));
+            return true;
+        case TDirAsk::OkCancel:
+            return QMessageBox::question(this, title, Q(text), QMessageBox::Ok | QMessageBox::Cancel,
+                                         QMessageBox::Ok) == QMessageBox::Ok;
+        case TDirAsk::YesNo:
+            return QMessageBox::question(this, title, Q(text), QMessageBox::Yes | QMessageBox::No,
+                                         QMessageBox::No) == QMessageBox::Yes;
+    }
+    return false;
+}
+
+void TF_DirView::OkClick() {
+    TOkInput in;
+    in.Mode = Mode_;
+    in.LevelPageActive = !ListPageActive();
+    in.HasLevelPage = Level_.Page != nullptr;
+    in.NameText = E_FileName->text().toStdString();
+    in.Folder = Folder_;
+    const TOkDecision d = DecideOk(in, FileExists);
+    if (d.Action != TOkAction::ShowLevelPage && d.Action != TOkAction::Nothing) SetFileNameText(Q(d.Name));
+    switch (d.Action) {
+        case TOkAction::ShowLevelPage:
+            PC_Pages->setCurrentIndex(1);
+            UpdateOkCaption();
+            return;
+        case TOkAction::Nothing: return;
+        case TOkAction::EnterFileName: Ask("MS_EnterFileName", TDirAsk::Warning); return;
+        case TOkAction::InvalidName: Ask("MS_InvalidFileName", TDirAsk::Warning); return;
+        case TOkAction::CantFindFile: Ask("MS_CantFindFile", TDirAsk::Warning, d.Arg); return;
+        case TOkAction::Open:
+            SelectedPath_ = d.Path;
+            PreviewSelected(true);
+            if (B_Ok->isEnabled()) AcceptOpen(d.Path);
+            return;
+        case TOkAction::AskOverwrite:
+            if (!Ask("Q_OverwriteFile", TDirAsk::OkCancel, d.Arg)) return;
+            AcceptSave(d.Path);
+            return;
+        case TOkAction::Save: AcceptSave(d.Path); return;
+    }
+}
+
+void TF_DirView::AcceptOpen(const std::string& path) {
+    if (!FileExists(path)) {
+        Ask("MS_CantFindFile", TDirAsk::Warning, FileNamePart(E_FileName->text().toStdString()));
+        return;
+    }
+    E_Seed->setText(Q(TrimText(E_Seed->text().toStdString())));
+    SelectedPath_ = path;
+    StopLoading();
+    Accepted_ = true;
+    if (isVisible()) accept();
+}
+
+void TF_DirView::AcceptSave(const std::string& path) {
+    SelectedPath_ = path;
+    StopLoading();
+    Accepted_ = true;
+    if (isVisible()) accept();
+}
+
+void TF_DirView::CancelClick() { reject(); }
+
+void TF_DirView::reject() {
+    StopLoading();
+    Accepted_ = false;
+    QDialog::reject();
+}
+
+// ---- Deleting -------------------------------------------------------------------
+
+bool TF_DirView::DeleteListedFile(const std::string& path, bool& failed) {
+    failed = false;
+    if (!FileExists(path)) return false;
+    const bool running = SameFile(path, Req_.RunningSavePath);
+    std::error_code ec;
+    if (!fs::remove(path, ec) || ec) {
+        failed = true;
+        Ask("MS_CantDeleteFile", TDirAsk::Warning, FileNamePart(path.substr(path.rfind('/') + 1)));
+        return false;
+    }
+    const size_t sep = path.rfind('/');
+    const int32_t row = FindName(List_.Names(), path.substr(sep + 1));
+    if (row >= 0) {
+        List_.RemoveAt(static_cast<size_t>(row));
+        Model_->RemoveRow(row);
+    }
+    if (running) {
+        RunningSaveDeleted_ = true;
+        Req_.RunningSavePath.clear();
+        emit runningSaveDeleted();
+    }
+    return true;
+}
+
+void TF_DirView::DeleteSelected() {
+    const int row = SelectedRow();
+    if (row < 0) return;
+    const std::string name = List_.Names()[static_cast<size_t>(row)];
+    const std::string path = JoinPath(Folder_, name);
+    if (!FileExists(path)) return;
+    if (!Ask("Q_DeleteFile", TDirAsk::OkCancel, name)) return;
+    bool failed = false;
+    if (!DeleteListedFile(path, failed)) return;
+    if (Mode_ != kDirOpen) return;
+    const int32_t next = SelectionAfterDelete(row, static_cast<int32_t>(List_.Count()));
+    if (next < 0) {
+        SetFileNameText(QString());
+    } else {
+        SelectItem(next);
+        SetFileNameText(Q(List_.Names()[static_cast<size_t>(next)]));
+    }
+    PreviewSelected(true);
+}
+
+void TF_DirView::DeleteAllGames() {
+    if (!Ask("Q_DelAllGames", TDirAsk::YesNo)) return;
+    for (const std::string& name : ListFolderFiles(Folder_, {std::string(kExtSave)})) {
+        bool failed = false;
+        DeleteListedFile(JoinPath(Folder_, name), failed);
+        if (failed) break;  // one message is enough: the rest would fail alike
+    }
+    if (Mode_ != kDirOpen) return;
+    SelectItem(List_.Count() ? 0 : -1);
+    SetFileNameText(List_.Count() ? Q(List_.Names()[0]) : QString());
+    PreviewSelected(true);
+}
+
+// ---- Popup and the extra jigsaws ----------------------------------------------------
+
+void TF_DirView::PopupMenu(const QPoint& at) {
+    const int row = SelectedRow();
+    const TPopupItems p = PopupItemsFor(row >= 0, row >= 0 ? List_.Names()[static_cast<size_t>(row)] : "");
+    PMI_JigsOpen->setVisible(p.JigsOpen);
+    PMI_GamesOpen->setVisible(p.GamesOpen);
+    PMI_OpenSep->setVisible(p.OpenSep);
+    PMI_JigsDel->setVisible(p.JigsDel);
+    PMI_GamesDel->setVisible(p.GamesDel);
+    PMI_GamesDelAll->setVisible(p.GamesDelAll);
+    if (row >= 0) SetFileNameText(Q(List_.Names()[static_cast<size_t>(row)]));
+    PM_List->popup(LV_Thumbs->viewport()->mapToGlobal(at));
+}
+
+void TF_DirView::ExtraClick() {
+    if (!Hooks_.ShowDownloads) return;
+    const std::string first = Hooks_.ShowDownloads();
+    RefreshNavigator();
+    FillFileList();
+    if (first.empty()) return;
+    GoToFolder(FolderOf(first));
+    const std::string found =
+        FindDownloadedJigsaw(first, {std::string(kExtPz6), std::string(kExtPz4)}, FileExists);
+    if (found.empty()) return;
+    const int32_t row = FindByStem(List_.Names(), found);
+    if (row < 0) return;
+    SelectItem(row);
+    SetFileNameText(Q(List_.Names()[static_cast<size_t>(row)]));
+    PreviewSelected(true);
+}
+
+}  // namespace px

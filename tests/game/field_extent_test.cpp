@@ -1,0 +1,58 @@
+// The sides' extent and the thumbnail window's limits after an open.
+#include <gtest/gtest.h>
+
+#include "game/field_extent.h"
+#include "game/floatwin.h"
+
+namespace px {
+namespace {
+
+TEST(FieldExtent, SidesShareTheNewExtentScrolledHome) {
+    TFieldWindows field;
+    SetupFieldWindows(field, {});
+    for (int i : {MW_SIDE0, MW_SIDE1}) {
+        CreateFloatWin(field.Wins[static_cast<size_t>(i)], 0, 0, 800, 600, WK_SIDE);
+        field.Wins[static_cast<size_t>(i)].ScrollX = 300;
+        field.Wins[static_cast<size_t>(i)].ScrollY = 200;
+    }
+    SetSideWindowsExtent(field, 2400, 1800);
+    for (int i : {MW_SIDE0, MW_SIDE1}) {
+        const TFloatWin& w = field.Wins[static_cast<size_t>(i)];
+        EXPECT_EQ(w.ContentW, 2400);
+        EXPECT_EQ(w.ContentH, 1800);
+        EXPECT_EQ(w.ScrollX, 0);
+        EXPECT_EQ(w.ScrollY, 0);
+        EXPECT_TRUE(w.HScroll && w.VScroll);  // content larger than the window
+    }
+    EXPECT_EQ(field.Wins[MW_SIDE1].Bounds.Width, field.Wins[MW_SIDE0].Bounds.Width);
+}
+
+TEST(FieldExtent, ThumbnailLimitsFollowThePicture) {
+    struct TCase {
+        int32_t W, H, MaxW, MaxH, MinW, MinH, ClientW, ClientH;
+    };
+    const TCase cases[] = {
+        {1600, 1200, 800, 600, 53, 40, 400, 300},  // wider than high: 40 high at least
+        {900, 1600, 450, 800, 40, 71, 225, 400},   // higher than wide: 40 wide at least
+        {3, 2, 1, 1, 40, 40, 40, 40},              // a tiny picture: the minimum wins
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.W) + "x" + std::to_string(c.H));
+        TFieldWindows field;
+        SetupFieldWindows(field, {});
+        TOwnedDib buffer;
+        SetupThumbnailWindow(field, c.W, c.H, buffer.Dib);
+        const TFloatWin& t = field.Wins[MW_THUMB];
+        EXPECT_EQ(t.MaxW, c.MaxW);
+        EXPECT_EQ(t.MaxH, c.MaxH);
+        EXPECT_EQ(t.MinW, c.MinW);
+        EXPECT_EQ(t.MinH, c.MinH);
+        EXPECT_EQ(t.Client.Width, c.ClientW);
+        EXPECT_EQ(t.Client.Height, c.ClientH);
+        EXPECT_EQ(buffer.Dib.Width, c.MaxW);
+        EXPECT_EQ(buffer.Dib.Height, c.MaxH);
+    }
+}
+
+}  // namespace
+}  // namespace px

@@ -1,0 +1,122 @@
+#pragma once
+// Folders of jigsaw files for the open/save dialog's tests, packed by our
+// own jigsaw packer: each file's thumbnail is one flat colour, so a test can
+// tell from a list picture which file it came from.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/cutter.h"
+#include "engine/piecetable.h"
+#include "engine/random.h"
+#include "engine/savegame.h"
+#include "engine/savegame_file.h"
+#include "imaging/draw.h"
+#include "support/levels.h"
+#include "imaging/picture.h"
+#include "library/dirview_parvex.h"
+#include "settings/lang.h"
+#include "tools/jigsawpack.h"
+
+namespace px {
+
+// The colour of fixture file i (0x00BBGGRR), distinct for the first few
+// hundred.
+inline TColor FixtureColor(int i) { return MakeColor((i * 37 + 20) % 256, (i * 91 + 60) % 256, (i * 13 + 100) % 256); }
+
+inline std::vector<uint8_t> FlatBmp(int32_t w, int32_t h, TColor color) {
+    TDib dib;
+    DibInit(dib);
+    DibCreate24(dib, w, h);
+    DibFillRect(dib, 0, 0, w, h, color);
+    std::vector<uint8_t> bytes = EncodeBmp(dib);
+    DibFree(dib);
+    return bytes;
+}
+
+// A one-sided jigsaw whose thumbnail is thumbW x thumbH of one colour and
+// whose header announces a 640 x 480 picture (the picture itself is tiny:
+// the dialog never decodes it).
+inline bool WriteFixtureJigsaw(const std::filesystem::path& path, TColor color, int32_t thumbW = 60,
+                               int32_t thumbH = 45) {
+    TPackJob job;
+    job.ImageW = 640;
+    job.ImageH = 480;
+    job.Code = "t";
+    job.Sides.push_back({FlatBmp(thumbW, thumbH, color), {'h', 'i'}, FlatBmp(8, 6, color)});
+    return PackJigsawFile(path, job) == TPackError::None;
+}
+
+inline std::string FixtureName(int i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "f%03d.pz6", i);
+    return name;
+}
+
+// The index of a fixture name ("f007.pz6" -> 7).
+inline int FixtureIndex(const std::string& name) { return std::stoi(name.substr(1, 3)); }
+
+// A real saved game of a small classic cut whose thumbnail is 60 x 45 of
+// one colour, or `picture` when given.
+inline bool WriteFixtureSavedGame(const std::filesystem::path& path, TColor thumbColor,
+                                  const TDib* picture = nullptr) {
+    TGameState game;
+    TJigParams& jig = game.JigP;
+    jig.SideNum = 1;
+    if (!testlevels::ApplyLevel(jig, 200, 150, kLadderRungs - 1, 0, 0)) return false;
+    game.Pieces.assign(static_cast<size_t>(jig.TotalTileNum) + 1, TPiece{});
+    TRandom rng(7);
+    jig.GameSeed = 7;
+    TCutResources res;
+    res.ShapeDataPath = std::string(PARVEX_DATA_DIR) + "/pic_parvex.dat";
+    if (CutJigsaw(game, rng, res, SilentHost()).Failed) return false;
+    TDib& pic = game.ImageSlots[IS_PIC];
+    DibCreate24(pic, 200, 150);
+    DibFillRect(pic, 0, 0, 200, 150, thumbColor);
+    for (int32_t i = 0; i < jig.TotalTileNum; ++i) {
+        TPiece& p = game.Pieces[static_cast<size_t>(i)];
+        p.Group = i;
+        ComputePieceSourceRect(jig, p);
+    }
+    SortGroupOrder(game);
+    TDib thumb;
+    DibInit(thumb);
+    DibCreate24(thumb, 60, 45);
+    DibFillRect(thumb, 0, 0, 60, 45, thumbColor);
+    TSaveContext ctx;
+    ctx.JigName = "Fixture";
+    ctx.Thumbnail = picture ? picture : &thumb;
+    TSaveFlags flags{true, true};
+    const TSaveRequest req{path, false, {}};
+    const bool ok = SaveGame(game, ctx, req, flags, SilentHost(), DiskFileSystem()).Ok();
+    DibFree(thumb);
+    return ok;
+}
+
+// The English language file of the source tree.
+inline const TLanguage& EnglishLanguage() {
+    static TLanguage lang = [] {
+        TLanguage l;
+        l.LoadLanguage(std::string(PARVEX_DATA_DIR) + "/language/english.lng");
+        return l;
+    }();
+    return lang;
+}
+
+// Lets the dialog's timer run until every thumbnail is in, at most `ms`.
+inline bool DrainThumbnails(TF_DirView& dlg, int ms = 20000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        dlg.TakeThumbnails();
+        if (dlg.ThumbnailsDone()) return true;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return false;
+}
+
+}  // namespace px

@@ -1,0 +1,370 @@
+// The open/save dialog, offscreen: preselection, OK in both modes, deleting,
+// thumbnails that stay on their items while the list changes, the seed box.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "library/dirview_draw.h"
+#include "library/dirview_fixture.h"
+#include "support/tempdir.h"
+
+namespace px {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A dialog over a folder, its message boxes answered by the test.
+struct TDialogFixture {
+    TTempDir Dir{"px-dirview"};
+    TF_DirView Dlg{EnglishLanguage(), THomeFolders{}};
+    std::vector<std::string> Messages;
+    bool Answer = true;
+
+    TDialogFixture() {
+        Dlg.SetHooks({[this](const std::string& text, TDirAsk) {
+                          Messages.push_back(text);
+                          return Answer;
+                      },
+                      {},
+                      {}});
+    }
+    std::string Folder() const { return Dir.Path().string() + "/"; }
+    void Jigsaws(int n) {
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(WriteFixtureJigsaw(Dir / FixtureName(i), FixtureColor(i)));
+    }
+    void Touch(const std::string& name) { std::ofstream(Dir / name) << "x"; }
+    TDirViewRequest Request(int32_t mode) const {
+        TDirViewRequest r;
+        r.Mode = mode;
+        r.DefaultDir = Folder();
+        r.DefJigP.Level = 5;
+        r.DefJigP.ShapeStyle = 1;
+        r.FitAreaW = 1200;
+        r.FitAreaH = 900;
+        return r;
+    }
+};
+
+TEST(DirView, EmptyFolderGivesEmptyNameAndDisabledOk) {
+    TDialogFixture f;
+    f.Dlg.Load(f.Request(kDirOpen));
+    EXPECT_TRUE(f.Dlg.ListNames().empty());
+    EXPECT_TRUE(f.Dlg.FileNameText().isEmpty());
+    EXPECT_FALSE(f.Dlg.OkEnabled());
+}
+
+TEST(DirView, PreselectedFileIsFoundIgnoringCase) {
+    TDialogFixture f;
+    f.Jigsaws(6);
+    TDirViewRequest r = f.Request(kDirOpen);
+    r.SelectedPath = f.Folder() + "f004.pz6";
+    r.FileName = "F004.PZ6";  // typed in another case than on disk
+    f.Dlg.Load(r);
+    EXPECT_EQ(f.Dlg.SelectedRow(), 4);
+    EXPECT_EQ(f.Dlg.FileNameText(), QStringLiteral("f004.pz6"));  // the spelling on disk
+    EXPECT_EQ(f.Dlg.OkCaption(), QStringLiteral("Open"));  // no level page yet
+    EXPECT_TRUE(f.Dlg.OkEnabled());
+}
+
+TEST(DirView, OkOnAJigsawOpensWithTheDefaultLevelUntilTheLevelPageExists) {
+    TDialogFixture f;
+    f.Jigsaws(3);
+    f.Dlg.Load(f.Request(kDirOpen));
+    f.Dlg.SetFileNameText("f001.pz6");
+    f.Dlg.OkClick();
+    const TDirViewResult r = f.Dlg.Read();
+    ASSERT_TRUE(r.Ok);
+    EXPECT_EQ(r.Path, f.Folder() + "f001.pz6");
+    EXPECT_EQ(r.Folder, f.Folder());
+    EXPECT_EQ(r.Level.ImageW, 640);
+    EXPECT_EQ(r.Level.Level, 5);
+    EXPECT_GT(r.Level.TotalTileNum, 0);
+    EXPECT_EQ(r.SideThumb.Dib.Width, 60);  // the chosen side's thumbnail at full size
+    EXPECT_FALSE(r.SeedText.has_value());
+    EXPECT_TRUE(f.Messages.empty());
+}
+
+TEST(DirView, WithALevelPageTheFirstOkShowsIt) {
+    TDialogFixture f;
+    f.Jigsaws(2);
+    QWidget page;
+    f.Dlg.SetLevelPage({&page, {}, {}});
+    f.Dlg.Load(f.Request(kDirOpen));
+    EXPECT_EQ(f.Dlg.OkCaption(), QStringLiteral("Next"));
+    f.Dlg.OkClick();
+    EXPECT_FALSE(f.Dlg.Read().Ok);
+    EXPECT_EQ(f.Dlg.OkCaption(), QStringLiteral("Open"));
+    f.Dlg.OkClick();
+    EXPECT_TRUE(f.Dlg.Read().Ok);
+}
+
+TEST(DirView, ASavedGameOpensAtOnceWithItsOwnLevel) {
+    TDialogFixture f;
+    f.Jigsaws(1);
+    ASSERT_TRUE(WriteFixtureSavedGame(f.Dir / "game.sv8", 0x2080C0));
+    QWidget page;
+    f.Dlg.SetLevelPage({&page, {}, {}});
+    TDirViewRequest r = f.Request(kDirOpen);
+    r.FileName = "game.sv8";
+    f.Dlg.Load(r);
+    EXPECT_EQ(f.Dlg.OkCaption(), QStringLiteral("Open"));
+    EXPECT_TRUE(f.Dlg.OkEnabled());
+    f.Dlg.OkClick();
+    const TDirViewResult res = f.Dlg.Read();
+    ASSERT_TRUE(res.Ok);
+    EXPECT_EQ(res.Path, f.Folder() + "game.sv8");
+    EXPECT_EQ(res.Level.ImageW, 200);  // the saved level, not the default one
+    EXPECT_EQ(res.Level.Level, kLadderRungs - 1);
+    EXPECT_EQ(res.SideThumb.Dib.Width, 60);
+}
+
+TEST(DirView, UnreadableFileDisablesOk) {
+    TDialogFixture f;
+    f.Touch("broken.pz6");
+    f.Dlg.Load(f.Request(kDirOpen));
+    EXPECT_EQ(f.Dlg.FileNameText(), QStringLiteral("broken.pz6"));
+    EXPECT_FALSE(f.Dlg.OkEnabled());
+    f.Dlg.OkClick();  // previewed again, still unusable: the dialog stays
+    EXPECT_FALSE(f.Dlg.Read().Ok);
+}
+
+TEST(DirView, SaveAsksAboutTheFileReallyReplaced) {
+    TDialogFixture f;
+    f.Touch("game.sv8");
+    TDirViewRequest r = f.Request(kDirSave);
+    r.RunningJigPath = "/somewhere/Lake.pz6";
+    f.Dlg.Load(r);
+    EXPECT_EQ(f.Dlg.FileNameText(), QStringLiteral("Lake.sv8"));
+    EXPECT_EQ(f.Dlg.OkCaption(), QStringLiteral("Save"));
+    f.Dlg.SetFileNameText("game.pz6");
+    f.Answer = false;  // Cancel keeps the dialog open
+    f.Dlg.OkClick();
+    ASSERT_EQ(f.Messages.size(), 1u);
+    EXPECT_NE(f.Messages[0].find("\"game.sv8\""), std::string::npos) << f.Messages[0];
+    EXPECT_FALSE(f.Dlg.Read().Ok);
+    f.Answer = true;
+    f.Dlg.OkClick();
+    EXPECT_TRUE(f.Dlg.Read().Ok);
+    EXPECT_EQ(f.Dlg.Read().Path, f.Folder() + "game.sv8");
+}
+
+TEST(DirView, MessagesForBadNames) {
+    TDialogFixture f;
+    f.Jigsaws(1);
+    f.Dlg.Load(f.Request(kDirOpen));
+    f.Dlg.SetFileNameText("a?.pz6");
+    f.Dlg.OkClick();
+    f.Dlg.SetFileNameText("  ");
+    f.Dlg.OkClick();
+    f.Dlg.SetFileNameText("gone.pz6");
+    f.Dlg.OkClick();
+    ASSERT_EQ(f.Messages.size(), 3u);
+    EXPECT_EQ(f.Messages[0], EnglishLanguage().GetLangText("Load/Save Form", "MS_InvalidFileName"));
+    EXPECT_EQ(f.Messages[1], EnglishLanguage().GetLangText("Load/Save Form", "MS_EnterFileName"));
+    EXPECT_NE(f.Messages[2].find("gone.pz6"), std::string::npos);
+    EXPECT_FALSE(f.Dlg.Read().Ok);
+}
+
+struct TDeleteCase {
+    const char* Name;
+    std::vector<std::string> Files;
+    int Delete;                  // row
+    std::string Running;         // the running game's saved game ("" none)
+    int SelectedAfter;
+    std::string NameAfter;
+    bool RunningDeleted;
+};
+
+TEST(DirView, DeleteTable) {
+    const TDeleteCase cases[] = {
+        {"last", {"a.sv8", "b.sv8", "c.sv8"}, 2, "", 1, "b.sv8", false},
+        {"middle", {"a.sv8", "b.sv8", "c.sv8"}, 1, "", 1, "c.sv8", false},
+        {"only", {"a.sv8"}, 0, "", -1, "", false},
+        {"running game's file", {"a.sv8", "b.sv8"}, 0, "a.sv8", 0, "b.sv8", true},
+        {"another than the running game's", {"a.sv8", "b.sv8"}, 1, "a.sv8", 0, "a.sv8", false},
+    };
+    for (const TDeleteCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TDialogFixture f;
+        for (const std::string& n : c.Files) f.Touch(n);
+        TDirViewRequest r = f.Request(kDirOpen);
+        if (!c.Running.empty()) r.RunningSavePath = f.Folder() + c.Running;
+        f.Dlg.Load(r);
+        QSignalSpy spy(&f.Dlg, &TF_DirView::runningSaveDeleted);
+        f.Dlg.SelectItem(c.Delete);
+        f.Dlg.DeleteSelected();
+        EXPECT_FALSE(fs::exists(f.Dir / c.Files[static_cast<size_t>(c.Delete)]));
+        EXPECT_EQ(f.Dlg.ListNames().size(), c.Files.size() - 1);
+        EXPECT_EQ(f.Dlg.SelectedRow(), c.SelectedAfter);
+        EXPECT_EQ(f.Dlg.FileNameText().toStdString(), c.NameAfter);
+        EXPECT_EQ(f.Dlg.Read().RunningSaveDeleted, c.RunningDeleted);
+        EXPECT_EQ(spy.count(), c.RunningDeleted ? 1 : 0);
+    }
+}
+
+TEST(DirView, DeleteAskedAndRefused) {
+    TDialogFixture f;
+    f.Touch("a.sv8");
+    f.Dlg.Load(f.Request(kDirOpen));
+    f.Answer = false;
+    f.Dlg.SelectItem(0);
+    f.Dlg.DeleteSelected();
+    EXPECT_TRUE(fs::exists(f.Dir / "a.sv8"));
+    EXPECT_EQ(f.Dlg.ListNames().size(), 1u);
+}
+
+TEST(DirView, DeleteAllGamesKeepsTheJigsaws) {
+    TDialogFixture f;
+    f.Jigsaws(2);
+    f.Touch("a.sv8");
+    f.Touch("B.SV8");
+    f.Dlg.Load(f.Request(kDirOpen));
+    ASSERT_EQ(f.Dlg.ListNames().size(), 4u);
+    f.Dlg.DeleteAllGames();
+    EXPECT_EQ(f.Dlg.ListNames(), (std::vector<std::string>{"f000.pz6", "f001.pz6"}));
+    EXPECT_EQ(f.Dlg.FileNameText(), QStringLiteral("f000.pz6"));
+    EXPECT_FALSE(fs::exists(f.Dir / "B.SV8"));
+}
+
+// Every listed item shows its own file's thumbnail: the centre pixel is the
+// file's colour.
+void ExpectOwnThumbnails(const TF_DirView& dlg) {
+    for (size_t row = 0; row < dlg.ListNames().size(); ++row) {
+        const QImage img = dlg.ThumbnailOf(static_cast<int>(row));
+        ASSERT_FALSE(img.isNull()) << dlg.ListNames()[row];
+        int32_t r, g, b;
+        SplitColor(FixtureColor(FixtureIndex(dlg.ListNames()[row])), r, g, b);
+        EXPECT_EQ(img.pixel(kListThumbW / 2, kListThumbH / 2), qRgb(r, g, b)) << dlg.ListNames()[row];
+    }
+}
+
+TEST(DirView, ThumbnailsStayOnTheirItemsWhileItemsAreDeleted) {
+    TDialogFixture f;
+    f.Jigsaws(40);
+    for (int i = 40; i < 44; ++i) {
+        const std::string name = FixtureName(i);
+        ASSERT_TRUE(WriteFixtureSavedGame(f.Dir / (name.substr(0, 4) + ".sv8"), FixtureColor(i)));
+    }
+    f.Dlg.Load(f.Request(kDirOpen));
+    f.Dlg.SelectItem(2);
+    f.Dlg.DeleteSelected();  // most thumbnails are still being read
+    QTest::qWait(30);        // the rest arrive, not yet taken
+    f.Dlg.SelectItem(0);
+    f.Dlg.DeleteSelected();
+    f.Dlg.TakeThumbnails();
+    f.Dlg.SelectItem(static_cast<int>(f.Dlg.ListNames().size()) - 1);
+    f.Dlg.DeleteSelected();
+    f.Dlg.SelectItem(10);
+    f.Dlg.DeleteSelected();
+    ASSERT_TRUE(DrainThumbnails(f.Dlg));
+    ASSERT_EQ(f.Dlg.ListNames().size(), 40u);
+    EXPECT_EQ(f.Dlg.ThumbnailsShown(), 40);
+    ExpectOwnThumbnails(f.Dlg);
+}
+
+TEST(DirView, ARefilledListDropsThePicturesOfTheOldOne) {
+    TDialogFixture f;
+    f.Jigsaws(30);
+    fs::create_directory(f.Dir / "sub");
+    for (int i = 100; i < 104; ++i) ASSERT_TRUE(WriteFixtureJigsaw(f.Dir / "sub" / FixtureName(i), FixtureColor(i)));
+    f.Dlg.Load(f.Request(kDirOpen));
+    f.Dlg.GoToFolder(f.Folder() + "sub");  // while the first folder's thumbnails load
+    ASSERT_TRUE(DrainThumbnails(f.Dlg));
+    ASSERT_EQ(f.Dlg.ListNames().size(), 4u);
+    ExpectOwnThumbnails(f.Dlg);
+}
+
+TEST(DirView, CtrlClickTogglesTheSeedBox) {
+    TDialogFixture f;
+    f.Jigsaws(1);
+    f.Dlg.Load(f.Request(kDirOpen));
+    f.Dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.Dlg));
+    QWidget* bar = f.Dlg.findChild<QWidget*>("P_ButBar");
+    ASSERT_NE(bar, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(80, 300));
+    EXPECT_FALSE(f.Dlg.SeedVisible());
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::ControlModifier, QPoint(80, 300));
+    EXPECT_TRUE(f.Dlg.SeedVisible());
+    f.Dlg.findChild<QLineEdit*>("E_Seed")->setText(" 1234 ");
+    f.Dlg.OkClick();
+    ASSERT_TRUE(f.Dlg.Read().Ok);
+    EXPECT_EQ(f.Dlg.Read().SeedText, std::optional<std::string>("1234"));
+    f.Dlg.Load(f.Request(kDirOpen));
+    f.Dlg.show();
+    QTest::mouseClick(&f.Dlg, Qt::LeftButton, Qt::ControlModifier, QPoint(5, 5));
+    EXPECT_FALSE(f.Dlg.SeedVisible());
+    f.Dlg.hide();
+}
+
+TEST(DirView, ExtraJigsawsSelectsTheFirstDownloadedOne) {
+    TDialogFixture f;
+    f.Jigsaws(2);
+    fs::create_directory(f.Dir / "New set");
+    f.Dlg.SetHooks({[](const std::string&, TDirAsk) { return true; },
+                    [&f] {
+                        // The download stored "Sea" as a ".pz4"; the run names it by its archive.
+                        EXPECT_TRUE(WriteFixtureJigsaw(f.Dir / "New set" / "Sea.pz4", 0x00AA00));
+                        EXPECT_TRUE(WriteFixtureJigsaw(f.Dir / "New set" / "Bay.pz6", 0x0000AA));
+                        return (f.Dir / "New set" / "Sea.rar").string();
+                    },
+                    {}});
+    f.Dlg.Load(f.Request(kDirOpen));
+    f.Dlg.ExtraClick();
+    EXPECT_EQ(f.Dlg.CurrentFolder(), (f.Dir / "New set").string() + "/");
+    EXPECT_EQ(f.Dlg.FileNameText(), QStringLiteral("Sea.pz4"));
+    EXPECT_EQ(f.Dlg.SelectedRow(), 1);  // "Bay.pz6", "Sea.pz4"
+}
+
+TEST(DirView, DeleteKeyInTheListDeletesTheSelectedFile) {
+    TDialogFixture f;
+    f.Touch("a.sv8");
+    f.Touch("b.sv8");
+    f.Dlg.Load(f.Request(kDirOpen));
+    f.Dlg.SelectItem(0);
+    QTest::keyClick(f.Dlg.findChild<QListView*>("LV_Thumbs"), Qt::Key_Delete);
+    EXPECT_EQ(f.Dlg.ListNames(), std::vector<std::string>{"b.sv8"});
+    ASSERT_EQ(f.Messages.size(), 1u);
+    EXPECT_NE(f.Messages[0].find("\"a.sv8\""), std::string::npos);
+}
+
+TEST(DirView, EnterInTheNameBoxIsOk) {
+    TDialogFixture f;
+    f.Jigsaws(2);
+    f.Dlg.Load(f.Request(kDirOpen));
+    auto* name = f.Dlg.findChild<QLineEdit*>("E_FileName");
+    name->setText("nothing.pz6");
+    QTest::keyClick(name, Qt::Key_Return);
+    ASSERT_EQ(f.Messages.size(), 1u);
+    EXPECT_NE(f.Messages[0].find("nothing.pz6"), std::string::npos);
+    name->setText("f001.pz6");
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_TRUE(f.Dlg.Read().Ok);
+    EXPECT_EQ(f.Dlg.Read().Path, f.Folder() + "f001.pz6");
+}
+
+TEST(DirView, NavigatorListsTheWayDownAndTheSubFolders) {
+    TDialogFixture f;
+    fs::create_directories(f.Dir / "b");
+    fs::create_directories(f.Dir / "A");
+    fs::create_directories(f.Dir / ".hidden");
+    f.Dlg.Load(f.Request(kDirOpen));
+    auto* dirs = f.Dlg.findChild<QListWidget*>("DLB_Dirs");
+    ASSERT_NE(dirs, nullptr);
+    ASSERT_GE(dirs->count(), 3);
+    EXPECT_EQ(dirs->item(dirs->count() - 2)->text(), QStringLiteral("A"));
+    EXPECT_EQ(dirs->item(dirs->count() - 1)->text(), QStringLiteral("b"));
+    EXPECT_EQ(dirs->currentItem()->text().toStdString(), f.Dir.Path().filename().string());
+}
+
+}  // namespace
+}  // namespace px
