@@ -1,11 +1,49 @@
+// The program's entry: the start sequence, then the message loop.
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <string>
+#include <vector>
 
 #include "game/mainwindow.h"
+#include "game/startup.h"
+#include "platform/xdg_folders.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Parvex"));
-    px::TF_Main window;
-    window.show();
+    QApplication::setApplicationName(QString::fromUtf8(px::ProductFolderName.data()));
+    QApplication::setApplicationDisplayName(QString::fromUtf8(px::ProductFolderName.data()));
+
+    // The splash stays at least two seconds, counted from before it exists.
+    QElapsedTimer started;
+    started.start();
+    std::unique_ptr<QWidget> splash = px::MakeSplash();
+    splash->show();
+    splash->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    // The user's folders come from the XDG settings; the maker's other keys
+    // are found nowhere on this system.
+    const px::TSystemRegistryStore registry(px::ReadUserFolders(px::ProcessEnvironment()));
+    px::TStartEnv env;
+    env.ProgDir = QCoreApplication::applicationDirPath().toStdString();
+    env.Registry = &registry;
+    px::TF_Main main(env);
+    main.RemoveStaleSaves();
+    main.bFormReady = true;
+    main.show();
+    main.LoadSettingsAndLanguage();
+    if (main.Settings.bFullScreen) main.SetFullScreen(true);
+
+    px::WaitSplash(started, px::kSplashMs);
+    splash.reset();
+
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    const std::string startFile = px::ResolveStartFile(args, main.Settings.RecentFiles, main.Settings.LastFileNum);
+    px::ShowOpenDialog(main, startFile);
+    px::ShowQuickHelp(main.frameGeometry(), main.Settings.bQuickHelp);
+
     return QApplication::exec();
 }
