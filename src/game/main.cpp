@@ -1,6 +1,7 @@
 // The program's entry: the start sequence, then the message loop.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScreen>
 #include <QTimer>
 
 #include <string>
@@ -19,6 +20,11 @@ int main(int argc, char** argv) {
     QElapsedTimer started;
     started.start();
     std::unique_ptr<QWidget> splash = px::MakeSplash();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect r = splash->frameGeometry();
+        r.moveCenter(screen->availableGeometry().center());
+        splash->move(r.topLeft());
+    }
     splash->show();
     splash->repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -33,6 +39,7 @@ int main(int argc, char** argv) {
     main.RemoveStaleSaves();
     main.bFormReady = true;
     main.show();
+    splash->raise();  // above the main window until it goes
     main.LoadSettingsAndLanguage();
     if (main.Settings.bFullScreen) main.SetFullScreen(true);
 

@@ -24,6 +24,13 @@ TProgressPanel::TProgressPanel(QWidget* parent) : QFrame(parent) {
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Raised);
     setLineWidth(2);
+    // The panel is a dialog's face, not part of the field it stands on.
+    QPalette pal = palette();
+    const QPalette app = QApplication::palette();
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Light,
+                                     QPalette::Dark, QPalette::Mid, QPalette::Shadow})
+        pal.setColor(role, app.color(role));
+    setPalette(pal);
     setAutoFillBackground(true);
     setFixedSize(kPanelW, kPanelH);
     Label_ = new QLabel(this);

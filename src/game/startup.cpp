@@ -34,7 +34,7 @@ TQuickHelpHook& QuickHelpHook() {
 std::unique_ptr<QWidget> StandInSplash() {
     auto label = std::make_unique<QLabel>();
     label->setObjectName(QStringLiteral("F_Splash"));
-    label->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    label->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     label->setAlignment(Qt::AlignCenter);
     label->setFixedSize(420, 240);
     label->setStyleSheet(QStringLiteral("QLabel { background: #2f4f6f; color: white; font-size: 40px; "

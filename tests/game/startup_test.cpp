@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "game/mainwindow.h"
@@ -9,6 +10,11 @@
 
 namespace px {
 namespace {
+
+// Writes the picture into the folder PX_SHOTS names, for a person to look at.
+void SaveShot(const QImage& image, const char* name) {
+    if (const char* dir = std::getenv("PX_SHOTS")) image.save(QString::fromLocal8Bit(dir) + "/" + name);
+}
 
 TEST(Startup, MainWindowOpensCaptionedAndCloses) {
     testing::TTempHome home;
@@ -25,6 +31,32 @@ TEST(Startup, MainWindowOpensCaptionedAndCloses) {
     EXPECT_EQ(window.Field.Wins[MW_POCKET].Caption, "Pocket 1 (0)");
     EXPECT_TRUE(window.close());
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST(Startup, TheProgressPanelStandsCentredOverTheField) {
+    testing::TTempHome home;
+    TF_Main window(home.Env());
+    window.bFormReady = true;
+    window.resize(900, 600);
+    window.show();
+    window.LoadSettingsAndLanguage();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.Host.ShowProgress("Prog_OpenJig", 4);
+    window.Host.StepProgress();
+    window.Host.StepProgress();
+    const QImage shot = window.grab().toImage();
+    SaveShot(shot, "main_progress.png");
+    const QRect panel = window.P_Progress->geometry().translated(window.P_Field->pos());
+    EXPECT_EQ(panel.center().x(), window.P_Field->geometry().center().x());
+    EXPECT_NEAR(panel.center().y(), window.P_Field->geometry().center().y(), 1);
+    // Half the bar is filled, the other half is not; the field around is grey.
+    const int barY = panel.top() + window.P_Progress->height() - 35;
+    const QRgb filled = shot.pixel(panel.left() + 30, barY);
+    const QRgb empty = shot.pixel(panel.right() - 30, barY);
+    EXPECT_NE(filled, empty);
+    EXPECT_EQ(shot.pixel(5, window.P_Field->y() + 5), qRgb(0x98, 0x98, 0x98));
+    window.Host.HideProgress();
+    EXPECT_FALSE(window.P_Progress->isVisible());
 }
 
 TEST(Startup, LeftoversOfAnInterruptedSaveGo) {
