@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/mainwindow.h"
+#include "game/sound.h"
 #include "game/startup.h"
 #include "platform/xdg_folders.h"
 
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     px::TStartEnv env;
     env.ProgDir = QCoreApplication::applicationDirPath().toStdString();
     env.Registry = &registry;
+    px::SetSoundPlayer(px::MakeSoundPlayer());
     px::TF_Main main(env);
     main.RemoveStaleSaves();
     main.bFormReady = true;
@@ -52,5 +54,7 @@ int main(int argc, char** argv) {
     px::ShowOpenDialog(main, startFile);
     px::ShowQuickHelp(main.frameGeometry(), main.Settings.bQuickHelp);
 
-    return QApplication::exec();
+    const int rc = QApplication::exec();
+    px::SetSoundPlayer(nullptr);  // its effects go while the application still exists
+    return rc;
 }
