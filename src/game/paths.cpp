@@ -151,11 +151,16 @@ void InitPaths(TPaths& paths, const std::string& progDir, const TRegistryStore& 
     const std::string product(ProductFolderName);
     paths.sProgDir = Folder(progDir);
 
-    paths.sDocsDir = ShellFolder(registry, "Personal") + "/";
+    // With no home folder at all the folders are made in the working
+    // folder, never at the root of the file system.
+    std::string dataHome = ShellFolder(registry, "Local AppData");
+    if (dataHome.empty()) dataHome = ".";
+    std::string docs = ShellFolder(registry, "Personal");
+    if (docs.empty()) docs = dataHome;
+    paths.sDocsDir = docs + "/";
     paths.sPicturesDir = ShellFolder(registry, "My Pictures");
     if (paths.sPicturesDir.empty()) paths.sPicturesDir = paths.sProgDir;
     paths.sPicturesDir = Folder(paths.sPicturesDir);
-    const std::string dataHome = ShellFolder(registry, "Local AppData");
     // The data home may not exist yet on a fresh account.
     if (!dataHome.empty()) {
         std::error_code ec;

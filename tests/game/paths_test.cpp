@@ -67,6 +67,19 @@ TEST(InitPaths, NoPicturesFolderMeansTheProgramFolder) {
     EXPECT_EQ(p.sPicturesDir, p.sProgDir);
 }
 
+TEST(InitPaths, NoHomeFolderAtAllKeepsEverythingOffTheRoot) {
+    TTempHome home;
+    const fs::path before = fs::current_path();
+    fs::current_path(home.Dir.Path());
+    TPaths p;
+    InitPaths(p, home.Prog, TEmptyRegistryStore());
+    fs::current_path(before);
+    EXPECT_EQ(p.sDocsDir, "./");
+    EXPECT_EQ(p.sAppDataDir, "./Parvex/");
+    EXPECT_TRUE(fs::is_directory(home.Dir / "Orvane Games" / "Parvex"));
+    EXPECT_TRUE(fs::is_directory(home.Dir / "Parvex"));
+}
+
 TEST(CopyIfMissing, CopiesOnlyWhatIsMissingAndMovesWhenAsked) {
     testing::TTempHome home;
     const fs::path d = home.Dir.Path();

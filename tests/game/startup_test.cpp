@@ -5,7 +5,13 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <QAction>
+#include <QScreen>
+
+#include "engine/host.h"
 #include "game/mainwindow.h"
+#include "game/msgbox.h"
+#include "imaging/helpers.h"
 #include "home_fixture.h"
 
 namespace px {
@@ -57,6 +63,60 @@ TEST(Startup, TheProgressPanelStandsCentredOverTheField) {
     EXPECT_EQ(shot.pixel(5, window.P_Field->y() + 5), qRgb(0x98, 0x98, 0x98));
     window.Host.HideProgress();
     EXPECT_FALSE(window.P_Progress->isVisible());
+}
+
+TEST(Startup, HelperFailuresShowOverTheMainWindowWhileItLives) {
+    testing::TTempHome home;
+    std::vector<std::pair<std::string, int32_t>> shown;
+    {
+        TF_Main window(home.Env());
+        SetMsgBoxAnswerer([&](const std::string& text, int32_t flags) {
+            shown.emplace_back(text, flags);
+            return kIdOk;
+        });
+        ShowErrorMessage("Cannot read \"x.jpg\"");
+    }
+    ShowErrorMessage("after the window");  // nobody left to show it
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, "Cannot read \"x.jpg\"");
+    EXPECT_EQ(shown[0].second, kMsgIconError);
+}
+
+TEST(Startup, RecentFileItemsFollowTheListAndTheBusyState) {
+    testing::TTempHome home;
+    TF_Main window(home.Env());
+    window.LoadSettingsAndLanguage();
+    EXPECT_FALSE(window.MI_FileLastSep->isVisible());
+    window.AddRecentFile("/g/Mountain Lake.pz6");
+    window.AddRecentFile("/g/mine.sv8");
+    EXPECT_EQ(window.MI_FileLast[0]->text(), QStringLiteral("&1. mine.sv8"));
+    EXPECT_EQ(window.MI_FileLast[1]->text(), QStringLiteral("&2. Mountain Lake.pz6"));
+    EXPECT_TRUE(window.MI_FileLast[1]->isVisible());
+    EXPECT_FALSE(window.MI_FileLast[2]->isVisible());
+    EXPECT_TRUE(window.MI_FileLastSep->isVisible());
+    {
+        TBusyScope busy(window.Busy);
+        EXPECT_FALSE(window.MI_FileLast[0]->isEnabled());  // no open while a cut runs
+    }
+    EXPECT_TRUE(window.MI_FileLast[0]->isEnabled());
+}
+
+TEST(Startup, FullScreenStaysWholeWhenTheWorkAreaChanges) {
+    testing::TTempHome home;
+    TF_Main window(home.Env());
+    window.bFormReady = true;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect screen = window.screen()->geometry();
+    window.SetFullScreen(true);
+    window.setGeometry(10, 10, 300, 200);  // as a moved panel would leave it
+    window.WorkAreaChanged();
+    EXPECT_EQ(window.geometry(), screen);
+    window.SetFullScreen(false);
+    window.resize(640, 480);
+    window.WorkAreaChanged();
+    EXPECT_EQ(window.FieldW, window.P_Field->width());  // a windowed one is laid out again
+    EXPECT_EQ(window.Field.Wins[MW_SIDE1].Bounds.Height, window.P_Field->height());
 }
 
 TEST(Startup, LeftoversOfAnInterruptedSaveGo) {
