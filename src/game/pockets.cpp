@@ -1,4 +1,4 @@
-// Pocket counts, captions and placement; window extents.
+// Pocket counts, captions and placement.
 #include "game/pockets.h"
 
 #include <algorithm>
@@ -60,20 +60,6 @@ void ShowPocket(TFieldWindows& field, TGameState* game, int32_t win, bool show, 
     UpdatePocketCount(game, w, lang);
     w.Bounds = PlaceEmptyPocket(field, win, fieldW, fieldH);
     SetWindowClientSize(w, true, w.Bounds.Width - w.FrameW, w.Bounds.Height - w.FrameH);
-}
-
-void UpdateWindowExtent(const TGameState* game, TFloatWin& win) {
-    int32_t right = 0;
-    int32_t bottom = 0;
-    if (game)
-        for (const TPiece& p : game->Pieces)
-            if (p.Win == win.Index && p.RotW > 0) {
-                right = std::max(right, p.X + p.RotW);
-                bottom = std::max(bottom, p.Y + p.RotH);
-            }
-    win.ContentW = win.MaxW > 0 ? std::min(right, win.MaxW) : right;
-    win.ContentH = win.MaxH > 0 ? std::min(bottom, win.MaxH) : bottom;
-    SetWindowClientSize(win, false, 0, 0);
 }
 
 }  // namespace px

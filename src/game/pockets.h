@@ -1,6 +1,6 @@
 #pragma once
-// The four pockets: their group counts and captions, where an empty pocket
-// opens, and the content size of a window from the pieces it holds. Plain
+// The four pockets: their group counts and captions, and where an empty
+// pocket opens (their content size is the field drawing's job). Plain
 // functions over the field's windows; the main window refreshes its menu
 // ticks and toolbar buttons after them.
 #include <cstdint>
@@ -28,9 +28,5 @@ TBox PlaceEmptyPocket(const TFieldWindows& field, int32_t win, int32_t fieldW, i
 // is re-captioned and placed (PlaceEmptyPocket). The caller redraws.
 void ShowPocket(TFieldWindows& field, TGameState* game, int32_t win, bool show, int32_t fieldW, int32_t fieldH,
                 const TLanguage& lang);
-
-// The window's content size: the right- and bottom-most piece edges (0 when
-// it holds none), no larger than its maximum client size.
-void UpdateWindowExtent(const TGameState* game, TFloatWin& win);
 
 }  // namespace px
