@@ -4,7 +4,7 @@
 # the file types a file manager opens in the game.
 if(TARGET parvex)
   include(GNUInstallDirs)
-  set(PARVEX_PROGRAM_DIR "${CMAKE_INSTALL_LIBDIR}/parvex")
+  set(PARVEX_PROGRAM_DIR "lib/parvex")
   install(TARGETS parvex RUNTIME DESTINATION ${PARVEX_PROGRAM_DIR})
 
   # The shipped content, in the places the program looks for it: the
@@ -21,18 +21,21 @@ if(TARGET parvex)
   # The help file is compiled by the build, beside the language file.
   install(FILES ${CMAKE_BINARY_DIR}/language/english.chm DESTINATION ${PARVEX_PROGRAM_DIR}/language OPTIONAL)
 
-  # bin/parvex: a relative link, so the staged tree can be moved as a whole.
-  file(RELATIVE_PATH parvex_link_target ${CMAKE_INSTALL_FULL_BINDIR}
-       ${CMAKE_INSTALL_PREFIX}/${PARVEX_PROGRAM_DIR}/parvex)
+  # bin/parvex: a relative link, so the staged tree can be moved as a
+  # whole. The desktop entry names the command by its full path. Both are
+  # made at install time, so a prefix given to `cmake --install` holds.
+  file(RELATIVE_PATH parvex_link_target /root/${CMAKE_INSTALL_BINDIR} /root/${PARVEX_PROGRAM_DIR}/parvex)
   install(CODE "
-    set(bindir \"\$ENV{DESTDIR}${CMAKE_INSTALL_FULL_BINDIR}\")
+    set(prefix \"\${CMAKE_INSTALL_PREFIX}\")
+    set(bindir \"\$ENV{DESTDIR}\${prefix}/${CMAKE_INSTALL_BINDIR}\")
     file(MAKE_DIRECTORY \"\${bindir}\")
     file(CREATE_LINK \"${parvex_link_target}\" \"\${bindir}/parvex\" SYMBOLIC)
-    message(STATUS \"Installing: \${bindir}/parvex -> ${parvex_link_target}\")")
-
-  set(PARVEX_EXEC "${CMAKE_INSTALL_FULL_BINDIR}/parvex")
-  configure_file(${CMAKE_SOURCE_DIR}/dist/parvex.desktop.in ${CMAKE_BINARY_DIR}/parvex.desktop @ONLY)
-  install(FILES ${CMAKE_BINARY_DIR}/parvex.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    message(STATUS \"Installing: \${bindir}/parvex -> ${parvex_link_target}\")
+    file(READ \"${CMAKE_SOURCE_DIR}/dist/parvex.desktop.in\" entry)
+    string(REPLACE \"@PARVEX_EXEC@\" \"\${prefix}/${CMAKE_INSTALL_BINDIR}/parvex\" entry \"\${entry}\")
+    set(appdir \"\$ENV{DESTDIR}\${prefix}/${CMAKE_INSTALL_DATADIR}/applications\")
+    file(WRITE \"\${appdir}/parvex.desktop\" \"\${entry}\")
+    message(STATUS \"Installing: \${appdir}/parvex.desktop\")")
   install(FILES ${CMAKE_SOURCE_DIR}/dist/parvex-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
           RENAME parvex.xml)
   if(EXISTS ${CMAKE_SOURCE_DIR}/dist/parvex.png)
