@@ -147,11 +147,6 @@ void TF_Main::FormDestroy() {
     FreePaths(Paths);
 }
 
-void TF_Main::resizeEvent(QResizeEvent* e) {
-    QMainWindow::resizeEvent(e);
-    FormResize();
-}
-
 void TF_Main::FormResize() {
     if (!bFormReady || !isVisible() || bInLayout) return;
     FieldW = P_Field->width();

@@ -104,7 +104,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void FormCreate(const TStartEnv& env);
