@@ -624,8 +624,8 @@ TCutFailure TCut::Run() {
 
     if (failure_.Failed) {
         host_.ShowMessage(FormatText("PaintError: Ind = %d, CellX = %d, CellY = %d",
-                                     {failure_.Piece, failure_.Point.X, failure_.Point.Y}));
-        host_.ShowMessage("Jigsaw has not been cut properly! Please reopen the puzzle.");
+                                     {failure_.Piece, failure_.Point.X, failure_.Point.Y}), kMsgOk);
+        host_.ShowMessage("Jigsaw has not been cut properly! Please reopen the puzzle.", kMsgOk);
     }
     return failure_;
 }

@@ -7,6 +7,31 @@
 
 namespace px {
 
+// Message-box flags: one icon and one set of buttons, added together.
+enum : int32_t {
+    kMsgOk = 0,              // an OK button, no icon
+    kMsgOkCancel = 1,
+    kMsgYesNoCancel = 3,
+    kMsgYesNo = 4,
+    kMsgIconError = 16,      // a failure the player cannot fix here
+    kMsgIconQuestion = 32,
+    kMsgIconWarning = 48,    // the exclamation mark
+    kMsgIconInformation = 64,
+    kMsgButtonsMask = 0x0F,
+    kMsgIconMask = 0xF0,
+};
+// The button a message box was closed with.
+enum : int32_t { kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7 };
+
+// Sound flags: played asynchronously (the call returns at once); with
+// kSoundNoWait a sound is dropped when another one still plays, rather than
+// waiting for it to end.
+enum : uint32_t {
+    kSoundAsync = 0x0001,
+    kSoundNoWait = 0x2000,
+    kSoundFileName = 0x20000,
+};
+
 class TEngineHost {
 public:
     virtual ~TEngineHost() = default;
@@ -17,8 +42,10 @@ public:
     // "Main Form") and `max` steps; showing it again restarts it.
     virtual void ShowProgress(const std::string& /*textKey*/, int32_t /*max*/) {}
     virtual void HideProgress() {}
-    // A message box over the active window; text is already formatted.
-    virtual void ShowMessage(const std::string& /*text*/) {}
+    // A message box over the active window with the given flags (icon and
+    // buttons, kMsg...); text is already formatted. Gives the button
+    // pressed (kId...).
+    virtual int32_t ShowMessage(const std::string& /*text*/, int32_t /*flags*/) { return kIdOk; }
     // The bytes the system can give without swapping, -1 when unknown. Read
     // before a game is built (engine/memcheck.h); tests give their own.
     virtual int64_t AvailableMemory();
@@ -33,9 +60,9 @@ public:
     virtual void MoveDragLayer(int32_t /*dx*/, int32_t /*dy*/, bool /*windowChanged*/) {}
     // The game has changed since it was last saved.
     virtual void SetModified() {}
-    // Play a sound by file name ("set.wav", "win.wav") without waiting, when
-    // the player has sound on.
-    virtual void PlaySound(const std::string& /*name*/) {}
+    // Play a sound by file name ("set.wav", "win.wav") with kSound... flags,
+    // when the player has sound on.
+    virtual void PlaySound(const std::string& /*name*/, uint32_t /*flags*/) {}
     // Block the one thread for a frame of an animation.
     virtual void Sleep(int /*milliseconds*/) {}
     // A pocket's pieces changed: recount its groups, refresh its caption and

@@ -238,7 +238,7 @@ void CheckSolved(TGameState& game, const TPlayField& field, TEngineHost& host) {
     host.SetModified();
     game.Play.DirtyMode = 1;
     host.RedrawField();
-    host.PlaySound("win.wav");
+    host.PlaySound("win.wav", kSoundFileName | kSoundAsync);
     host.ShowFinishDialog();
 }
 

@@ -188,7 +188,7 @@ void SnapDroppedGroup(TGameState& game, TPlayField& field, TEngineHost& host) {
         }
 
         if (starP >= 0) {
-            host.PlaySound("set.wav");
+            host.PlaySound("set.wav", kSoundFileName | kSoundNoWait | kSoundAsync);
             MakeWeightGroupFirst(game);
             SortGroupOrder(game);
             play.DirtyMode = 1;

@@ -464,7 +464,7 @@ TSaveOutcome SaveGame(const TGameState& game, const TSaveContext& ctx, const TSa
             f = ReplaceFile(fs, request.Path, [&](TSaveFile& file) { return WriteWholeFile(file, game, ctx, host); });
         if (f.Error != TSaveError::None) {
             host.HideProgress();
-            host.ShowMessage(SaveMessage(request.Path, f));
+            host.ShowMessage(SaveMessage(request.Path, f), kMsgIconError);
             out.Error = f.Error;
             return out;
         }
@@ -526,9 +526,9 @@ TLoadError LoadSavedGame(const fs::path& path, const TReliefOptions& relief, TLo
     }
     host.HideProgress();
     if (e == TLoadError::NotEnoughMemory)
-        host.ShowMessage("Cannot open the saved game \"" + path.string() + "\": " + MemoryShortageText(memory));
+        host.ShowMessage("Cannot open the saved game \"" + path.string() + "\": " + MemoryShortageText(memory), kMsgIconError);
     else if (e != TLoadError::None && e != TLoadError::BadMagic)
-        host.ShowMessage("Cannot open the saved game \"" + path.string() + "\": " + LoadErrorText(e));
+        host.ShowMessage("Cannot open the saved game \"" + path.string() + "\": " + LoadErrorText(e), kMsgIconError);
     return e;
 }
 

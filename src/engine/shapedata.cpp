@@ -172,7 +172,10 @@ TShapeLoadResult LoadShapeData(const std::filesystem::path& path, TShapeData& ta
 
 TShapeLoadResult LoadShapeData(const std::filesystem::path& path, TShapeData& table, TEngineHost& host) {
     TShapeLoadResult r = LoadShapeData(path, table);
-    if (!r.Ok()) host.ShowMessage(r.Message);
+    // A file that is not ours gets the warning sign; a read that broke off
+    // is a failure of the system.
+    if (!r.Ok())
+        host.ShowMessage(r.Message, r.Error == ShapeDataError::InvalidFile ? kMsgIconWarning : kMsgIconError);
     return r;
 }
 

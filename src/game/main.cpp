@@ -1,11 +1,60 @@
+// The program's entry: the start sequence, then the message loop.
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QScreen>
+#include <QTimer>
+
+#include <string>
+#include <vector>
 
 #include "game/mainwindow.h"
+#include "game/sound.h"
+#include "game/startup.h"
+#include "platform/xdg_folders.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Parvex"));
-    px::TF_Main window;
-    window.show();
-    return QApplication::exec();
+    QApplication::setApplicationName(QString::fromUtf8(px::ProductFolderName.data()));
+    QApplication::setApplicationDisplayName(QString::fromUtf8(px::ProductFolderName.data()));
+
+    // The splash stays at least two seconds, counted from before it exists.
+    QElapsedTimer started;
+    started.start();
+    std::unique_ptr<QWidget> splash = px::MakeSplash();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect r = splash->frameGeometry();
+        r.moveCenter(screen->availableGeometry().center());
+        splash->move(r.topLeft());
+    }
+    splash->show();
+    splash->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    // The user's folders come from the XDG settings; the maker's other keys
+    // are found nowhere on this system.
+    const px::TSystemRegistryStore registry(px::ReadUserFolders(px::ProcessEnvironment()));
+    px::TStartEnv env;
+    env.ProgDir = QCoreApplication::applicationDirPath().toStdString();
+    env.Registry = &registry;
+    px::SetSoundPlayer(px::MakeSoundPlayer());
+    px::TF_Main main(env);
+    main.RemoveStaleSaves();
+    main.bFormReady = true;
+    main.show();
+    splash->raise();  // above the main window until it goes
+    main.LoadSettingsAndLanguage();
+    if (main.Settings.bFullScreen) main.SetFullScreen(true);
+
+    px::WaitSplash(started, px::kSplashMs);
+    splash.reset();
+
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    const std::string startFile = px::ResolveStartFile(args, main.Settings.RecentFiles, main.Settings.LastFileNum);
+    px::ShowOpenDialog(main, startFile);
+    px::ShowQuickHelp(main.frameGeometry(), main.Settings.bQuickHelp);
+
+    const int rc = QApplication::exec();
+    px::SetSoundPlayer(nullptr);  // its effects go while the application still exists
+    return rc;
 }

@@ -1,11 +1,203 @@
+// The main window's life: creation, the close query, destruction, resizing
+// and full screen.
 #include "game/mainwindow.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/savegame_file.h"
+#include "game/closequery.h"
+#include "game/msgbox.h"
+#include "game/pockets.h"
+#include "imaging/helpers.h"
 
 namespace px {
 
-TF_Main::TF_Main(QWidget* parent) : QMainWindow(parent) {
+namespace {
+
+// Resizes of the field area reach the window through this filter: the field
+// size is known only once the window's layout has placed it.
+class TFieldResizeWatch : public QObject {
+public:
+    TFieldResizeWatch(QObject* parent, std::function<void()> onResize) : QObject(parent), OnResize(std::move(onResize)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize) OnResize();
+        return false;
+    }
+    std::function<void()> OnResize;
+};
+
+const TRegistryStore& NoRegistry() {
+    static const TEmptyRegistryStore none;
+    return none;
+}
+
+}  // namespace
+
+TF_Main::TF_Main(const TStartEnv& env, QWidget* parent)
+    : QMainWindow(parent), Registry(env.Registry ? *env.Registry : NoRegistry()) {
+    FormCreate(env);
+}
+
+TF_Main::~TF_Main() { FormDestroy(); }
+
+void TF_Main::FormCreate(const TStartEnv& env) {
     setObjectName(QStringLiteral("F_Main"));
-    setWindowTitle(QStringLiteral("Parvex"));
-    resize(1024, 720);
+    bInAction = false;
+    Game.reset();
+    InitPaths(Paths, env.ProgDir, Registry);
+    bInLayout = false;
+    Rng.SetSeed(static_cast<uint32_t>(QDateTime::currentMSecsSinceEpoch()));
+
+    // Failures the picture and file helpers meet are shown over this window.
+    SetErrorDisplay([this](const std::string& message) { MsgBoxOwner(this, message, kMsgIconError); });
+
+    LoadWinSkins(Skins);
+    P_Field = new QWidget(this);
+    P_Field->setObjectName(QStringLiteral("P_Field"));
+    P_Field->setAutoFillBackground(true);
+    QPalette pal = P_Field->palette();
+    pal.setColor(QPalette::Window, QColor(0x98, 0x98, 0x98));
+    P_Field->setPalette(pal);
+    P_Field->installEventFilter(new TFieldResizeWatch(this, [this] { FormResize(); }));
+    setCentralWidget(P_Field);
+    P_Progress = new TProgressPanel(P_Field);
+    Busy.Panel = P_Progress;
+    Busy.SetUiEnabled = [this](bool e) { SetUiEnabled(e); };
+
+    bFullScreen = false;
+    if (QScreen* s = screen()) {
+        setGeometry(s->availableGeometry());
+        connect(s, &QScreen::availableGeometryChanged, this, [this] { WorkAreaChanged(); });
+    }
+
+    SetupFieldWindows(Field, TFieldWindowTexts{});
+    for (int32_t i = MW_POCKET; i < MW_POCKET + kPocketCount; ++i)
+        UpdatePocketCaption(Field.Wins[static_cast<size_t>(i)], Lang);
+    CreateActions();
+    SetUiEnabled(true);
+
+    setWindowTitle(QString::fromUtf8(ProductFolderName.data(), static_cast<qsizetype>(ProductFolderName.size())));
+    Settings.AutoSave.bModified = 0;
+    Settings.AutoSave.bAutoModified = 0;
+    SetCurrentWindow(Field, MW_SIDE0);
+    DirtyMode = 1;
+}
+
+void TF_Main::CreateActions() {
+    // The recent files keep the captions given here when the language
+    // changes; the menus place these actions.
+    for (int32_t i = 0; i < kRecentFileCount; ++i) {
+        QAction* a = new QAction(this);
+        a->setObjectName(QStringLiteral("MI_FileLast%1").arg(i));
+        a->setProperty("langKeepCaption", true);
+        a->setVisible(false);
+        a->setEnabled(false);
+        MI_FileLast[static_cast<size_t>(i)] = a;
+    }
+    MI_FileLastSep = new QAction(this);
+    MI_FileLastSep->setObjectName(QStringLiteral("MI_FileLastSep"));
+    MI_FileLastSep->setSeparator(true);
+    MI_FileLastSep->setVisible(false);
+    for (int32_t k = 0; k < kPocketCount; ++k) {
+        QAction* a = new QAction(this);
+        a->setObjectName(QStringLiteral("MI_PocketsPocket%1").arg(k + 1));
+        a->setCheckable(true);
+        const int32_t win = MW_POCKET + k;
+        connect(a, &QAction::triggered, this, [this, win](bool on) { ShowPocket(win, on); });
+        MI_Pockets[static_cast<size_t>(k)] = a;
+    }
+}
+
+void TF_Main::RemoveStaleSaves() {
+    std::error_code ec;
+    std::filesystem::remove(Paths.sSaveTemp, ec);
+    RemoveStaleSaveTemps(Paths.sSavesPath);
+}
+
+bool TF_Main::FormCloseQuery() {
+    return px::FormCloseQuery(bInAction, Busy.bBusy, [this] { return AskSaveChanges(); },
+                              [this] {
+                                  TSettingsPaths sp = SettingsPathsIn(Paths.sAppDataDir, Paths.sLangDir);
+                                  const TSettingsSaveResult r = SaveSettings(Settings, sp);
+                                  if (!r.Ok) MsgBoxOwner(this, SettingsSaveErrorText(Lang, r), kMsgIconWarning);
+                              });
+}
+
+void TF_Main::closeEvent(QCloseEvent* e) {
+    if (FormCloseQuery()) e->accept();
+    else e->ignore();
+}
+
+void TF_Main::FormDestroy() {
+    bFormReady = false;
+    SetErrorDisplay(nullptr);
+    Game.reset();
+    ThumbPic = TOwnedDib();
+    BkgTex = TBkgTexture();
+    for (TFloatWin& w : Field.Wins) FreeFloatWin(w);
+    FreeFloatWin(Field.GlassWin);
+    Lang.FreeLangList();
+    FreePaths(Paths);
+}
+
+void TF_Main::FormResize() {
+    if (!bFormReady || !isVisible() || bInLayout) return;
+    FieldW = P_Field->width();
+    FieldH = P_Field->height();
+    for (int32_t i = MW_SIDE0; i <= MW_SIDE1; ++i) {
+        TFloatWin& w = Field.Wins[static_cast<size_t>(i)];
+        BoxSetXYWH(w.Bounds, 0, 0, FieldW, FieldH);
+        SetWindowClientSize(w, true, FieldW - w.FrameW, FieldH - w.FrameH);
+    }
+    if (P_Progress->isVisible())
+        P_Progress->move((FieldW - P_Progress->width()) / 2, (FieldH - P_Progress->height()) / 2);
+    DirtyMode = 1;
+    RedrawField();
+}
+
+void TF_Main::WorkAreaChanged() {
+    QScreen* s = screen();
+    if (!s) return;
+    if (bFullScreen) {
+        if (geometry() != s->geometry()) setGeometry(s->geometry());
+    } else {
+        FormResize();
+    }
+}
+
+void TF_Main::SetFullScreen(bool on) {
+    bInLayout = true;
+    bFullScreen = on;
+    Settings.bFullScreen = on;
+    if (on) {
+        showFullScreen();
+    } else {
+        showNormal();
+        if (QScreen* s = screen()) setGeometry(s->availableGeometry());
+    }
+    bInLayout = false;
+    FormResize();
+}
+
+void HideFormFrame(QWidget& form) {
+    if (!form.isWindow() || form.windowFlags().testFlag(Qt::FramelessWindowHint)) return;
+    const bool shown = form.isVisible();
+    form.setWindowFlag(Qt::FramelessWindowHint, true);
+    if (shown) form.show();
+}
+
+void ShowFormFrame(QWidget& form) {
+    if (!form.isWindow() || !form.windowFlags().testFlag(Qt::FramelessWindowHint)) return;
+    const bool shown = form.isVisible();
+    form.setWindowFlag(Qt::FramelessWindowHint, false);
+    if (shown) form.show();
 }
 
 }  // namespace px

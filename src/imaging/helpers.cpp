@@ -196,6 +196,11 @@ void AddTrailingBackslash(std::string& path) {
     if (!path.empty() && path.back() != '/') path.push_back('/');
 }
 
+// Equal ignoring case: replacing the one in the other leaves nothing.
+bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
+    return !a.empty() && !b.empty() && WideStrReplace(a, b, "", rfIgnoreCase).empty();
+}
+
 std::string WideStrReplace(std::string_view s, std::string_view oldPattern, std::string_view newPattern,
                            int32_t flags) {
     // An empty pattern would match at every position without moving on.

@@ -66,6 +66,10 @@ inline constexpr int32_t rfIgnoreCase = 2;
 std::string WideStrReplace(std::string_view s, std::string_view oldPattern, std::string_view newPattern,
                            int32_t flags);
 
+// Equal ignoring case, with the same mapping as rfIgnoreCase. Two empty
+// strings are not equal: an empty name matches nothing.
+bool SameTextIgnoringCase(const std::string& a, const std::string& b);
+
 // The UTF-16 characters of buf up to the first zero, at most maxLen of them,
 // as UTF-8. A null buf or maxLen <= 0 gives "".
 std::string WideStrFromBuf(const char16_t* buf, int32_t maxLen);

@@ -280,11 +280,6 @@ std::string AnsiBytes(const TSettingLines& lines) {
     return bytes;
 }
 
-// Equal ignoring case: replacing the one in the other leaves nothing.
-bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
-    return !a.empty() && !b.empty() && WideStrReplace(a, b, "", rfIgnoreCase).empty();
-}
-
 int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return std::clamp(v, lo, hi); }
 
 // Setting names, so reading and writing cannot drift apart.

@@ -460,7 +460,10 @@ TEST(CutJigsaw, PicturePiecesKeepTheirInsidesOverManySeeds) {
 class TRecordingHost : public TEngineHost {
 public:
     void StepProgress() override { ++steps; }
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    int32_t ShowMessage(const std::string& text, int32_t) override {
+        messages.push_back(text);
+        return kIdOk;
+    }
     int steps = 0;
     std::vector<std::string> messages;
 };

@@ -150,10 +150,14 @@ struct TRecordingHost : TEngineHost {
     int Modified = 0;
     std::vector<int> Pockets;
     std::vector<int> Current;
+    std::vector<uint32_t> SoundFlags;
     std::vector<int> Front;
     void RedrawField() override { ++Redraws; }
     void Sleep(int) override { ++Sleeps; }
-    void PlaySound(const std::string& name) override { Sounds.push_back(name); }
+    void PlaySound(const std::string& name, uint32_t flags) override {
+        Sounds.push_back(name);
+        SoundFlags.push_back(flags);
+    }
     void ShowFinishDialog() override { ++Finish; }
     void SetModified() override { ++Modified; }
     void PocketContentChanged(int w) override { Pockets.push_back(w); }

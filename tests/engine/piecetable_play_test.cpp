@@ -383,6 +383,8 @@ TEST_F(Play, SolvedOnceWhenAllPiecesAreOneGroupTurnedHome) {
     EXPECT_EQ(g.Pieces[0].Y, (600 - 30) / 2);
     EXPECT_EQ(g.Pieces[5].X - g.Pieces[0].X, dx);
     EXPECT_EQ(host.Sounds, std::vector<std::string>{"win.wav"});
+    // The fanfare waits for a sound still playing rather than being dropped.
+    EXPECT_EQ(host.SoundFlags, std::vector<uint32_t>{kSoundFileName | kSoundAsync});
     EXPECT_EQ(host.Finish, 1);
     CheckSolved(g, f, host);
     EXPECT_EQ(host.Finish, 1);

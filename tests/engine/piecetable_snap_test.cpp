@@ -137,6 +137,7 @@ TEST_F(Snap, OneDropJoinsSeveralNeighboursInIndexOrder) {
     for (int32_t i : {3, 6, 7, 8}) EXPECT_EQ(g.Pieces[static_cast<size_t>(i)].Group, i) << i;
     for (int32_t i : {1, 2, 4, 5}) EXPECT_EQ(Origin(i), Origin(0)) << i;
     EXPECT_EQ(host.Sounds, std::vector<std::string>{"set.wav"});
+    EXPECT_EQ(host.SoundFlags, std::vector<uint32_t>{kSoundFileName | kSoundNoWait | kSoundAsync});
     // The draw order is current and ascending.
     for (size_t j = 1; j < 9; ++j) EXPECT_LE(g.GroupOrder[j - 1].Group, g.GroupOrder[j].Group);
 }

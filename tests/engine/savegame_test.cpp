@@ -162,7 +162,10 @@ struct TRecordingHost : TEngineHost {
     std::vector<std::string> Messages;
     int Steps = 0;
     bool PanelShown = false;
-    void ShowMessage(const std::string& text) override { Messages.push_back(text); }
+    int32_t ShowMessage(const std::string& text, int32_t) override {
+        Messages.push_back(text);
+        return kIdOk;
+    }
     void StepProgress() override { ++Steps; }
     void ShowProgress(const std::string&, int32_t) override { PanelShown = true; }
     void HideProgress() override { PanelShown = false; }

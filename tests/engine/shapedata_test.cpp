@@ -63,8 +63,13 @@ protected:
 
 class RecordingHost : public TEngineHost {
 public:
-    void ShowMessage(const std::string& text) override { Shown.push_back(text); }
+    int32_t ShowMessage(const std::string& text, int32_t flags) override {
+        Shown.push_back(text);
+        Flags.push_back(flags);
+        return kIdOk;
+    }
     std::vector<std::string> Shown;
+    std::vector<int32_t> Flags;
 };
 
 // ---- our file --------------------------------------------------------------
@@ -211,6 +216,7 @@ TEST_F(ShapeDataFile, MalformedFilesAreRefusedWhole) {
         EXPECT_EQ(r.Error, ShapeDataError::InvalidFile) << c.name << ": " << r.Detail;
         EXPECT_EQ(table.Count(), 0) << c.name;
         EXPECT_EQ(host.Shown, std::vector<std::string>{"Invalid DAT file!"}) << c.name;
+        EXPECT_EQ(host.Flags, std::vector<int32_t>{kMsgIconWarning}) << c.name;  // the exclamation mark
     }
 }
 

@@ -2,17 +2,134 @@
 
 #include <gtest/gtest.h>
 
-#include "game/mainwindow.h"
+#include <cstdlib>
+#include <filesystem>
 
+#include <QAction>
+#include <QScreen>
+
+#include "engine/host.h"
+#include "game/mainwindow.h"
+#include "game/msgbox.h"
+#include "imaging/helpers.h"
+#include "home_fixture.h"
+
+namespace px {
 namespace {
 
+// Writes the picture into the folder PX_SHOTS names, for a person to look at.
+void SaveShot(const QImage& image, const char* name) {
+    if (const char* dir = std::getenv("PX_SHOTS")) image.save(QString::fromLocal8Bit(dir) + "/" + name);
+}
+
 TEST(Startup, MainWindowOpensCaptionedAndCloses) {
-    px::TF_Main window;
+    testing::TTempHome home;
+    TF_Main window(home.Env());
+    window.RemoveStaleSaves();
+    window.bFormReady = true;
     window.show();
+    window.LoadSettingsAndLanguage();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Parvex"));
+    EXPECT_EQ(window.FieldW, window.P_Field->width());
+    EXPECT_GT(window.FieldW, 0);
+    EXPECT_EQ(window.Field.Wins[MW_SIDE0].Bounds.Width, window.FieldW);
+    EXPECT_EQ(window.Field.Wins[MW_POCKET].Caption, "Pocket 1 (0)");
     EXPECT_TRUE(window.close());
     EXPECT_FALSE(window.isVisible());
 }
 
+TEST(Startup, TheProgressPanelStandsCentredOverTheField) {
+    testing::TTempHome home;
+    TF_Main window(home.Env());
+    window.bFormReady = true;
+    window.resize(900, 600);
+    window.show();
+    window.LoadSettingsAndLanguage();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.Host.ShowProgress("Prog_OpenJig", 4);
+    window.Host.StepProgress();
+    window.Host.StepProgress();
+    const QImage shot = window.grab().toImage();
+    SaveShot(shot, "main_progress.png");
+    const QRect panel = window.P_Progress->geometry().translated(window.P_Field->pos());
+    EXPECT_EQ(panel.center().x(), window.P_Field->geometry().center().x());
+    EXPECT_NEAR(panel.center().y(), window.P_Field->geometry().center().y(), 1);
+    // Half the bar is filled, the other half is not; the field around is grey.
+    const int barY = panel.top() + window.P_Progress->height() - 35;
+    const QRgb filled = shot.pixel(panel.left() + 30, barY);
+    const QRgb empty = shot.pixel(panel.right() - 30, barY);
+    EXPECT_NE(filled, empty);
+    EXPECT_EQ(shot.pixel(5, window.P_Field->y() + 5), qRgb(0x98, 0x98, 0x98));
+    window.Host.HideProgress();
+    EXPECT_FALSE(window.P_Progress->isVisible());
+}
+
+TEST(Startup, HelperFailuresShowOverTheMainWindowWhileItLives) {
+    testing::TTempHome home;
+    std::vector<std::pair<std::string, int32_t>> shown;
+    {
+        TF_Main window(home.Env());
+        SetMsgBoxAnswerer([&](const std::string& text, int32_t flags) {
+            shown.emplace_back(text, flags);
+            return kIdOk;
+        });
+        ShowErrorMessage("Cannot read \"x.jpg\"");
+    }
+    ShowErrorMessage("after the window");  // nobody left to show it
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, "Cannot read \"x.jpg\"");
+    EXPECT_EQ(shown[0].second, kMsgIconError);
+}
+
+TEST(Startup, RecentFileItemsFollowTheListAndTheBusyState) {
+    testing::TTempHome home;
+    TF_Main window(home.Env());
+    window.LoadSettingsAndLanguage();
+    EXPECT_FALSE(window.MI_FileLastSep->isVisible());
+    window.AddRecentFile("/g/Mountain Lake.pz6");
+    window.AddRecentFile("/g/mine.sv8");
+    EXPECT_EQ(window.MI_FileLast[0]->text(), QStringLiteral("&1. mine.sv8"));
+    EXPECT_EQ(window.MI_FileLast[1]->text(), QStringLiteral("&2. Mountain Lake.pz6"));
+    EXPECT_TRUE(window.MI_FileLast[1]->isVisible());
+    EXPECT_FALSE(window.MI_FileLast[2]->isVisible());
+    EXPECT_TRUE(window.MI_FileLastSep->isVisible());
+    {
+        TBusyScope busy(window.Busy);
+        EXPECT_FALSE(window.MI_FileLast[0]->isEnabled());  // no open while a cut runs
+    }
+    EXPECT_TRUE(window.MI_FileLast[0]->isEnabled());
+}
+
+TEST(Startup, FullScreenStaysWholeWhenTheWorkAreaChanges) {
+    testing::TTempHome home;
+    TF_Main window(home.Env());
+    window.bFormReady = true;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect screen = window.screen()->geometry();
+    window.SetFullScreen(true);
+    window.setGeometry(10, 10, 300, 200);  // as a moved panel would leave it
+    window.WorkAreaChanged();
+    EXPECT_EQ(window.geometry(), screen);
+    window.SetFullScreen(false);
+    window.resize(640, 480);
+    window.WorkAreaChanged();
+    EXPECT_EQ(window.FieldW, window.P_Field->width());  // a windowed one is laid out again
+    EXPECT_EQ(window.Field.Wins[MW_SIDE1].Bounds.Height, window.P_Field->height());
+}
+
+TEST(Startup, LeftoversOfAnInterruptedSaveGo) {
+    testing::TTempHome home;
+    TF_Main window(home.Env());
+    testing::WriteFile(window.Paths.sSaveTemp, "half");
+    testing::WriteFile(window.Paths.sSavesPath + "parvex-1234-abcd.svt", "half");
+    testing::WriteFile(window.Paths.sSavesPath + "keep.sv8", "a game");
+    window.RemoveStaleSaves();
+    EXPECT_FALSE(std::filesystem::exists(window.Paths.sSaveTemp));
+    EXPECT_FALSE(std::filesystem::exists(window.Paths.sSavesPath + "parvex-1234-abcd.svt"));
+    EXPECT_TRUE(std::filesystem::exists(window.Paths.sSavesPath + "keep.sv8"));
+}
+
 }  // namespace
+}  // namespace px

@@ -1,0 +1,207 @@
+// The main window's services: recent files, backgrounds, pockets, the
+// progress panel, the changed-game flags, saving on the save question, help.
+#include <QAction>
+#include <QScreen>
+
+#include <algorithm>
+
+#include "engine/savegame.h"
+#include "engine/savegame_file.h"
+#include "game/closequery.h"
+#include "game/mainwindow.h"
+#include "game/msgbox.h"
+#include "game/pockets.h"
+#include "game/recentfiles.h"
+#include "game/shell.h"
+#include "settings/lang_recaption.h"
+
+namespace px {
+
+void TF_Main::LoadSettingsAndLanguage() {
+    TSettingsPaths sp = SettingsPathsIn(Paths.sAppDataDir, Paths.sLangDir);
+    sp.bFirstRun = Paths.bFirstRun;
+    sp.MovedFrom = Paths.MovedFrom;
+    sp.MovedTo = Paths.MovedTo;
+    LoadSettings(Settings, Lang, sp);
+    Paths.sHelpFile = Settings.sHelpFile;
+    RecaptionAllWindows(Lang);
+    for (int32_t i = MW_POCKET; i < MW_POCKET + kPocketCount; ++i)
+        UpdatePocketCaption(Field.Wins[static_cast<size_t>(i)], Lang);
+    // As loaded, the items show the whole paths; once a file is added during
+    // the run they show names.
+    ShowRecentFiles(false);
+    SetUiEnabled(!Busy.bBusy);
+}
+
+void TF_Main::ShowRecentFiles(bool namesOnly) {
+    for (int32_t i = 0; i < kRecentFileCount; ++i) {
+        QAction* a = MI_FileLast[static_cast<size_t>(i)];
+        const bool used = i < Settings.LastFileNum;
+        const TRecentFile& f = Settings.RecentFiles[static_cast<size_t>(i)];
+        a->setText(QString::fromStdString(namesOnly ? RecentFileCaption(i, f) : f.sPath));
+        a->setVisible(used);
+        a->setEnabled(used && !Busy.bBusy);
+    }
+    MI_FileLastSep->setVisible(Settings.LastFileNum > 0);
+}
+
+void TF_Main::AddRecentFile(const std::string& path) {
+    if (path.empty()) return;
+    px::AddRecentFile(Settings.RecentFiles, Settings.LastFileNum, path);
+    ShowRecentFiles(true);
+}
+
+void TF_Main::ShowProgress(const std::string& caption, int32_t max) {
+    if (!ProgressBusy_) ProgressBusy_ = std::make_unique<TBusyScope>(Busy);
+    P_Progress->Start(QString::fromStdString(caption), max, P_Field->rect());
+    ProcessPendingMessages();
+}
+
+void TF_Main::StepProgress(int32_t pos) {
+    P_Progress->Step(pos);
+    ProcessPendingMessages();
+}
+
+void TF_Main::HideProgress() {
+    P_Progress->hide();
+    ProgressBusy_.reset();  // hands the commands back and eats input held meanwhile
+    ProcessPendingMessages();
+}
+
+void TF_Main::SetUiEnabled(bool enabled) {
+    // The menus and toolbar that these switch are placed by the command
+    // table; here only the items this window owns.
+    for (int32_t i = 0; i < kRecentFileCount; ++i)
+        MI_FileLast[static_cast<size_t>(i)]->setEnabled(enabled && i < Settings.LastFileNum);
+    for (QAction* a : MI_Pockets) a->setEnabled(enabled && Paths.bJigLoaded);
+}
+
+bool TF_Main::SetModified() {
+    Settings.AutoSave.bModified = 1;
+    Settings.AutoSave.bAutoModified = 1;
+    return true;
+}
+
+bool TF_Main::AskSaveChanges() {
+    TSaveQuestion q;
+    q.bModified = Settings.AutoSave.bModified != 0;
+    q.sSolve = &Paths.sSolve;
+    q.sAutoSave = Paths.sAutoSave;
+    q.Question = Lang.GetLangText("Main Form", "Q_SaveChanges");
+    q.Ask = [this](const std::string& text, int32_t flags) { return MsgBoxOwner(this, text, flags); };
+    q.Save = [this](const std::string& path) { return SaveGameFile(path); };
+    q.SaveAs = [this] {
+        // Until the save dialog takes over: a new file named after the
+        // jigsaw in the saved-games folder, never over an existing one.
+        const std::string base = Paths.sSavesPath + (Paths.sJigName.empty() ? "game" : Paths.sJigName);
+        std::string path = base + Paths.sExtSave;
+        std::error_code ec;
+        for (int n = 2; std::filesystem::exists(path, ec) && n < 1000; ++n)
+            path = base + " (" + std::to_string(n) + ")" + Paths.sExtSave;
+        if (!SaveGameFile(path)) return false;
+        Paths.sSolve = path;
+        AddRecentFile(path);
+        return true;
+    };
+    return px::AskSaveChanges(q);
+}
+
+bool TF_Main::SaveGameFile(const std::string& path) {
+    TSaveOutcome out;
+    if (!Game) {
+        MsgBoxOwner(this, "Cannot save the game \"" + path + "\": " + SaveErrorText(TSaveError::BadGame),
+                    kMsgIconError);
+        return false;
+    }
+    TSaveContext ctx;
+    ctx.JigName = Paths.sJigName;
+    ctx.Bkg = Settings.Bkg;
+    ctx.PlaySettings = Settings.PlaySettings;
+    for (int32_t k = 0; k < kSavedPockets; ++k) {
+        const TFloatWin& w = Field.Wins[static_cast<size_t>(MW_POCKET + k)];
+        TPocketState& p = ctx.Pockets[static_cast<size_t>(k)];
+        p.Visible = w.Visible;
+        p.Left = w.Bounds.Left;
+        p.Top = w.Bounds.Top;
+        p.Right = w.Bounds.Right;
+        p.Bottom = w.Bounds.Bottom;
+        p.ScrollX = w.ScrollX;
+        p.ScrollY = w.ScrollY;
+    }
+    ctx.Thumbnail = &ThumbPic.Dib;
+    ctx.InfoText = InfoText;
+    TSaveRequest request;
+    request.Path = path;
+    request.AutoSavePath = Paths.sAutoSave;
+    TSaveFlags flags{Settings.AutoSave.bModified != 0, Settings.AutoSave.bAutoModified != 0};
+    out = SaveGame(*Game, ctx, request, flags, Host, DiskFileSystem());
+    Settings.AutoSave.bModified = flags.bModified;
+    Settings.AutoSave.bAutoModified = flags.bAutoModified;
+    return out.Ok();
+}
+
+TBkgSource TF_Main::BkgSource() const {
+    TBkgSource s;
+    s.BkgPicsDir = Paths.sBkgPicsDir;
+    const QSize screenSize = screen() ? screen()->availableGeometry().size() : QSize(FieldW, FieldH);
+    const TFloatWin& side = Field.Wins[MW_SIDE0];
+    s.Width = std::max({screenSize.width(), FieldW, side.ContentW});
+    s.Height = std::max({screenSize.height(), FieldH, side.ContentH});
+    return s;
+}
+
+void TF_Main::SetWindowBkg(int32_t i, int32_t value) {
+    px::SetWindowBkg(Field, Settings.Bkg, BkgTex, BkgSource(), i, value);
+    DirtyMode = 1;
+    RedrawField();
+}
+
+void TF_Main::ApplyWindowBkgs() {
+    px::ApplyWindowBkgs(Field, Settings.Bkg, BkgTex, BkgSource());
+    DirtyMode = 1;
+    RedrawField();
+}
+
+void TF_Main::UpdateCurWinMenuCaptions() {
+    // The game menu's items are made by the command table; they are found
+    // here by name.
+    const int32_t n = CurrentWindow();
+    const bool pocket = n >= MW_POCKET;
+    const std::string bkgKey = pocket ? "MI_GameBkgPocket%d" : "MI_GameBkgWin%d";
+    const std::string allKey = pocket ? "MI_GameSelectAllPocket%d" : "MI_GameSelectAllWin%d";
+    const int32_t number = pocket ? n - 1 : n + 1;
+    const auto caption = [&](const std::string& key) {
+        return QString::fromStdString(Lang.GetLangTextF("Main Form", key, {number}));
+    };
+    if (auto* a = findChild<QAction*>(QStringLiteral("MI_GameBkgCur"))) a->setText(caption(bkgKey));
+    if (auto* a = findChild<QAction*>(QStringLiteral("MI_GameSelectAll"))) a->setText(caption(allKey));
+}
+
+void TF_Main::UpdateWindowButton(int32_t win) {
+    if (win < MW_POCKET || win >= MW_POCKET + kPocketCount) return;
+    MI_Pockets[static_cast<size_t>(win - MW_POCKET)]->setChecked(Field.Wins[static_cast<size_t>(win)].Visible != 0);
+}
+
+void TF_Main::UpdatePocketCount(int32_t win) {
+    if (win < MW_POCKET || win >= MW_POCKET + kPocketCount) return;
+    px::UpdatePocketCount(Game.get(), Field.Wins[static_cast<size_t>(win)], Lang);
+    UpdateWindowButton(win);
+}
+
+void TF_Main::ShowPocket(int32_t win, bool show) {
+    px::ShowPocket(Field, Game.get(), win, show, FieldW, FieldH, Lang);
+    UpdateWindowButton(win);
+    DirtyMode = 1;
+    RedrawField();
+}
+
+void TF_Main::ShowHelpTopic(const std::string& topic) { px::ShowHelpTopic(Paths.sHelpFile, topic); }
+
+void TF_Main::RedrawField() {
+    if (Game) Game->Play.DirtyMode = DirtyMode;
+    // The field canvas takes over here; until then the field area shows the
+    // field's own grey.
+    P_Field->update();
+}
+
+}  // namespace px

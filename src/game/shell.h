@@ -1,0 +1,20 @@
+#pragma once
+// Opening documents and web addresses with the desktop's handler, and help
+// topics in the help window. Both report nothing: a missing handler, address
+// or help file is ignored.
+#include <functional>
+#include <string>
+
+namespace px {
+
+// A local file path or an address with a scheme ("https://...").
+void ShellOpen(const std::string& target);
+
+// The help window's entry: shows `topic` of the help file. The help window
+// installs itself here; until it does, help topics show nothing.
+using THelpTopicHandler = std::function<void(const std::string& helpFile, const std::string& topic)>;
+void SetHelpTopicHandler(THelpTopicHandler handler);
+// Shows a topic of the current language's help file (empty file: nothing).
+void ShowHelpTopic(const std::string& helpFile, const std::string& topic);
+
+}  // namespace px

@@ -1,0 +1,41 @@
+// The engine's host in the game window.
+#include "game/windowhost.h"
+
+#include "game/mainwindow.h"
+#include "game/msgbox.h"
+
+namespace px {
+
+namespace {
+
+TSoundPlayer& Player() {
+    static TSoundPlayer player;
+    return player;
+}
+
+}  // namespace
+
+void SetSoundPlayer(TSoundPlayer player) { Player() = std::move(player); }
+
+void TWindowHost::ShowProgress(const std::string& textKey, int32_t max) {
+    Step_ = 0;
+    W.ShowProgress(W.Lang.GetLangText("Main Form", textKey), max);
+}
+
+void TWindowHost::StepProgress() { W.StepProgress(++Step_); }
+
+void TWindowHost::HideProgress() {
+    W.HideProgress();
+}
+
+int32_t TWindowHost::ShowMessage(const std::string& text, int32_t flags) { return MsgBoxOwner(&W, text, flags); }
+
+void TWindowHost::PlaySound(const std::string& name, uint32_t flags) {
+    if (W.Settings.bSoundPlay && Player()) Player()(W.Paths.sProgDir + name, flags);
+}
+
+void TWindowHost::SetModified() { W.SetModified(); }
+
+void TWindowHost::RedrawField() { W.RedrawField(); }
+
+}  // namespace px

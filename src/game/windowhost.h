@@ -1,0 +1,38 @@
+#pragma once
+// The engine's host inside the game window: progress steps go to the
+// progress panel (inside a busy scope), messages to message boxes over the
+// main window, sounds to the sound player, redraws to the field. The
+// window's ShowProgress opens the busy scope and HideProgress closes it.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/host.h"
+
+namespace px {
+
+class TF_Main;
+
+// Plays a sound file (full path) with kSound... flags. The sound layer
+// installs itself here; until then the game is silent.
+using TSoundPlayer = std::function<void(const std::string& path, uint32_t flags)>;
+void SetSoundPlayer(TSoundPlayer player);
+
+class TWindowHost final : public TEngineHost {
+public:
+    explicit TWindowHost(TF_Main& main) : W(main) {}
+
+    void ShowProgress(const std::string& textKey, int32_t max) override;
+    void StepProgress() override;
+    void HideProgress() override;
+    int32_t ShowMessage(const std::string& text, int32_t flags) override;
+    void PlaySound(const std::string& name, uint32_t flags) override;
+    void SetModified() override;
+    void RedrawField() override;
+
+private:
+    TF_Main& W;
+    int32_t Step_ = 0;
+};
+
+}  // namespace px
