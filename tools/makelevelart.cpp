@@ -93,13 +93,15 @@ QImage White(int w, int h) {
 
 // ---- The sample picture -----------------------------------------------------------
 
-// A hot-air balloon over green hills: bright, and still readable in the
-// 57 x 71 middle that the small shape pictures show.
-void DrawScene(QPainter& p, const QRectF& r) {
+// A hot-air balloon over green hills with a farmhouse. The horizon runs
+// through the 57 x 71 middle that the small shape pictures show, so each of
+// them holds sky, balloon, roof and meadow: a piece's outline stands out
+// against the panel in every direction.
+void DrawScene(QPainter& p, const QRectF& r, bool balloon = true) {
     p.save();
     p.translate(r.topLeft());
     p.scale(r.width() / kShapeBkgW, r.height() / kShapeBkgH);
-    QLinearGradient sky(0, 0, 0, 130);
+    QLinearGradient sky(0, 0, 0, 105);
     sky.setColorAt(0, QColor(62, 132, 214));
     sky.setColorAt(1, QColor(190, 226, 248));
     p.fillRect(QRectF(0, 0, kShapeBkgW, kShapeBkgH), sky);
@@ -111,16 +113,16 @@ void DrawScene(QPainter& p, const QRectF& r) {
     p.setBrush(sun);
     p.drawEllipse(QPointF(128, 26), 30, 30);
     p.setBrush(QColor(255, 255, 255, 210));
-    for (const QRectF& c : {QRectF(8, 30, 34, 12), QRectF(22, 24, 26, 14), QRectF(96, 70, 40, 11),
-                            QRectF(110, 64, 22, 12)})
+    for (const QRectF& c : {QRectF(86, 52, 34, 10), QRectF(98, 46, 22, 12), QRectF(4, 78, 30, 9),
+                            QRectF(14, 73, 18, 10)})
         p.drawEllipse(c);
     // Hills, far to near.
     const struct {
         double y0, y1, y2;
         QColor top, bottom;
-    } hills[] = {{128, 112, 134, QColor(120, 170, 110), QColor(96, 146, 92)},
-                 {146, 126, 140, QColor(104, 178, 74), QColor(70, 140, 52)},
-                 {166, 150, 160, QColor(134, 196, 72), QColor(92, 160, 48)}};
+    } hills[] = {{104, 90, 108, QColor(120, 170, 110), QColor(96, 146, 92)},
+                 {124, 104, 120, QColor(104, 178, 74), QColor(70, 140, 52)},
+                 {150, 134, 146, QColor(134, 196, 72), QColor(92, 160, 48)}};
     for (const auto& h : hills) {
         QPainterPath path;
         path.moveTo(0, h.y0);
@@ -142,7 +144,31 @@ void DrawScene(QPainter& p, const QRectF& r) {
         p.setBrush(petals[i % 3]);
         p.drawEllipse(QPointF(x, y), 2.2, 2.2);
     }
-    // The balloon: striped envelope, ropes, basket.
+    // A farmhouse and trees on the middle hill.
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(QColor(110, 90, 70), 0.8));
+    p.setBrush(QColor(246, 236, 214));
+    p.drawRect(QRectF(84, 108, 15, 11));
+    p.setBrush(QColor(196, 58, 44));
+    p.drawPolygon(QPolygonF{QPointF(81.5, 109), QPointF(91.5, 100), QPointF(101.5, 109)});
+    p.setBrush(QColor(90, 70, 52));
+    p.drawRect(QRectF(89.5, 112, 4, 7));
+    for (const QPointF& t : {QPointF(64, 112), QPointF(72, 116), QPointF(110, 113)}) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(96, 70, 44));
+        p.drawRect(QRectF(t.x() - 1, t.y(), 2, 6));
+        p.setBrush(QColor(46, 112, 52));
+        p.drawEllipse(t + QPointF(0, -3), 5, 6);
+    }
+    if (!balloon) {
+        p.restore();
+        return;
+    }
+    // The balloon: striped envelope, ropes, basket; drawn about its middle
+    // at (77, 78) and placed up and to the left.
+    p.translate(52, 45);
+    p.scale(0.62, 0.62);
+    p.translate(-77, -78);
     const QPointF centre(77, 78);
     QPainterPath envelope;
     envelope.moveTo(centre.x(), centre.y() + 40);
@@ -278,7 +304,7 @@ void DrawMiniJigsaw(QPainter& p, const QRectF& r, int cols, int rows, bool outer
     const QRectF sceneRect = all.boundingRect();
     p.save();
     p.setClipPath(all);
-    DrawScene(p, sceneRect.adjusted(-2, -sceneRect.height() * 0.1, 2, 2));
+    DrawScene(p, sceneRect.adjusted(-2, -sceneRect.height() * 0.1, 2, 2), false);
     p.restore();
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(255, 255, 255, 150), 1.0));
@@ -326,7 +352,8 @@ QImage MakeBorders() {
     return img;
 }
 
-// One loose piece of side a at c, turned by deg degrees.
+// One loose piece of side a at c, turned by deg degrees, in one of a few
+// colours with a soft light from the top left.
 void DrawLoosePiece(QPainter& p, QPointF c, double a, double deg, int variant) {
     const int k = variant % 2 ? 1 : -1;
     const std::array<TSide, 4> s = {TSide{0, k, a * 0.28}, TSide{0, -k, a * 0.28}, TSide{0, k, a * 0.28},
@@ -335,19 +362,21 @@ void DrawLoosePiece(QPainter& p, QPointF c, double a, double deg, int variant) {
     t.translate(c.x(), c.y());
     t.rotate(deg);
     const QPainterPath piece = t.map(PiecePath(Square(-a / 2, -a / 2, a, a), s));
+    const QColor colours[] = {QColor(64, 140, 222), QColor(104, 182, 72), QColor(246, 190, 52), QColor(226, 84, 66),
+                              QColor(150, 104, 200)};
+    const QColor face = colours[variant % 5];
     p.save();
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 60));
-    p.drawPath(piece.translated(1, 1.5));
-    p.setClipPath(piece);
-    // Each piece shows another part of the scene.
-    const double zoom = 2.4;
-    DrawScene(p, QRectF(c.x() - a * zoom * (0.3 + 0.15 * (variant % 3)), c.y() - a * zoom * (0.4 + 0.2 * (variant % 2)),
-                        a * zoom * 1.1, a * zoom * 1.4));
-    p.restore();
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(40, 40, 40, 200), 0.9));
+    p.setBrush(QColor(0, 0, 0, 55));
+    p.drawPath(piece.translated(0.8, 1.2));
+    const QRectF b = piece.boundingRect();
+    QLinearGradient g(b.topLeft(), b.bottomRight());
+    g.setColorAt(0, face.lighter(135));
+    g.setColorAt(1, face.darker(115));
+    p.setBrush(g);
+    p.setPen(QPen(face.darker(165), 0.9));
     p.drawPath(piece);
+    p.restore();
 }
 
 QImage MakeMix() {

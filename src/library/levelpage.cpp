@@ -95,7 +95,7 @@ QFrame* Group(QWidget* parent, const char* name, const TBox& box) {
     auto* g = new QFrame(parent);
     g->setObjectName(QString::fromLatin1(name));
     g->setGeometry(ToRect(box));
-    g->setStyleSheet(QStringLiteral("QFrame#%1 { background: palette(base); border: 1px solid palette(mid);"
+    g->setStyleSheet(QStringLiteral("QFrame#%1 { background: #e3e8ee; border: 1px solid #b4bcc6;"
                                     " border-radius: 6px; }")
                          .arg(QString::fromLatin1(name)));
     return g;
@@ -107,8 +107,6 @@ QWidget* Panel(QWidget* parent, const char* name, const TBox& box) {
     p->setGeometry(ToRect(box));
     return p;
 }
-
-}  // namespace
 
 // An option picture: shows its strip's picture and reports presses with its
 // number while the options can be changed.
@@ -155,8 +153,6 @@ private:
     QColor Colour;
     bool Rounded;
 };
-
-namespace {
 
 // A toggle's panel: a press anywhere on it (caption, mark, picture) toggles.
 class TTogglePanel : public QWidget {
@@ -333,7 +329,7 @@ void TS_LevelPage::BuildLevelPage() {
         option(P_MixGroup, kStripImagesOffset[2] + i, i, MixImageBox(i), &TS_LevelPage::MixClick);
 
     // The two toggles: their picture over a dimmed copy, the mark while on.
-    auto toggle = [&](QWidget*& panel, TSelFrame*& frame, QLabel*& image, QLabel*& caption, TDib& strip,
+    auto toggle = [&](QWidget*& panel, QWidget*& frame, QLabel*& image, QLabel*& caption, TDib& strip,
                       const TDib& picture, const char* names[4], const TBox& panelBox, const TBox& captionBox,
                       const TBox& frameBox, const TBox& imageBox, void (TS_LevelPage::*click)()) {
         panel = new TTogglePanel(P_LevelCenter, names[0], panelBox, [this, click] { (this->*click)(); });
@@ -453,8 +449,8 @@ void TS_LevelPage::EnableLevelControls(bool enabled) {
     SB_PieceSize->setEnabled(enabled);
     if (enabled == Enabled) return;
     Enabled = enabled;
-    for (TOptionImage* image : OptionImages) {
-        image->Live = enabled;
+    for (QLabel* image : OptionImages) {
+        static_cast<TOptionImage*>(image)->Live = enabled;
         image->setCursor(enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
     }
     for (QWidget* panel : {P_Rotation, P_FitToScreen}) {

@@ -38,8 +38,6 @@ class QToolButton;
 namespace px {
 
 class TLanguage;
-class TOptionImage;
-class TSelFrame;
 
 // A TDib that frees its bitmap.
 struct TLevelDib {
@@ -184,25 +182,26 @@ public:
     QWidget* P_Shapes = nullptr;
     QLabel* L_Shapes = nullptr;
     QWidget* P_ShapesGroup = nullptr;
-    TSelFrame* B_SelShape = nullptr;
+    QWidget* B_SelShape = nullptr;
     QWidget* P_Borders = nullptr;
     QLabel* L_Borders = nullptr;
     QWidget* P_BordersGroup = nullptr;
-    TSelFrame* B_SelBorder = nullptr;
+    QWidget* B_SelBorder = nullptr;
     QWidget* P_Mix = nullptr;
     QLabel* L_Mix = nullptr;
     QWidget* P_MixGroup = nullptr;
-    TSelFrame* B_SelMix = nullptr;
+    QWidget* B_SelMix = nullptr;
     QWidget* P_Rotation = nullptr;
-    TSelFrame* B_SelRotation = nullptr;
+    QWidget* B_SelRotation = nullptr;
     QLabel* I_Rotation = nullptr;
     QLabel* L_Rotation = nullptr;
     QWidget* P_FitToScreen = nullptr;
-    TSelFrame* B_SelFitToScreen = nullptr;
+    QWidget* B_SelFitToScreen = nullptr;
     QLabel* I_FitToScreen = nullptr;
     QLabel* L_FitToScreen = nullptr;
-    // 0..7 shapes, 8..11 borders, 12..13 mix.
-    std::array<TOptionImage*, kShapeStyles + kBorderStyles + kMixStyles> OptionImages{};
+    // 0..7 shapes, 8..11 borders, 12..13 mix; each takes presses while the
+    // options are enabled.
+    std::array<QLabel*, kShapeStyles + kBorderStyles + kMixStyles> OptionImages{};
 };
 
 }  // namespace px
