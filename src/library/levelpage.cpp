@@ -587,6 +587,10 @@ bool TS_LevelPage::PreviewJigsaw(const QImage& side1, const QImage& side2, const
     I_SaveIcon->hide();
     const bool twoSides = CurJigP.SideNum == 2;
     SetThumbnails(side1, twoSides ? side2 : QImage());
+    // The default level may come from an edited settings file: every choice
+    // the page shows and writes back must be one it offers.
+    ClampLevelChoices(DefJigP);
+    ClampLevelChoices(CurJigP);
     Kind = TSelKind::Jigsaw;
     SetLevelControls(DefJigP);
     const bool ok = CalcPieceGrid();

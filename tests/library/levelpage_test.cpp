@@ -117,6 +117,21 @@ TEST_F(LevelPageTest, JigsawShowsTheDefaultLevelAndItsCount) {
     EXPECT_FALSE(Page->B_Side1->isVisibleTo(Page)) << "one side: no side buttons";
 }
 
+TEST_F(LevelPageTest, DefaultLevelBeyondTheOffersIsBroughtIntoRange) {
+    Def.Level = 40;
+    Def.ShapeStyle = 12;
+    Def.SpreadOut = 9;
+    EXPECT_TRUE(OpenJigsaw(1600, 1200));
+    EXPECT_EQ(Def.Level, 13);
+    EXPECT_EQ(Cur.Level, 13);
+    EXPECT_EQ(Def.ShapeStyle, 7);
+    EXPECT_EQ(Cur.ShapeStyle, 7);
+    EXPECT_EQ(Cur.SpreadOut, 1);
+    EXPECT_EQ(Page->SB_PieceSize->value(), 13);
+    EXPECT_EQ(Page->L_Shapes->text(), QStringLiteral("Mixed"));
+    EXPECT_EQ(Cur.TileS, Page->Ladder()[13].Size);
+}
+
 TEST_F(LevelPageTest, ChoicesGoIntoBothRecordsAndMixKeepsTheCount) {
     OpenJigsaw(1600, 1200);
     const int32_t before = Cur.TotalTileNum;
