@@ -11,9 +11,11 @@
 // and never changes either.
 //
 // How the dialog drives it:
-//   - a jigsaw: CurJigP := DefJigP, read the header into CurJigP (picture
-//     size, fitted size, sides), then PreviewJigsaw(...) — its result (and
-//     every later OkEnabledChanged) says whether OK may be enabled;
+//   - a jigsaw: CurJigP := DefJigP, read the header into CurJigP (ImageW,
+//     ImageH, SideNum, JigSide, ...) and set FitW, FitH (the picture fitted
+//     to the work area; fit to screen counts pieces on them), then
+//     PreviewJigsaw(...) — its result (and every later OkEnabledChanged)
+//     says whether OK may be enabled;
 //   - a saved game: CurJigP := the header's level, then PreviewSavedGame(...);
 //     a level the page cannot show is refused (false), like a bad file;
 //   - anything else: PreviewInvalid(...) or PreviewNothing();
