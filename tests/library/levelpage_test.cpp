@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "library/levelart.h"
 #include "library/levelpage.h"
 #include "settings/lang.h"
@@ -18,6 +21,18 @@
 
 namespace px {
 namespace {
+
+// The shipped English texts: from the build's language folder when it names
+// one, else beside this source tree.
+std::string EnglishFile() {
+#ifdef PARVEX_LANGUAGE_DIR
+    return std::string(PARVEX_LANGUAGE_DIR) + "english.lng";
+#else
+    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" / "language" /
+            "english.lng")
+        .string();
+#endif
+}
 
 // Saves a picture of the widget as name.png in the folder PX_SHOTS names.
 void SaveShot(QWidget& w, const QString& name) {
@@ -43,7 +58,7 @@ QImage Thumb(QColor top, QColor bottom) {
 class LevelPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Lang.LoadLanguage(std::string(PARVEX_LANGUAGE_DIR) + "english.lng"));
+        ASSERT_TRUE(Lang.LoadLanguage(EnglishFile()));
         Def.ShapeStyle = 1;
         Def.BorderStyle = 1;
         Def.Level = 5;
