@@ -779,6 +779,33 @@ TEST_F(SaveGameTest, MalformedFilesAreRefusedWhole) {
     EXPECT_EQ(ReadSavedGameHeader(Path("missing.sv8"), header), TLoadError::NotFound);
 }
 
+// The browser shows a saved game's level choices from tables of eight
+// shapes, four borders and two mixes: its header reader refuses a level
+// whose choices are beyond them, before anything indexes with them.
+TEST_F(SaveGameTest, HeaderReaderRefusesLevelChoicesBeyondTheOffers) {
+    const TGameState game = MakeGame();
+    ASSERT_TRUE(Save(game, MakeContext(thumb_), Path("good.sv8")).Ok());
+    const std::vector<uint8_t> good = ReadAll(Path("good.sv8"));
+    const size_t record = LayoutOf(good).Record;
+    const struct {
+        const char* What;
+        size_t At;  // offset in the level record
+        uint8_t Value;
+    } cases[] = {{"rung 14", 80, 14},       {"rotation flag 2", 84, 2}, {"border style 4", 85, 4},
+                 {"shape style 8", 86, 8},  {"mix 2", 87, 2},           {"fit flag 2", 88, 2}};
+    TSavedGameHeader header;
+    ASSERT_EQ(ReadSavedGameHeader(Path("good.sv8"), header), TLoadError::None);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::vector<uint8_t> bytes = good;
+        bytes[record + c.At] = c.Value;
+        WriteAll(Path("bad.sv8"), bytes);
+        TSavedGameHeader bad;
+        EXPECT_EQ(ReadSavedGameHeader(Path("bad.sv8"), bad), TLoadError::BadLevel);
+        EXPECT_EQ(bad.Thumbnail, nullptr);
+    }
+}
+
 TEST_F(SaveGameTest, NegativeScrollOffsetsAreReadAsZero) {
     const TGameState game = MakeGame();
     TSaveContext ctx = MakeContext(thumb_);
