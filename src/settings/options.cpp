@@ -522,8 +522,10 @@ void TF_Options::B_HelpClick() {
 void TF_Options::FormActivate() {
     UpdateEmbossPreview();
     DetectPlayMode();
+    // Every page has the size of the one shown; a page never shown yet may
+    // not have been given it.
     const int left = LV_LangList->x();
-    LV_LangList->setGeometry(left, LV_LangList->y(), TS_Lang->width() - 2 * left,
+    LV_LangList->setGeometry(left, LV_LangList->y(), PC_Pages->currentWidget()->width() - 2 * left,
                              L_LangName->y() - LV_LangList->y() - 16);
     FillLangList();
     {
