@@ -16,7 +16,6 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -246,7 +245,7 @@ void TF_Options::FormCreate() {
 
     B_Help = Placed<QToolButton>(P_Form, "B_Help", QRect(kPagesX, kFormH - 12 - 32, 34, 32));
     B_Help->setAutoRaise(true);
-    B_Help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    B_Help->setIcon(QIcon(QPixmap::fromImage(HelpGlyph(20))));
     B_Help->setIconSize(QSize(20, 20));
     B_Help->setFocusPolicy(Qt::NoFocus);
     B_Cancel = Placed<QPushButton>(P_Form, "B_Cancel", QRect(kFormW - 12 - 100, kFormH - 12 - 32, 100, 32));

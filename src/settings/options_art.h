@@ -6,8 +6,8 @@
 
 namespace px {
 
-inline constexpr int kPreviewW = 200;
-inline constexpr int kPreviewH = 170;
+inline constexpr int kPreviewW = 240;
+inline constexpr int kPreviewH = 200;
 inline constexpr int kFlagW = 60;
 inline constexpr int kFlagH = 40;
 
@@ -17,5 +17,7 @@ QImage PreviewPieceMask();
 QImage PreviewPiecePicture();
 // A plain blue flag with a white globe.
 QImage DefaultFlagPicture();
+// The help button's glyph: a question mark in a blue disc.
+QImage HelpGlyph(int size);
 
 }  // namespace px

@@ -391,6 +391,7 @@ TEST_F(PickerWindow, RoundAreaCornersDoNothingAndModesMoveTheMarker) {
     EXPECT_EQ(p.Color, 0x0000FF) << "pure red at the top";
     const QImage round = p.I_Gamma->pixmap().toImage();
     EXPECT_EQ(round.pixel(150 - 2, 75), Inverted(GM_Circle, 150 - 2, 75)) << "the marker's outline";
+    SaveShot(p, "picker_round");
     p.B_GammaSquare->click();
     EXPECT_EQ(p.GammaMode, GM_Square);
     const QImage square = p.I_Gamma->pixmap().toImage();
