@@ -4,6 +4,18 @@
 // all windows, eight textures. Made on demand, configured through its
 // fields, shown modally and freed. Every pick is shown at once on its
 // target; Cancel puts the target back as it was before the first pick.
+// The background of all windows, from the main window:
+//
+//     TBkgPickTarget live(Bkg, Field.Windows, kTargetAllWindows, host);
+//     TF_ColorPicker picker(Lang, this);
+//     picker.setWindowTitle(caption);
+//     picker.Color = Bkg.lBkg;
+//     picker.Target = kTargetAllWindows;
+//     picker.DefColors[0] = kPlainBkgColor;
+//     picker.ShowTextures = true;
+//     picker.Buttons = &TextureButtons;
+//     picker.Live = &live;
+//     if (picker.exec() == QDialog::Accepted) SetModified();  // Cancel restored everything
 #include <QDialog>
 #include <QLabel>
 

@@ -6,8 +6,17 @@
 //
 // The caller loads a TOptionsValues record before showing it (LoadValues),
 // shows it modally and, on OK, reads the record back (Values) and applies
-// what differs (CompareOptionsValues). Everything the dialog needs from the
-// main window comes through the hooks below.
+// what differs. Everything the dialog needs from the main window comes
+// through the hooks below. In the main window:
+//
+//     const TOptionsValues before = OptionsValuesFrom(Settings);
+//     Options->LoadValues(before);
+//     if (Options->exec() != QDialog::Accepted) return;
+//     const TOptionsValues after = Options->Values();
+//     const TOptionsChanges changed = CompareOptionsValues(before, after);
+//     StoreOptionsValues(after, Settings);
+//     // then: single-window play, the reliefs (changed.Look), the language
+//     // (changed.Lang: load after.Lang and re-caption), a full redraw.
 #include <QDialog>
 #include <QFrame>
 #include <QImage>

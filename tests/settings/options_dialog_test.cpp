@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -20,6 +21,7 @@
 
 #include "dialog_fixture.h"
 #include "settings/colorpicker.h"
+#include "settings/lang_recaption.h"
 #include "settings/options.h"
 #include "settings/setengine.h"
 
@@ -316,6 +318,23 @@ TEST_F(OptionsDialog, PicturesOfEveryPage) {
             EXPECT_TRUE(QRect(QPoint(0, 0), p->size()).contains(w->geometry()))
                 << w->objectName().toStdString() << " on " << p->objectName().toStdString();
     }
+}
+
+TEST_F(OptionsDialog, ANewLanguageRecaptionsTheDialogAndItsFormats) {
+    auto d = Make([](TOptionsValues& v) { v.IntervalMin = 7; });
+    d->show();
+    ASSERT_TRUE(Lang.LoadLanguage(WriteLang("[Options]\r\n<L_AutoInterval> Alle %d Minuten\r\n"
+                                            "<L_StuckKoef> Toleranz %d\r\n<CB_PlayModes1> Einfach\r\n"
+                                            "<Key3> Rechts\r\n")));
+    ASSERT_TRUE(RecaptionWindow(*d, Lang));
+    EXPECT_EQ(d->L_AutoInterval->text(), "Alle 7 Minuten");
+    EXPECT_EQ(d->IntervalFormat, "Alle %d Minuten");
+    EXPECT_EQ(d->L_StuckKoef->text(), "Toleranz 12");
+    EXPECT_EQ(d->CB_PlayModes->itemText(1), "Einfach");
+    EXPECT_EQ(d->CB_PlayMoveOW->itemText(3), "Rechts");
+    d->SB_AutoChange->setValue(9);
+    EXPECT_EQ(d->L_AutoInterval->text(), "Alle 9 Minuten");
+    EXPECT_EQ(d->B_Ok->text(), "OK") << "English stays for what the language lacks";
 }
 
 // ---- The picker on the play windows -----------------------------------------------
