@@ -297,11 +297,8 @@ void TF_Options::RefreshFormats() {
 }
 
 void TF_Options::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::LanguageChange) {
-        RefreshFormats();
-        // A new language may name the languages differently.
-        if (isVisible()) FillLangList();
-    }
+    // The language list keeps its names: they come from the language files.
+    if (e->type() == QEvent::LanguageChange) RefreshFormats();
     QDialog::changeEvent(e);
 }
 

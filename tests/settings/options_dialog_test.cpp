@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "dialog_fixture.h"
+#include "imaging/draw.h"
+#include "imaging/picture.h"
 #include "settings/colorpicker.h"
 #include "settings/lang_recaption.h"
 #include "settings/options.h"
@@ -205,6 +207,13 @@ TEST_F(OptionsDialog, AMissingLanguageFileIsNamedAndNothingIsStored) {
 TEST_F(OptionsDialog, LanguageListShowsNamesFlagsAndTheMissingHelp) {
     Write("language/zz.lng", "[Language Info]\r\n<EngName> Zedish\r\n<Author> A. Writer\r\n<L_OnlyInterface> No help yet\r\n");
     Write("language/noname.lng", "[Language Info]\r\n");
+    // Zedish brings its flag: red, with the magenta key colour in a corner.
+    TDib flag;
+    DibCreate24(flag, 60, 40);
+    DibFillRect(flag, 0, 0, 60, 40, 0x0000FF);
+    DibFillRect(flag, 0, 0, 4, 4, 0xFF00FF);
+    Write("language/zz.bmp", EncodeBmp(flag));
+    DibFree(flag);
     auto d = Make([](TOptionsValues& v) { v.Lang = "ZZ"; });
     d->show();
     ASSERT_EQ(d->LV_LangList->count(), 3);
@@ -212,6 +221,9 @@ TEST_F(OptionsDialog, LanguageListShowsNamesFlagsAndTheMissingHelp) {
     EXPECT_EQ(d->LV_LangList->item(1)->text(), "noname");
     EXPECT_EQ(d->LV_LangList->item(2)->text(), "Zedish");
     EXPECT_FALSE(d->LV_LangList->item(1)->icon().isNull()) << "our own flag for a language without one";
+    const QImage zz = d->LV_LangList->item(2)->icon().pixmap(60, 40).toImage();
+    EXPECT_EQ(qAlpha(zz.pixel(1, 1)), 0) << "the key colour is transparent";
+    EXPECT_EQ(zz.pixel(30, 20), qRgb(255, 0, 0));
     EXPECT_EQ(d->LV_LangList->currentRow(), 2) << "the language in force, matched ignoring case";
     EXPECT_EQ(d->L_LangName->text(), "Zedish");
     EXPECT_EQ(d->L_LangAuthor->text(), "A. Writer");
