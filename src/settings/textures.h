@@ -14,20 +14,18 @@
 namespace px {
 
 inline constexpr int32_t kFirstTextureCode = 10;
-inline constexpr int32_t kTextureCount = 8;
 inline constexpr int32_t kPlainBkgColor = 0x989898;  // the default background, and what a lost texture becomes
 inline constexpr int32_t kTextureButtonW = 63;
 inline constexpr int32_t kTextureButtonH = 50;
 
 // In code order: code 10 + k is TextureNames[k].
-inline constexpr std::array<std::string_view, kTextureCount> TextureNames = {
-    "parquet", "stucco1", "stucco4", "wood1", "wood2", "wood3", "wood4", "wood5"};
+inline constexpr std::array<std::string_view, 8> TextureNames = {"parquet", "stucco1", "stucco4", "wood1",
+                                                                 "wood2",   "wood3",   "wood4",   "wood5"};
+inline constexpr int32_t kTextureCount = static_cast<int32_t>(TextureNames.size());
 
 // True exactly for the texture codes 10..17. Any code must be tested with
 // this before it is read as a colour: 10..17 are also near-black colours.
-inline constexpr bool IsTextureIndex(int32_t value) {
-    return value >= kFirstTextureCode && value < kFirstTextureCode + kTextureCount;
-}
+inline constexpr bool IsTextureIndex(int32_t value) { return value >= 10 && value <= 17; }
 
 // The files of a texture code in bkgPicsDir (which ends with "/"); "" for a
 // value that is not a texture code.
