@@ -402,7 +402,8 @@ TEST_F(PickerWindow, TexturesForAllWindowsAndCancelAfterSeveralPicks) {
     EXPECT_EQ(bkg.lBkg, kPlainBkgColor);
     p.GammaPress(40, 200);
     EXPECT_EQ(windows.Wins[5].Bkg, SquareColorAt(40, 200));
-    p.done(QDialog::Rejected);
+    QTest::keyClick(&p, Qt::Key_Escape);
+    EXPECT_EQ(p.result(), QDialog::Rejected);
     EXPECT_EQ(bkg, saved);
     for (size_t i = 0; i < 6; ++i) EXPECT_EQ(windows.Wins[i].Bkg, saved.WinBkg[i]) << i;
     FreeTextureButtons(buttons);
