@@ -11,16 +11,11 @@
 
 #include "engine/floatwin_record.h"
 #include "engine/savegame.h"
+#include "settings/textures.h"
 
 namespace px {
 
-inline constexpr int32_t kDefaultWinBkg = 0x989898;
-inline constexpr int32_t kFirstTextureCode = 10;
-// Texture codes 10 to 17, in order; the files are "<name>-1600.jpg" (the
-// background) and "<name>-but.jpg" (its button) in the bkg-pics folder.
-inline constexpr std::array<std::string_view, 8> TextureNames = {"parquet", "stucco1", "stucco4", "wood1",
-                                                                 "wood2",   "wood3",   "wood4",   "wood5"};
-inline constexpr bool IsTextureIndex(int32_t value) { return value >= 10 && value <= 17; }
+inline constexpr int32_t kDefaultWinBkg = kPlainBkgColor;
 
 // The texture held for the window painter: Code 0 means none.
 struct TBkgTexture {
