@@ -3,7 +3,9 @@
 // random play.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <cstdint>
+#include <cstdlib>
 
 #include "engine/random.h"
 #include "imaging/draw.h"
@@ -68,6 +70,18 @@ TEST_F(Weight, TheIconIsDrawnTheSameEveryTimeAndHangsAboveThePoint) {
     EXPECT_NE(DibGetPixel(field24.Dib, 30, 45), 0x989898u);
     StartWeightPlacing(c, 55, 58);  // half off the field: no write outside
     DrawWeight(field24.Dib, box, weight, a.Dib);
+
+    // To look at: the icon over the field's grey, eight times enlarged,
+    // written when PX_SHOTS names a folder.
+    if (const char* dir = std::getenv("PX_SHOTS")) {
+        QImage shot(60 * 8, 60 * 8, QImage::Format_RGB32);
+        for (int32_t y = 0; y < shot.height(); ++y)
+            for (int32_t x = 0; x < shot.width(); ++x) {
+                const TColor v = DibGetPixel(field24.Dib, x / 8, y / 8);  // 0x00BBGGRR
+                shot.setPixel(x, y, qRgb(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF));
+            }
+        shot.save(QString::fromUtf8(dir) + "/weight_icon.png");
+    }
 }
 
 TEST_F(Weight, DroppedOnAPieceItPinsTheGroupAndOnAnEmptySpotItComesOff) {
