@@ -12,6 +12,7 @@
 #include "bench_game.h"
 #include "game/floatwin.h"
 #include "game/play.h"
+#include "game/play_sides.h"
 #include "game/weight.h"
 
 namespace {
@@ -39,15 +40,7 @@ struct TPlayBench {
         Field.FieldH = 1080;
         Field.SideExtentW = 2000;
         Field.SideExtentH = 1200;
-        for (int s = MW_SIDE0; s <= MW_SIDE1; ++s) {
-            TFloatWin& w = Field.Wins[static_cast<size_t>(s)];
-            w.ContentW = 2000;
-            w.ContentH = 1200;
-            BoxSetXYWH(w.Bounds, 0, 0, 1920, 1080);
-            SetWindowClientSize(w, false, 0, 0);
-        }
-        Field.Wins[MW_SIDE1].Visible = 0;
-        SetCurrentWindow(Field, MW_SIDE0);
+        px::testing::LaySidesOverField(Field, 1920, 1080, 2000, 1200);
         Ctx.JigLoaded = true;
     }
     // The middle of piece i on the field.

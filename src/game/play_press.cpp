@@ -152,24 +152,16 @@ void PlayMouseDown(TPlayContext& c, uint8_t button, uint8_t shift, int32_t x, in
     shift &= kShiftKeys;
     c.Mouse.Action = TWinAction{};
     c.Mouse.bOtherSidePress = 0;
-    MakeCurrent(c, -1);
 
-    // The magnifier: a press in its lens acts on the field point it shows;
-    // one on its frame or buttons makes it current.
+    // The window pressed becomes current (none when the press misses them
+    // all). The magnifier comes first: a press in its lens acts on the
+    // field point it shows, one on its frame or buttons on the magnifier.
     bool glass = false;
-    if (f.GlassWin.Visible) {
-        if (c.Host.GlassMapPoint(x, y, true)) {
-            // (x, y) is now the field point under the lens.
-        } else if (HitTestWindow(f.GlassWin, x, y, false) != WP_NONE || OnChrome(c, f.GlassWin, x, y)) {
-            MakeCurrent(c, MW_GLASS);
-            glass = true;
-        }
-    }
-    if (!glass) {
-        const int32_t win = WindowAt(f, x, y);
-        if (win < 0) return;
-        MakeCurrent(c, win);
-    }
+    if (f.GlassWin.Visible && !c.Host.GlassMapPoint(x, y, true))
+        glass = HitTestWindow(f.GlassWin, x, y, false) != WP_NONE || OnChrome(c, f.GlassWin, x, y);
+    const int32_t win = glass ? MW_GLASS : WindowAt(f, x, y);
+    MakeCurrent(c, win);
+    if (win < 0) return;
 
     const bool carrying = b.bClickToDrag && g.Play.DragState == 1;
     // The wheel's press only turns: a press it makes over a caption must not

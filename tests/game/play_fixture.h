@@ -11,6 +11,7 @@
 #include "game/floatwin.h"
 #include "game/play.h"
 #include "game/weight.h"
+#include "play_sides.h"
 
 namespace px::testing {
 
@@ -81,14 +82,7 @@ protected:
         field.FieldH = kFieldH;
         field.SideExtentW = 1600;
         field.SideExtentH = 1200;
-        for (int s = MW_SIDE0; s <= MW_SIDE1; ++s) {
-            TFloatWin& w = field.Wins[static_cast<size_t>(s)];
-            w.ContentW = 1600;
-            w.ContentH = 1200;
-            BoxSetXYWH(w.Bounds, 0, 0, kFieldW, kFieldH);
-            SetWindowClientSize(w, false, 0, 0);
-        }
-        field.Wins[MW_SIDE1].Visible = 0;
+        LaySidesOverField(field, kFieldW, kFieldH, 1600, 1200);
         TFloatWin& pocket = field.Wins[MW_POCKET];
         pocket.MaxW = 300;
         pocket.MaxH = 260;
