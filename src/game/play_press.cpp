@@ -141,6 +141,17 @@ void PickUp(TPlayContext& c, int32_t hit, int32_t x, int32_t y) {
     StartDragGroup(g, c.Field, c.Host, x, y, selection);
 }
 
+// The rotate bindings turn the group under the point (or the held one),
+// counter-clockwise first, when the level turns pieces.
+void TurnByBinding(TPlayContext& c, uint8_t button, uint8_t shift, int32_t x, int32_t y) {
+    const TPlaySettings& b = c.Bindings;
+    if (!c.Game.JigP.Rotate) return;
+    if (Matches(button, shift, b.RotCCW_Button, b.RotCCW_Shift))
+        RotateGroup(c.Game, c.Field, c.Host, x, y, false);
+    else if (Matches(button, shift, b.RotCW_Button, b.RotCW_Shift))
+        RotateGroup(c.Game, c.Field, c.Host, x, y, true);
+}
+
 }  // namespace
 
 void PlayMouseDown(TPlayContext& c, uint8_t button, uint8_t shift, int32_t x, int32_t y, bool fromWheel) {
@@ -148,10 +159,21 @@ void PlayMouseDown(TPlayContext& c, uint8_t button, uint8_t shift, int32_t x, in
     TGameState& g = c.Game;
     TPlayField& f = c.Field;
     const TPlaySettings& b = c.Bindings;
-    g.Play.DirtyMode = 1;
     shift &= kShiftKeys;
+    if (fromWheel) {
+        // The wheel during a window drag leaves it alone; during a group
+        // drag it turns the held group in the window the group lies in.
+        if (c.Mouse.Action.Code != WP_NONE) return;
+        if (g.Play.DragState == 1 && f.HasCurrent()) {
+            g.Play.DirtyMode = 1;
+            play::MapThroughGlass(c, x, y);
+            TurnByBinding(c, button, shift, x, y);
+            return;
+        }
+    }
+    g.Play.DirtyMode = 1;
     c.Mouse.Action = TWinAction{};
-    c.Mouse.bOtherSidePress = 0;
+    if (!fromWheel) c.Mouse.bOtherSidePress = 0;
 
     // The window pressed becomes current (none when the press misses them
     // all). The magnifier comes first: a press in its lens acts on the
@@ -182,12 +204,7 @@ void PlayMouseDown(TPlayContext& c, uint8_t button, uint8_t shift, int32_t x, in
     if (hit < 0 && button == kButtonRight && !fromWheel) StartPanning(c, x, y);
     if (!fromWheel) c.Mouse.bOtherSidePress = Matches(button, shift, b.MoveOW_Button, b.MoveOW_Shift) ? 1 : 0;
 
-    if (g.JigP.Rotate) {
-        if (Matches(button, shift, b.RotCCW_Button, b.RotCCW_Shift))
-            RotateGroup(g, f, c.Host, x, y, false);
-        else if (Matches(button, shift, b.RotCW_Button, b.RotCW_Shift))
-            RotateGroup(g, f, c.Host, x, y, true);
-    }
+    TurnByBinding(c, button, shift, x, y);
     if (fromWheel) return;
     if (button != kButtonLeft || shift != 0) return;
 

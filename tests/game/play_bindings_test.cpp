@@ -154,5 +154,34 @@ TEST_F(PlayField, TheWheelOverACaptionMovesNothing) {
     EXPECT_EQ(mouse.bPressPending, 0);
 }
 
+TEST_F(PlayField, TheWheelDuringADragTurnsTheHeldGroupAndLeavesWindowDragsAlone) {
+    // A group dragged over the thumbnail: the wheel turns it, and it stays
+    // in its own window, under the mouse.
+    TFloatWin& t = field.Wins[MW_THUMB];
+    t.Visible = 1;
+    BoxSetXYWH(t.Bounds, 20, 380, 150, 120);
+    SetWindowClientSize(t, false, 0, 0);
+    BringWindowToFront(field, MW_THUMB);
+    SetCurrentWindow(field, MW_SIDE0);
+    Down(kButtonLeft, 0, PieceX(4), PieceY(4));
+    Move(kHeldLeft, 80, 450);
+    auto c = Ctx();
+    WheelRotate(c, false, 80, 450);
+    EXPECT_EQ(Piece(4).Rot, 1);
+    EXPECT_EQ(field.CurWin, MW_SIDE0);
+    EXPECT_EQ(game.Play.HeldPiece, 4);
+    Move(kHeldLeft, 90, 450);
+    Up(kButtonLeft, 0, 90, 450);
+    EXPECT_EQ(Piece(4).Win, MW_SIDE0);
+    EXPECT_EQ(HitTestPiece(game, field, 90, 450), 4);
+
+    // A pocket moved by its caption keeps following the mouse through a wheel turn.
+    Down(kButtonLeft, 0, kPocketL + 50, kPocketT + 8);
+    WheelRotate(c, false, kPocketL + 50, kPocketT + 8);
+    EXPECT_EQ(mouse.Action.Code, WP_MOVE);
+    Move(kHeldLeft, kPocketL + 20, kPocketT + 8);
+    EXPECT_EQ(field.Wins[MW_POCKET].Bounds.Left, kPocketL - 30);
+}
+
 }  // namespace
 }  // namespace px
