@@ -92,7 +92,7 @@ TEST_F(PlayField, ClickToDragPicksUpCarriesAndDropsWithTheNextClick) {
     EXPECT_EQ(game.Play.DragState, 0);
 }
 
-TEST_F(PlayField, APressWhileCarryingLeavesTheHeldPieceAlone) {
+TEST_F(PlayField, APressOverTheThumbnailWhileCarryingDropsInTheGroupsOwnWindow) {
     bindings = SimplePlay();
     Down(kButtonLeft, 0, PieceX(4), PieceY(4));
     Up(kButtonLeft, 0, PieceX(4), PieceY(4));
@@ -111,6 +111,29 @@ TEST_F(PlayField, APressWhileCarryingLeavesTheHeldPieceAlone) {
     EXPECT_EQ(Piece(4).Win, MW_SIDE0);
     EXPECT_EQ(PieceX(4), 60);
     EXPECT_EQ(PieceY(4), 470);
+}
+
+TEST_F(PlayField, CarryingTheWeightedGroupUnderAnotherPieceDropsTheCarriedGroup) {
+    // The weighted group is never raised, so carried it passes under loose
+    // pieces; the click that puts it down then hits one of those.
+    bindings = SimplePlay();
+    game.Play.WeightPiece = 4;
+    MakeWeightGroupFirst(game);
+    const int32_t x = PieceX(4), y = PieceY(4);
+    Down(kButtonLeft, 0, x, y);
+    Up(kButtonLeft, 0, x, y);
+    ASSERT_EQ(game.Play.HeldPiece, 4);
+    game.Pieces[8].X = 400;  // a loose piece out in the open
+    game.Pieces[8].Y = 300;
+    const int32_t over = PieceX(8), under = PieceY(8);
+    Move(0, over, under);
+    ASSERT_EQ(HitTestPiece(game, field, over, under), 8);  // 8 lies on top
+    Down(kButtonLeft, 0, over, under);
+    EXPECT_EQ(game.Play.HeldPiece, 4);
+    Up(kButtonLeft, 0, over, under);
+    EXPECT_EQ(game.Play.DragState, 0);
+    EXPECT_EQ(PieceX(4), over);  // the carried piece went down here
+    EXPECT_EQ(Piece(8).X, 400);  // the one on top did not move
 }
 
 TEST_F(PlayField, ARubberBandSelectsTheGroupsItCoversDrawnEitherWay) {
