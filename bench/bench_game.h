@@ -1,8 +1,8 @@
 #pragma once
 // The 4000-piece game the play benchmarks share: an 80 x 50 grid of square
 // pieces laid out in their solved place at (50, 50) of side 0 on a
-// 1920 x 1080 field, every piece its own group, with a painted mask and an
-// empty join-edge map; with frame, the frame piece as piece 4000.
+// 1920 x 1080 field, every piece its own group, with a painted mask and
+// wood relief maps; with frame, the frame piece as piece 4000.
 #include <cstdint>
 
 #include "engine/piecetable.h"
@@ -74,7 +74,6 @@ inline void BuildGame(TGameState& g, TPlayField& f, bool frame) {
         for (int32_t y = p.SrcY; y < p.SrcY + p.SrcH; ++y)
             for (int32_t x = p.SrcX; x < p.SrcX + p.SrcW; ++x) DibPixelPtr(mask, x, y)[0] = p.MaskId;
     }
-    CreateMemoryMap(g.ImageSlots[IS_EDGES], j.ImageW + kMaskStrip, j.ImageH + kMaskStrip, 6);
     SortGroupOrder(g);
 
     f = TPlayField{};
@@ -92,7 +91,7 @@ inline void BuildGame(TGameState& g, TPlayField& f, bool frame) {
     f.Wins[MW_SIDE0].Active = 1;
     f.Opts.ShowJoin = false;
     f.Opts.Relief.WoodStyle = 1;
-    f.Opts.Relief.WoodWidth = 3;
+    BuildReliefMaps(g, f.Opts.Relief, SilentHost());
 }
 
 }  // namespace px::bench
