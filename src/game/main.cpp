@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/mainwindow.h"
-#include "game/sound.h"
+#include "platform/qt/sound_qt.h"
 #include "game/startup.h"
 #include "platform/xdg_folders.h"
 
@@ -36,7 +36,10 @@ int main(int argc, char** argv) {
     px::TStartEnv env;
     env.ProgDir = QCoreApplication::applicationDirPath().toStdString();
     env.Registry = &registry;
-    px::SetSoundPlayer(px::MakeSoundPlayer());
+    // Its effects must go while the application still exists: made here,
+    // freed before main returns.
+    px::TQtSoundPlayer sounds(env.ProgDir + "/");
+    px::SetSoundPlayer(&sounds);
     px::TF_Main main(env);
     main.RemoveStaleSaves();
     main.bFormReady = true;
@@ -55,6 +58,6 @@ int main(int argc, char** argv) {
     px::ShowQuickHelp(main.frameGeometry(), main.Settings.bQuickHelp);
 
     const int rc = QApplication::exec();
-    px::SetSoundPlayer(nullptr);  // its effects go while the application still exists
+    px::SetSoundPlayer(nullptr);
     return rc;
 }

@@ -8,14 +8,14 @@ namespace px {
 
 namespace {
 
-TSoundPlayer& Player() {
-    static TSoundPlayer player;
+TSoundPlayer*& Player() {
+    static TSoundPlayer* player = nullptr;
     return player;
 }
 
 }  // namespace
 
-void SetSoundPlayer(TSoundPlayer player) { Player() = std::move(player); }
+void SetSoundPlayer(TSoundPlayer* player) { Player() = player; }
 
 void TWindowHost::ShowProgress(const std::string& textKey, int32_t max) {
     Step_ = 0;
@@ -31,7 +31,7 @@ void TWindowHost::HideProgress() {
 int32_t TWindowHost::ShowMessage(const std::string& text, int32_t flags) { return MsgBoxOwner(&W, text, flags); }
 
 void TWindowHost::PlaySound(const std::string& name, uint32_t flags) {
-    if (W.Settings.bSoundPlay && Player()) Player()(W.Paths.sProgDir + name, flags);
+    if (W.Settings.bSoundPlay && Player()) Player()->Play(name, (flags & kSoundNoWait) != 0);
 }
 
 void TWindowHost::SetModified() { W.SetModified(); }

@@ -8,15 +8,16 @@
 #include <string>
 
 #include "engine/host.h"
+#include "platform/sound.h"
 
 namespace px {
 
 class TF_Main;
 
-// Plays a sound file (full path) with kSound... flags. The sound layer
-// installs itself here; until then the game is silent.
-using TSoundPlayer = std::function<void(const std::string& path, uint32_t flags)>;
-void SetSoundPlayer(TSoundPlayer player);
+// The sound layer installs its player here (it plays files of the program
+// folder by name); until then, and in tests, the game is silent. The host
+// does not own it.
+void SetSoundPlayer(TSoundPlayer* player);
 
 class TWindowHost final : public TEngineHost {
 public:

@@ -1,0 +1,122 @@
+// Benchmarks of mouse play driven through its handlers at the largest table
+// (4000 pieces) on a 1080p field: a press that lifts a group, a drag frame
+// (one move of a held group), a hover move and a whole click (press and
+// release with its snap test). The field drawing is a host call here that
+// does nothing: these figures are the play code's share of a frame.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+
+#include <cstdint>
+
+#include "bench_game.h"
+#include "game/floatwin.h"
+#include "game/play.h"
+#include "game/play_sides.h"
+#include "game/weight.h"
+
+namespace {
+
+using namespace px;
+using namespace px::bench;
+
+// The benchmark game on real windows: both sides fill the 1920 x 1080 field
+// and scroll over a 2000 x 1200 content; the pockets are hidden.
+struct TPlayBench {
+    TGameState Game;
+    TPlayField Field;
+    TPlayHost Host;
+    TPlaySettings Bindings{1, 4, 0, 4, 1, 0, 0, 0};
+    TMouseState Mouse;
+    TWeightState Weight;
+    TPlayContext Ctx{Game, Field, Host, Bindings, Mouse, Weight};
+
+    TPlayBench() {
+        BuildGame(Game, Field, false);
+        const TPlayOptions opts = Field.Opts;
+        SetupFieldWindows(Field, TFieldWindowTexts{});
+        Field.Opts = opts;
+        Field.FieldW = 1920;
+        Field.FieldH = 1080;
+        Field.SideExtentW = 2000;
+        Field.SideExtentH = 1200;
+        px::testing::LaySidesOverField(Field, 1920, 1080, 2000, 1200);
+        Ctx.JigLoaded = true;
+    }
+    // The middle of piece i on the field.
+    int32_t X(int32_t i) const { return Game.Pieces[static_cast<size_t>(i)].X + kCell / 2; }
+    int32_t Y(int32_t i) const { return Game.Pieces[static_cast<size_t>(i)].Y + kCell / 2; }
+};
+
+// Press on a piece: the window under the mouse, the hit test and the
+// pick-up with its raise, cycling over the table so the piece lies at every
+// depth of the drawing order.
+void BM_PressToLift(benchmark::State& state) {
+    TPlayBench b;
+    int32_t k = 0;
+    for (auto _ : state) {
+        PlayMouseDown(b.Ctx, kButtonLeft, 0, b.X(k), b.Y(k), false);
+        benchmark::DoNotOptimize(b.Game.Play.HeldPiece);
+        b.Game.Play.DragState = 0;
+        k = (k + 1237) % kN;
+    }
+}
+BENCHMARK(BM_PressToLift)->Name("BM_PressToLift/1920x1080/4000pcs")->Unit(benchmark::kMicrosecond);
+
+// One frame of a drag: a move with the group held, its drop target looked
+// for and the group moved.
+void BM_DragFrame(benchmark::State& state) {
+    TPlayBench b;
+    const int32_t x = b.X(2000), y = b.Y(2000);
+    PlayMouseDown(b.Ctx, kButtonLeft, 0, x, y, false);
+    int32_t step = 0;
+    for (auto _ : state) {
+        step = (step + 1) % 64;
+        PlayMouseMove(b.Ctx, kHeldLeft, x + step, y + step / 2);
+        benchmark::DoNotOptimize(b.Game.Pieces[2000].X);
+    }
+}
+BENCHMARK(BM_DragFrame)->Name("BM_DragFrame/1920x1080/4000pcs")->Unit(benchmark::kMicrosecond);
+
+// A move with no button: the hover test over every window.
+void BM_HoverMove(benchmark::State& state) {
+    TPlayBench b;
+    int32_t step = 0;
+    for (auto _ : state) {
+        step = (step + 7) % 1000;
+        PlayMouseMove(b.Ctx, 0, 400 + step, 300 + step / 2);
+        benchmark::DoNotOptimize(b.Mouse.HoverCode);
+    }
+}
+BENCHMARK(BM_HoverMove)->Name("BM_HoverMove/1920x1080/4000pcs")->Unit(benchmark::kMicrosecond);
+
+// A whole click on a piece: press, then the release that drops it where it
+// lay, with the snap test and the pull into view (no join: the pieces are
+// told they have no neighbours, so every click finds the table as it was).
+void BM_Click(benchmark::State& state) {
+    TPlayBench b;
+    for (int32_t i = 0; i < kN; ++i) b.Game.Pieces[static_cast<size_t>(i)].Nb.fill(kNoNeighbour);
+    int32_t k = 0;
+    for (auto _ : state) {
+        const int32_t x = b.X(k), y = b.Y(k);
+        PlayMouseDown(b.Ctx, kButtonLeft, 0, x, y, false);
+        PlayMouseUp(b.Ctx, kButtonLeft, 0, x, y);
+        benchmark::DoNotOptimize(b.Game.Play.DragState);
+        k = (k + 1237) % kN;
+    }
+}
+BENCHMARK(BM_Click)->Name("BM_Click/1920x1080/4000pcs")->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// The windows' captions are drawn with the toolkit's fonts, which need an
+// application object; no display is needed.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,146 @@
+// The canvas's side of mouse play: toolkit events into play calls, the
+// wheel's steps, a lost mouse grab, and the sound player.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include "game/play_qt.h"
+#include "platform/qt/sound_qt.h"
+#include "play_fixture.h"
+
+namespace px {
+namespace {
+
+using namespace px::testing;
+
+
+QMouseEvent MouseEvent(QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons held,
+                       Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    const QPointF p(x, y);
+    return QMouseEvent(type, p, p, p, button, held, mods);
+}
+
+TEST(PlayQt, ModifiersAndButtonsBecomeOurCodes) {
+    EXPECT_EQ(ShiftBits(Qt::NoModifier), 0);
+    EXPECT_EQ(ShiftBits(Qt::ShiftModifier), kShiftShift);
+    EXPECT_EQ(ShiftBits(Qt::AltModifier | Qt::ControlModifier), kShiftAlt | kShiftCtrl);
+    EXPECT_EQ(ShiftBits(Qt::ControlModifier | Qt::KeypadModifier | Qt::MetaModifier), kShiftCtrl);
+    EXPECT_EQ(ButtonCode(Qt::LeftButton), kButtonLeft);
+    EXPECT_EQ(ButtonCode(Qt::RightButton), kButtonRight);
+    EXPECT_EQ(ButtonCode(Qt::MiddleButton), kButtonMiddle);
+    EXPECT_EQ(ButtonCode(Qt::BackButton), kNoButton);
+    EXPECT_EQ(HeldBits(Qt::LeftButton | Qt::MiddleButton), kHeldLeft | kHeldMiddle);
+}
+
+TEST(PlayQt, WheelDeltasMakeAStepPer120) {
+    TWheelSteps s;
+    EXPECT_EQ(s.Add(120), 1);
+    EXPECT_EQ(s.Add(360), 3);
+    EXPECT_EQ(s.Add(-240), -2);
+    // A fine wheel: 40 at a time.
+    EXPECT_EQ(s.Add(40), 0);
+    EXPECT_EQ(s.Add(40), 0);
+    EXPECT_EQ(s.Add(40), 1);
+    // Turning back forgets what was gathered the other way.
+    EXPECT_EQ(s.Add(100), 0);
+    EXPECT_EQ(s.Add(-100), 0);
+    EXPECT_EQ(s.Add(-20), -1);
+}
+
+TEST_F(PlayField, EventsFromTheCanvasPlayAWholeDrag) {
+    auto c = Ctx();
+    bool inAction = false;
+    c.InAction = &inAction;
+    TPlayInput input(c);
+    const int x = PieceX(4), y = PieceY(4);
+    input.Press(MouseEvent(QEvent::MouseButtonPress, x, y, Qt::LeftButton, Qt::LeftButton));
+    EXPECT_EQ(game.Play.DragState, 1);
+    EXPECT_FALSE(inAction);  // cleared after the event
+    EXPECT_EQ(host.Redraws, 1);
+    input.Move(MouseEvent(QEvent::MouseMove, x + 200, y + 150, Qt::NoButton, Qt::LeftButton));
+    input.Release(MouseEvent(QEvent::MouseButtonRelease, x + 200, y + 150, Qt::LeftButton, Qt::NoButton));
+    EXPECT_EQ(game.Play.DragState, 0);
+    EXPECT_EQ(PieceX(4), x + 200);
+    // While busy the canvas's events are ignored.
+    c.Busy = true;
+    input.Press(MouseEvent(QEvent::MouseButtonPress, x + 200, y + 150, Qt::LeftButton, Qt::LeftButton));
+    EXPECT_EQ(game.Play.DragState, 0);
+}
+
+TEST_F(PlayField, ALostGrabEndsTheDragWhereTheMouseWasLastSeen) {
+    auto c = Ctx();
+    TPlayInput input(c);
+    const int x = PieceX(4), y = PieceY(4);
+    input.Press(MouseEvent(QEvent::MouseButtonPress, x, y, Qt::LeftButton, Qt::LeftButton));
+    input.Move(MouseEvent(QEvent::MouseMove, x + 90, y + 40, Qt::NoButton, Qt::LeftButton));
+    input.GrabLost();
+    EXPECT_EQ(game.Play.DragState, 0);
+    EXPECT_EQ(PieceX(4), x + 90);
+    // A window move started on a caption ends too, so the window no longer
+    // follows the mouse.
+    input.Press(MouseEvent(QEvent::MouseButtonPress, kPocketL + 50, kPocketT + 8, Qt::LeftButton, Qt::LeftButton));
+    ASSERT_EQ(mouse.Action.Code, WP_MOVE);
+    input.GrabLost();
+    EXPECT_EQ(mouse.Action.Code, WP_NONE);
+    // Nothing held: nothing to end.
+    input.GrabLost();
+    EXPECT_EQ(game.Play.DragState, 0);
+}
+
+TEST_F(PlayField, TheWheelAtTheCanvasTurnsOncePerNotch) {
+    auto c = Ctx();
+    TPlayInput input(c);
+    const QPointF p(PieceX(4), PieceY(4));
+    QWheelEvent down(p, p, QPoint(), QPoint(0, -240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    input.Wheel(down);
+    EXPECT_EQ(Piece(4).Rot, 2);
+    QWheelEvent up(p, p, QPoint(), QPoint(0, 60), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    input.Wheel(up);
+    EXPECT_EQ(Piece(4).Rot, 2);  // half a notch: not yet
+    input.Wheel(up);
+    EXPECT_EQ(Piece(4).Rot, 1);
+}
+
+TEST(PlayQt, AutoRepeatedKeyReleasesAreNotKeystrokes) {
+    QKeyEvent real(QEvent::KeyRelease, Qt::Key_S, Qt::ControlModifier, QString(), false);
+    QKeyEvent repeat(QEvent::KeyRelease, Qt::Key_S, Qt::ControlModifier, QString(), true);
+    EXPECT_TRUE(IsKeystrokeRelease(real));
+    EXPECT_FALSE(IsKeystrokeRelease(repeat));
+}
+
+TEST(PlayQt, TheWorkAreaComesFromTheWidgetsScreen) {
+    QWidget w;
+    const TWorkArea a = ReadWorkArea(w);
+    EXPECT_GT(a.Width, 0);
+    EXPECT_GT(a.Height, 0);
+    EXPECT_GE(a.CaptionH, 0);
+}
+
+// The sound player returns at once whatever happens: sound off, a missing
+// file, no audio output (as on a test machine) or a real one.
+TEST(Sound, PlayingNeverWaitsAndOffIsSilent) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TQtSoundPlayer player(dir.path().toStdString() + "/");
+    QElapsedTimer clock;
+    clock.start();
+    player.Play("set.wav");  // missing
+    player.SetEnabled(false);
+    EXPECT_FALSE(player.IsEnabled());
+    player.Play("win.wav");
+    TQtSoundPlayer shipped(PARVEX_DATA_DIR "/");
+    shipped.Play("set.wav");
+    shipped.Play("set.wav");  // again while the first may still be loading
+    shipped.Play("win.wav");
+    // Not a timing assertion: only that the calls came back at all, well
+    // before the sounds themselves could have finished.
+    SUCCEED() << clock.elapsed() << " ms, output: " << shipped.HasOutput();
+
+    TSilentSoundPlayer silent;
+    silent.Play("set.wav");
+}
+
+}  // namespace
+}  // namespace px
