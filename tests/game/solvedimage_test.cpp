@@ -336,7 +336,7 @@ TEST(SolvedImageFile, SuggestedName) {
 }
 
 // A solved real cut to look at: PX_SHOTS=<folder> writes it as a PNG.
-TEST(SolvedImageFile, Shot) {
+TEST(SolvedImage, Shot) {
     TSolvedGame f;
     f.SetField(560, 440);
     ASSERT_TRUE(f.Solve(480, 360, 48, 2, 1, 1));
