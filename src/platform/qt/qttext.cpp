@@ -47,6 +47,10 @@ void MeasureText(const std::string& text, const TTextFont& font, uint32_t flags,
     size = TPoint{r.width(), r.height()};
 }
 
+int32_t TextAdvance(const std::string& text, const TTextFont& font) {
+    return QFontMetrics(MakeFont(font)).horizontalAdvance(Prepare(text, DT_SINGLELINE));
+}
+
 TBox RenderTextInk(const TDib& dib, const std::string& text, const TTextFont& font, int32_t maxWidth,
                    uint32_t flags) {
     TBox ink;

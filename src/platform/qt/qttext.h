@@ -30,6 +30,10 @@ enum : uint32_t {
 void MeasureText(const std::string& text, const TTextFont& font, uint32_t flags, TPoint& size,
                  int32_t wrapWidth = 0);
 
+// How far one line of text (UTF-8) advances the pen in the font, blanks at
+// either end included: where the next piece of text on the line starts.
+int32_t TextAdvance(const std::string& text, const TTextFont& font);
+
 // Draws text as white ink into a 32-bit bitmap: every pixel is cleared,
 // then the text is drawn from the top-left corner, at most maxWidth wide
 // (cut with an ellipsis under DT_END_ELLIPSIS). Each inked pixel is white
