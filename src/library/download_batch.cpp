@@ -307,8 +307,6 @@ void TF_Download::BatchStep() {
 
 void TF_Download::EndBatch() {
     InBatch_ = false;
-    // A stop ends this batch only: the catalogue and thumbnails keep working.
-    bStopDownload_ = false;
     Batch_.clear();
     BatchPos_ = 0;
     if (bClosing_) return;

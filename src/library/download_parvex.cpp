@@ -309,6 +309,9 @@ bool TF_Download::Working() const {
 }
 
 void TF_Download::SetBusy(bool busy) {
+    // A stop ends the work it was asked during, and nothing after it: left
+    // set, it would refuse every later catalogue load and thumbnail.
+    if (!busy) bStopDownload_ = false;
     B_Download->setEnabled(!busy);
     B_Contents->setEnabled(!busy);
     CB_DownMode->setEnabled(!busy);

@@ -14,8 +14,10 @@ namespace {
 
 std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
-TCatJigsaw Shipped(const std::string& name, const std::string& archive) {
-    return {archive + ".jpg", archive + ".rar", ShippedThumbs().at(name), name + ".pz6", ShippedJigsaw(name)};
+// A shipped jigsaw as the server offers it: its archive named after it, its
+// thumbnail under a short name.
+TCatJigsaw Shipped(const std::string& name, const std::string& thumb) {
+    return {thumb + ".jpg", name + ".rar", ShippedThumbs().at(name), name + ".pz6", ShippedJigsaw(name)};
 }
 
 // Two sets of the shipped jigsaws; in the first, one jigsaw is already at
@@ -37,8 +39,8 @@ protected:
                   {Shipped("Fruit Still Life", "fruit"), Shipped("Fractal Garden", "fractal")}}});
         fs::create_directories(Box.Path() / "home/Landscapes");
         const std::vector<uint8_t> harbour = ShippedJigsaw("Harbour at Dusk");
-        WriteFile(Paths.sJigsPath + "Landscapes/harbour.pz6", std::string(harbour.begin(), harbour.end()));
-        WriteFile(Paths.sJigsPath + "Landscapes/meadow.pz4", "an older edition");
+        WriteFile(Paths.sJigsPath + "Landscapes/Harbour at Dusk.pz6", std::string(harbour.begin(), harbour.end()));
+        WriteFile(Paths.sJigsPath + "Landscapes/Flower Meadow.pz6", "an older edition");
     }
 };
 
@@ -50,7 +52,7 @@ TEST_F(DownloadSets, CatalogueShowsSetsAndWhatIsAtHome) {
     EXPECT_EQ(tree[0].Text, "Landscapes");
     EXPECT_EQ(tree[0].Picture, npSetIncomplete);
     ASSERT_EQ(tree[0].Children.size(), 3u);
-    EXPECT_EQ(tree[0].Children[0].Text, "lake");
+    EXPECT_EQ(tree[0].Children[0].Text, "Mountain Lake");
     EXPECT_EQ(tree[0].Children[0].Picture, npJigsawAbsent);
     EXPECT_EQ(tree[0].Children[1].Picture, npJigsawPresent);
     EXPECT_EQ(tree[0].Children[2].Picture, npJigsawOtherSize);
@@ -67,10 +69,10 @@ TEST_F(DownloadSets, NewJigsawsOfASetAreSavedInItsFolderWithThumbnailsCached) {
     Download(dmNewInSet, 0, -1);
     ASSERT_TRUE(WaitIdle());
     EXPECT_TRUE(Messages.empty()) << Messages[0];
-    // The absent one and the one of another size, saved under the names in
-    // their archives; the one at home with its size is left alone.
+    // The absent one and the one of another size are fetched; the one at
+    // home with its size is left alone.
     EXPECT_EQ(ReadFile(Paths.sJigsPath + "Landscapes/Mountain Lake.pz6").size(), ShippedJigsaw("Mountain Lake").size());
-    EXPECT_TRUE(fs::exists(Paths.sJigsPath + "Landscapes/Flower Meadow.pz6"));
+    EXPECT_EQ(ReadFile(Paths.sJigsPath + "Landscapes/Flower Meadow.pz6").size(), ShippedJigsaw("Flower Meadow").size());
     EXPECT_EQ(Dlg->FirstDownloaded(), Paths.sJigsPath + "Landscapes/Mountain Lake.pz6");
     const auto tree = Dlg->ShownTree();
     for (const auto& j : tree[0].Children) EXPECT_EQ(j.Picture, npJigsawPresent) << j.Text;
@@ -90,6 +92,13 @@ TEST_F(DownloadSets, NewJigsawsOfASetAreSavedInItsFolderWithThumbnailsCached) {
     EXPECT_EQ(Dlg->CloseResult(), 1);
     EXPECT_EQ(Dlg->FirstDownloaded(), Paths.sJigsPath + "Landscapes/Mountain Lake.pz6");
     for (const std::string& f : Written()) EXPECT_TRUE(f.rfind("home/", 0) == 0 || f.rfind("cache/", 0) == 0) << f;
+
+    // Shown again, it loads the catalogue afresh and starts a new offer.
+    Dlg->show();
+    ASSERT_TRUE(WaitUntil([&] { return !Dlg->Working() && !Dlg->ShownTree().empty(); }));
+    EXPECT_EQ(Dlg->ShownTree()[0].Picture, npSetComplete);
+    EXPECT_EQ(Dlg->FirstDownloaded(), "");
+    EXPECT_FALSE(Dlg->ThumbShown());
 }
 
 TEST_F(DownloadSets, AllJigsawsFetchesEveryOneInTreeOrder) {
@@ -142,7 +151,6 @@ TEST_F(DownloadSets, ModesRefuseWithTheirMessage) {
     // "Landscapes" is made complete first by fetching its one absent jigsaw.
     Download(dmSelectedJigsaw, 0, 0);
     ASSERT_TRUE(WaitIdle());
-    WriteFile(Paths.sJigsPath + "Landscapes/Flower Meadow.pz6", "");
     Download(dmSelectedJigsaw, 0, 2);
     ASSERT_TRUE(WaitIdle());
     ASSERT_EQ(Dlg->ShownTree()[0].Picture, npSetComplete);
@@ -169,16 +177,18 @@ TEST_F(DownloadSets, ModesRefuseWithTheirMessage) {
 
 TEST_F(DownloadSets, ReplacingAJigsawAsksFirst) {
     Open();
+    const std::string meadow = Paths.sJigsPath + "Landscapes/Flower Meadow.pz6";
     Answers = {false};
-    Download(dmSelectedJigsaw, 0, 1);
+    Download(dmSelectedJigsaw, 0, 2);
     ASSERT_TRUE(WaitIdle());
     ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_EQ(Messages[0], "The file \"harbour\" already exists.\nDo you want to replace it?");
-    EXPECT_FALSE(fs::exists(Paths.sJigsPath + "Landscapes/Harbour at Dusk.pz6"));
+    EXPECT_EQ(Messages[0], "The file \"Flower Meadow\" already exists.\nDo you want to replace it?");
+    EXPECT_EQ(ReadFile(meadow), "an older edition");
     Answers = {true};
-    Download(dmSelectedJigsaw, 0, 1);
+    Download(dmSelectedJigsaw, 0, 2);
     ASSERT_TRUE(WaitIdle());
-    EXPECT_TRUE(fs::exists(Paths.sJigsPath + "Landscapes/Harbour at Dusk.pz6"));
+    EXPECT_EQ(ReadFile(meadow).size(), ShippedJigsaw("Flower Meadow").size());
+    EXPECT_EQ(Dlg->ShownTree()[0].Children[2].Picture, npJigsawPresent);
 }
 
 TEST_F(DownloadDialog, MissingArchiveIsReportedAndEndsTheBatch) {
@@ -238,7 +248,11 @@ TEST_F(DownloadDialog, StopEndsTheBatchAfterTheFileBeingFetched) {
     const auto tree = Dlg->ShownTree();
     EXPECT_EQ(tree[0].Children[0].Picture, npJigsawPresent);
     EXPECT_EQ(tree[0].Children[1].Picture, npJigsawAbsent);
-    // A stop ends that batch only: the next one runs.
+    // A stop ends that batch only: thumbnails show again and the next
+    // download runs.
+    ASSERT_TRUE(Dlg->SelectNode(0, 2));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_TRUE(Dlg->ThumbShown());
     Download(dmSelectedJigsaw, 0, 1);
     ASSERT_TRUE(WaitIdle());
     EXPECT_TRUE(fs::exists(Paths.sJigsPath + "Big/j1.pz6"));
@@ -256,7 +270,7 @@ TEST_F(DownloadDialog, CloseDuringATransferBreaksItOffAndCleansUp) {
     QElapsedTimer clock;
     clock.start();
     Dlg->close();  // the window's close box
-    ASSERT_TRUE(WaitUntil([&] { return !Dlg->isVisible(); }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return !Dlg->isVisible(); }));
     std::cout << "[ figures  ] closed " << clock.elapsed() << " ms after the request, mid-transfer\n";
     EXPECT_EQ(Dlg->CloseResult(), 0);
     EXPECT_EQ(Dlg->FirstDownloaded(), "");
