@@ -120,7 +120,6 @@ void TF_Download::SetDownloadMode(int32_t mode) { CB_DownMode->setCurrentIndex(m
 
 bool TF_Download::ThumbShown() const { return !I_DownThumb->isHidden(); }
 QString TF_Download::ThumbCaption() const { return GB_DownThumb->title(); }
-QPixmap TF_Download::ThumbPicture() const { return I_DownThumb->pixmap(); }
 
 // ---- Catalogue and server change -----------------------------------------------
 

@@ -93,7 +93,6 @@ public:
     bool Closing() const { return bClosing_; }
     bool ThumbShown() const;
     QString ThumbCaption() const;
-    QPixmap ThumbPicture() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

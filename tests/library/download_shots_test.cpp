@@ -3,6 +3,7 @@
 // checks that the tree's pictures and the thumbnail are where they belong.
 #include <QLabel>
 #include <QPainter>
+#include <QProgressBar>
 #include <QTreeWidget>
 
 #include "library/core/downloadtree.h"
@@ -86,6 +87,39 @@ TEST_F(DownloadDialog, ShotWithCatalogueAndThumbnail) {
     const QRgb b = fromServer.pixel(fromServer.width() / 2, fromServer.height() / 2);
     EXPECT_LE(std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)), 24)
         << std::hex << a << " " << b;
+}
+
+// Mid-transfer: the caption says data is coming, the bar moves, Stop is
+// the one button to press.
+TEST_F(DownloadDialog, ShotDuringATransfer) {
+    StartServer();
+    const auto& thumbs = ShippedThumbs();
+    Publish({{"Big", "t/", "j/",
+              {{"hills.jpg", "Starry Hills.rar", thumbs.at("Starry Hills"), "Starry Hills.pz6",
+                std::vector<uint8_t>(4 * 1024 * 1024, 1)},
+               {"rose.jpg", "Rose Window.rar", thumbs.at("Rose Window"), "Rose Window.pz6", {1, 2, 3}}}}});
+    Opts.sDnSrc = Server->Host() + "/throttle/30";
+    Open();
+    ASSERT_TRUE(Messages.empty()) << Messages[0];
+    Dlg->resize(820, 560);
+    Dlg->SetDownloadMode(dmNewJigsaws);
+    Click("B_Download");
+    const QProgressBar* bar = Dlg->findChild<QProgressBar*>("PB_DownProgress");
+    ASSERT_TRUE(WaitUntil([&] { return bar->value() > bar->maximum() / 3 && bar->maximum() > 1000000; }));
+    const QImage shot = Dlg->grab().toImage();
+    SaveShot(shot, "download_transfer.png");
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(Dlg->windowTitle(), "Receiving data - Download Jigsaws");
+    EXPECT_TRUE(Button("B_Stop")->isEnabled());
+    EXPECT_FALSE(Button("B_Download")->isEnabled());
+    EXPECT_FALSE(Button("B_Contents")->isEnabled());
+    EXPECT_EQ(Dlg->ThumbCaption(), "hills");
+    Click("B_Stop");
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(Dlg->windowTitle(), "Download Jigsaws");
+    EXPECT_TRUE(fs::exists(Paths.sJigsPath + "Big/Starry Hills.pz6"));
+    EXPECT_FALSE(fs::exists(Paths.sJigsPath + "Big/Rose Window.pz6"));
 }
 
 }  // namespace

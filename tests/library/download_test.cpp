@@ -4,6 +4,7 @@
 // hostile names, and the secure server.
 #include <QComboBox>
 #include <QProgressBar>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "library/core/downloadtree.h"
@@ -331,6 +332,42 @@ TEST_F(DownloadDialog, SecureServerIsUsedOnlyWhenItsCertificateIsTrusted) {
     Download(dmSelectedJigsaw, 0, 0);
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(ReadFile(Paths.sJigsPath + "S/a.pz6"), "secure");
+}
+
+// The open dialog's "Extra Jigsaws" button runs the download dialog modally
+// and then shows the first jigsaw it saved.
+TEST_F(DownloadDialog, ExtraJigsawsOfTheOpenDialogShowsTheFirstOneSaved) {
+    StartServer();
+    Publish({{"Harbours", "t/", "j/", {Shipped("Harbour at Dusk", "harbour"), Shipped("Mountain Lake", "lake")}}});
+    TF_Download download(EnglishLanguage(), Paths, Opts);
+    download.SetHooks({[](const std::string&, TDownAsk) { return true; }, {}});
+    // Plays the player's part while the download dialog runs modally.
+    int step = 0;
+    QTimer player;
+    QObject::connect(&player, &QTimer::timeout, [&] {
+        if (!download.isVisible() || download.Working()) return;
+        if (step == 0 && !download.ShownTree().empty()) {
+            download.SetDownloadMode(dmAllJigsaws);
+            download.findChild<QPushButton*>("B_Download")->click();
+            step = 1;
+        } else if (step == 1) {
+            download.findChild<QPushButton*>("B_Ok")->click();
+            step = 2;
+        }
+    });
+    player.start(10);
+    TF_DirView open(EnglishLanguage(), THomeFolders{});
+    open.SetHooks({{}, [&] { return download.Run(); }, {}});
+    TDirViewRequest r;
+    r.DefaultDir = Paths.sJigsPath;
+    r.DefJigP.Level = 5;
+    open.Load(r);
+    open.ExtraClick();
+    player.stop();
+    EXPECT_EQ(step, 2);
+    EXPECT_EQ(open.CurrentFolder(), Paths.sJigsPath + "Harbours/");
+    EXPECT_EQ(open.FileNameText(), "Harbour at Dusk.pz6");
+    EXPECT_EQ(open.ListNames().size(), 2u);
 }
 
 }  // namespace
