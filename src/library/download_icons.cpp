@@ -80,49 +80,44 @@ void Exclamation(QPainter& p) {
     p.drawPoint(QPointF(24, 28));
 }
 
+// Each picture: a folder or a piece (outline, its style and fill) and the
+// badge's colour and mark.
+struct TNodeStyle {
+    bool IsSet;
+    QColor Line;
+    Qt::PenStyle LineStyle;
+    QColor Fill;
+    QColor BadgeColor;
+    void (*Mark)(QPainter&);
+};
+
+const TNodeStyle kStyles[] = {
+    {true, {}, Qt::SolidLine, {}, kBlue, DownArrow},                                       // set, incomplete
+    {true, {}, Qt::SolidLine, {}, kGreen, Check},                                          // set, complete
+    {false, kAbsentLine, Qt::DashLine, kAbsentFill, kBlue, DownArrow},                     // jigsaw absent
+    {false, kGreen.darker(140), Qt::SolidLine, QColor(120, 196, 110), kGreen, Check},      // present
+    {false, kAmber.darker(150), Qt::SolidLine, QColor(246, 204, 120), kAmber, Exclamation},  // other size
+};
+
 }  // namespace
 
 QPixmap DownloadNodePicture(int32_t picture, int size) {
     QPixmap pm(size, size);
     pm.fill(Qt::transparent);
     if (picture < npSetIncomplete || picture > npJigsawOtherSize || size <= 0) return pm;
+    const TNodeStyle& style = kStyles[picture];
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(size / 32.0, size / 32.0);
-    switch (picture) {
-        case npSetIncomplete:
-            Folder(p);
-            Badge(p, kBlue);
-            DownArrow(p);
-            break;
-        case npSetComplete:
-            Folder(p);
-            Badge(p, kGreen);
-            Check(p);
-            break;
-        case npJigsawAbsent:
-            p.setPen(QPen(kAbsentLine, 1.5, Qt::DashLine));
-            p.setBrush(kAbsentFill);
-            p.drawPath(Piece());
-            Badge(p, kBlue);
-            DownArrow(p);
-            break;
-        case npJigsawPresent:
-            p.setPen(QPen(kGreen.darker(140), 1.4));
-            p.setBrush(QColor(120, 196, 110));
-            p.drawPath(Piece());
-            Badge(p, kGreen);
-            Check(p);
-            break;
-        case npJigsawOtherSize:
-            p.setPen(QPen(kAmber.darker(150), 1.4));
-            p.setBrush(QColor(246, 204, 120));
-            p.drawPath(Piece());
-            Badge(p, kAmber);
-            Exclamation(p);
-            break;
-        default: break;
+    if (style.IsSet) {
+        Folder(p);
+    } else {
+        p.setPen(QPen(style.Line, style.LineStyle == Qt::DashLine ? 1.5 : 1.4, style.LineStyle));
+        p.setBrush(style.Fill);
+        p.drawPath(Piece());
     }
+    Badge(p, style.BadgeColor);
+    style.Mark(p);
     return pm;
 }
 
