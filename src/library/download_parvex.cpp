@@ -8,7 +8,6 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -281,12 +280,12 @@ void TF_Download::PollWorker() {
     if (!bClosing_) {
         // The caption follows the connection: connected, receiving, and
         // disconnected once the reply is in.
-        if (s.Connected && s.Pos > 0)
-            setWindowTitle(Q(T("ProcReceivingData") + " - " + DownloadCaption()));
-        else if (s.Connected && !LastConnected_)
-            setWindowTitle(Q(T("ProcConnect") + " - " + DownloadCaption()));
-        else if (!s.Connected && LastConnected_)
-            setWindowTitle(Q(T("ProcDisconnect") + " - " + DownloadCaption()));
+        const char* state = s.Connected && s.Pos > 0          ? "ProcReceivingData"
+                            : s.Connected && !LastConnected_ ? "ProcConnect"
+                            : !s.Connected && LastConnected_ ? "ProcDisconnect"
+                                                             : nullptr;
+        const QString caption = state ? Q(T(state) + " - " + DownloadCaption()) : QString();
+        if (state && windowTitle() != caption) setWindowTitle(caption);
         if (s.Max > 0) {
             const int max = static_cast<int>(std::min<int64_t>(s.Max, INT_MAX));
             if (PB_DownProgress->maximum() != max) PB_DownProgress->setRange(0, max);

@@ -208,16 +208,28 @@ TEST_F(DownloadDialog, MissingArchiveIsReportedAndEndsTheBatch) {
 
 TEST_F(DownloadDialog, MissingCatalogueOffersTheNextServer) {
     StartServer();  // nothing published
-    Answers = {true, true};
+    Answers = {true, false};
     Open();
     ASSERT_TRUE(WaitIdle());
     ASSERT_EQ(Messages.size(), 2u);
     EXPECT_EQ(Messages[0],
               "The server does not have the file\nhttp://" + Server->Host() + "/parvex/jigsaws-ver2.txt");
-    EXPECT_EQ(Messages[1], "The list could not be loaded from " + Server->Host() +
-                               ".\nDo you want to try the server " + std::string(DownloadSources[1]) + "?");
+    const std::string offer = "The list could not be loaded from " + Server->Host() +
+                              ".\nDo you want to try the server " + std::string(DownloadSources[1]) + "?";
+    EXPECT_EQ(Messages[1], offer);
+    EXPECT_EQ(Opts.sDnSrc, Server->Host());  // No: the server stays
+    // With no list, Download says how to get one.
+    Messages.clear();
+    Click("B_Download");
+    EXPECT_EQ(Messages, std::vector<std::string>{"The list of jigsaws is empty.\nClick \"Contents\" to load it."});
+
     // Yes: the settings keep the next server, and the list loads from it
     // shortly; closing at once breaks that off.
+    Messages.clear();
+    Answers = {true, true};
+    Click("B_Contents");
+    ASSERT_TRUE(WaitUntil([&] { return Messages.size() == 2; }));
+    EXPECT_EQ(Messages[1], offer);
     EXPECT_EQ(Opts.sDnSrc, DownloadSources[1]);
     Dlg->RequestClose(0);
     ASSERT_TRUE(WaitUntil([&] { return !Dlg->isVisible(); }));
