@@ -9,7 +9,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "imaging/picture.h"
@@ -27,6 +29,8 @@ constexpr int kSetRole = Qt::UserRole + 1;      // index of the set node
 constexpr int kItemRole = Qt::UserRole + 2;     // index in its set; -1 on a set node
 constexpr int kPictureRole = Qt::UserRole + 3;  // the node's picture
 constexpr int kIconSize = 20;
+// The largest thumbnail decoded: many times the 256 x 192 shown.
+constexpr int64_t kMaxThumbPixels = 2048 * 2048;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -137,7 +141,7 @@ void TF_Download::LoadContents() {
     auto entries = std::make_shared<std::vector<TDownloadEntry>>();
     const TDownloadSetup setup = Setup();
     const TDownloadPaths paths = Paths_;
-    StartJob(
+    const bool started = StartJob(
         [setup, paths, entries](TTransferProgress& progress) {
             return px::LoadContents(setup, paths.sJigListFile, paths.sJigsPath, progress, *entries);
         },
@@ -152,6 +156,7 @@ void TF_Download::LoadContents() {
             setWindowTitle(Q(DownloadCaption()));
             if (!r.Ok && r.ErrorKind == dkNetwork && !bClosing_) OfferAnotherServer();
         });
+    if (!started) SetBusy(false);
 }
 
 void TF_Download::OfferAnotherServer() {
@@ -181,8 +186,18 @@ void TF_Download::TreeSelectionChanged() {
 }
 
 bool TF_Download::ShowThumbFile(const TDownloadEntry& e, const std::string& path) {
+    // The server may send any picture: one far larger than a thumbnail is
+    // refused before it is decoded on this thread.
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes(static_cast<size_t>(MaxThumbnailBytes) + 1);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    int64_t w = 0, h = 0;
+    if (bytes.size() > static_cast<size_t>(MaxThumbnailBytes) || !ReadJpegSize(bytes, w, h) ||
+        w * h > kMaxThumbPixels)
+        return false;
     TImage image;
-    if (!ImageLoadJpegFile(image, path, false) || !image.Bitmap) return false;
+    if (!ImageLoadJpegMemory(image, bytes) || !image.Bitmap) return false;
     TDib dib;
     DibAttach(image.Bitmap.get(), dib);  // a view; its result says whether it has alpha
     QImage picture = ImageFromDib(dib);

@@ -133,6 +133,15 @@ TEST_F(DownloadSets, AChosenJigsawShowsItsThumbnailFromTheServerThenFromTheCache
     ASSERT_TRUE(Dlg->SelectNode(1, 0));
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(ReadFile(cached).size(), ShippedThumbs().at("Fruit Still Life").size());
+    // A picture far larger than a thumbnail is neither decoded nor kept.
+    QImage huge(3000, 2000, QImage::Format_RGB32);
+    huge.fill(Qt::darkCyan);
+    ASSERT_TRUE(huge.save(QString::fromStdString((Box.Path() / "server/parvex/thumbs/still/fractal.jpg").string())));
+    fs::remove(Paths.sCacheDir + "thumbs~still~fractal.jpg");
+    ASSERT_TRUE(Dlg->SelectNode(1, 1));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_FALSE(Dlg->ThumbShown());
+    EXPECT_FALSE(fs::exists(Paths.sCacheDir + "thumbs~still~fractal.jpg"));
     fs::remove(Box.Path() / "server/parvex/thumbs/still/fruit.jpg");
     ASSERT_TRUE(Dlg->SelectNode(1, 1));
     ASSERT_TRUE(WaitIdle());
