@@ -361,6 +361,7 @@ void TF_Download::CloseTick() {
     T_Poll->stop();
     Worker_.TakeResult();
     JobDone_ = nullptr;
+    SetBusy(false);  // the next showing starts from idle controls
     ClearTree();
     Entries_.clear();
     Tree_.clear();
