@@ -156,9 +156,9 @@ TDownloadResult LoadContents(const TDownloadSetup& setup, const std::string& cat
     return r;
 }
 
-TThumbResult FetchThumbnail(const TDownloadSetup& setup, const TDownloadEntry& e, const std::string& cacheDir,
+TThumbFetch FetchThumbnail(const TDownloadSetup& setup, const TDownloadEntry& e, const std::string& cacheDir,
                             const std::string& thumbFile, TTransferProgress& progress) {
-    TThumbResult t;
+    TThumbFetch t;
     const std::optional<std::string> cache = ThumbCacheFile(cacheDir, e);
     if (cache && e.ThumbSize > 0 && WideFileSize(*cache) == e.ThumbSize) {
         t.Result.Ok = true;

@@ -62,11 +62,11 @@ inline constexpr int64_t MaxThumbnailBytes = 16ll * 1024 * 1024;
 // A thumbnail to show: the cached copy when its size is ThumbSize, else
 // fetched into thumbFile. On success SavedPath is the picture to load and
 // bFromServer tells which it was.
-struct TThumbResult {
+struct TThumbFetch {
     TDownloadResult Result;
     bool bFromServer = false;
 };
-TThumbResult FetchThumbnail(const TDownloadSetup& setup, const TDownloadEntry& e, const std::string& cacheDir,
+TThumbFetch FetchThumbnail(const TDownloadSetup& setup, const TDownloadEntry& e, const std::string& cacheDir,
                             const std::string& thumbFile, TTransferProgress& progress);
 
 // After a fetched thumbnail has loaded: copies it over the entry's cache

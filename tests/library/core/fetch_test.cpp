@@ -216,7 +216,7 @@ TEST_F(FetchJigsaw, ThumbnailCacheIsUsedWhenItsSizeMatches) {
 
     // A cached copy of another size is fetched again and replaced.
     test::WriteFile(cacheDir + "th~a~x.jpg", "stale");
-    TThumbResult t = FetchThumbnail(setup_, e, cacheDir, thumbFile, progress);
+    TThumbFetch t = FetchThumbnail(setup_, e, cacheDir, thumbFile, progress);
     ASSERT_TRUE(t.Result.Ok) << t.Result.ErrorText;
     EXPECT_TRUE(t.bFromServer);
     EXPECT_EQ(t.Result.SavedPath, thumbFile);

@@ -9,6 +9,8 @@ Prints the port it listens on as its first line of output.
   /drop/<n>             promises 2n bytes, sends n, closes the connection
   /stall/<n>            promises much more, sends n bytes, then waits
   /slow/<n>/<ms>        sends n bytes in 64 KiB pieces with a pause of ms
+  /throttle/<ms>/<path> the file under the folder, in 64 KiB pieces with a
+                        pause of ms after each
   anything else         the file under the folder, or 404
 """
 import argparse
@@ -17,6 +19,7 @@ import os
 import ssl
 import sys
 import time
+import urllib.parse
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -35,7 +38,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.wfile.flush()
 
     def do_GET(self):
-        parts = self.path.split("?")[0].strip("/").split("/")
+        # Names are escaped in the request; a file is looked up by its name.
+        parts = urllib.parse.unquote(self.path.split("?")[0]).strip("/").split("/")
         try:
             if parts[0] == "status":
                 code = int(parts[1])
@@ -68,6 +72,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     self.wfile.write(b"w" * piece)
                     self.wfile.flush()
                     sent += piece
+                    time.sleep(ms / 1000.0)
+            elif parts[0] == "throttle":
+                ms = int(parts[1])
+                path = os.path.join(self.root, *[p for p in parts[2:] if p not in ("", ".", "..")])
+                if not os.path.isfile(path):
+                    self.send_body(404, b"<html><title>404 Not Found</title></html>", "text/html")
+                    return
+                with open(path, "rb") as f:
+                    data = f.read()
+                self.send_response(200)
+                self.send_header("Content-Length", str(len(data)))
+                self.end_headers()
+                for at in range(0, len(data), 65536):
+                    self.wfile.write(data[at:at + 65536])
+                    self.wfile.flush()
                     time.sleep(ms / 1000.0)
             else:
                 path = os.path.join(self.root, *[p for p in parts if p not in ("", ".", "..")])

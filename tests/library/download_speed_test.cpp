@@ -1,0 +1,108 @@
+// How fast the download dialog brings a jigsaw home, and how well it keeps
+// painting while a long transfer runs. Measured and printed, never asserted
+// against a time.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QProgressBar>
+#include <QTimer>
+
+#include <iostream>
+#include <random>
+
+#include "library/core/downloadtree.h"
+#include "library/download_fixture.h"
+
+namespace px::test {
+namespace {
+
+std::vector<uint8_t> Noise(size_t n, uint32_t seed) {
+    std::vector<uint8_t> out(n);
+    std::mt19937 rng(seed);
+    for (uint8_t& b : out) b = static_cast<uint8_t>(rng());
+    return out;
+}
+
+// Times every paint event of the dialog's widgets.
+class TPaintClock : public QObject {
+public:
+    explicit TPaintClock(QWidget& root) : Root(root) { clock_.start(); }
+    qint64 LongestGap() const { return longest_; }
+    int Paints() const { return paints_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            (watched == &Root || Root.isAncestorOf(static_cast<QWidget*>(watched)))) {
+            const qint64 now = clock_.nsecsElapsed() / 1000000;
+            if (paints_ > 0) longest_ = std::max(longest_, now - last_);
+            last_ = now;
+            ++paints_;
+        }
+        return false;
+    }
+
+private:
+    QWidget& Root;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    qint64 longest_ = 0;
+    int paints_ = 0;
+};
+
+TEST_F(DownloadDialog, FiveMegabyteJigsawComesHomeQuickly) {
+    StartServer();
+    Publish({{"Speed", "t/", "j/",
+              {{"a.jpg", "five.rar", ShippedThumbs().begin()->second, "five.pz6", Noise(5 * 1024 * 1024, 5)}}}});
+    Open();
+    ASSERT_TRUE(WaitIdle());
+    Dlg->SetDownloadMode(dmSelectedJigsaw);
+    ASSERT_TRUE(Dlg->SelectNode(0, 0));
+    ASSERT_TRUE(WaitIdle());
+    const std::string target = Paths.sJigsPath + "Speed/five.pz6";
+    QElapsedTimer clock;
+    clock.start();
+    Click("B_Download");
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(target); }, 30000));
+    const qint64 onDisk = clock.elapsed();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(fs::file_size(target), 5u * 1024 * 1024);
+    std::cout << "[ figures  ] 5 MB jigsaw on disk " << onDisk << " ms after Download was clicked\n";
+    RecordProperty("five_mb_ms", static_cast<int>(onDisk));
+}
+
+TEST_F(DownloadDialog, KeepsPaintingThroughAThrottledFiftyMegabyteTransfer) {
+    StartServer();
+    Publish({{"Big", "t/", "j/",
+              {{"a.jpg", "fifty.rar", ShippedThumbs().begin()->second, "fifty.pz6",
+                std::vector<uint8_t>(50 * 1024 * 1024, 0x5A)}}}});
+    // 800 pieces of 64 KiB, 4 ms apart: a few seconds of transfer.
+    Opts.sDnSrc = Server->Host() + "/throttle/4";
+    Open();
+    ASSERT_TRUE(WaitIdle());
+    Dlg->SetDownloadMode(dmSelectedJigsaw);
+    ASSERT_TRUE(Dlg->SelectNode(0, 0));
+    ASSERT_TRUE(WaitIdle());
+    // The test asks for a repaint every 20 ms, as a moving mouse or a
+    // covered window would; how late each comes is what the player feels.
+    TPaintClock paints(*Dlg);
+    qApp->installEventFilter(&paints);
+    QTimer ask;
+    QObject::connect(&ask, &QTimer::timeout, Dlg.get(), [&] { Dlg->update(); });
+    ask.start(20);
+    QElapsedTimer clock;
+    clock.start();
+    Click("B_Download");
+    ASSERT_TRUE(WaitIdle(120000));
+    ask.stop();
+    qApp->removeEventFilter(&paints);
+    EXPECT_TRUE(Messages.empty()) << Messages[0];
+    EXPECT_EQ(fs::file_size(Paths.sJigsPath + "Big/fifty.pz6"), 50u * 1024 * 1024);
+    std::cout << "[ figures  ] 50 MB throttled transfer: " << clock.elapsed() << " ms, " << paints.Paints()
+              << " paints, longest gap between paints " << paints.LongestGap() << " ms\n";
+    RecordProperty("longest_paint_gap_ms", static_cast<int>(paints.LongestGap()));
+    EXPECT_GT(paints.Paints(), 10);
+}
+
+}  // namespace
+}  // namespace px::test
