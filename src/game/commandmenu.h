@@ -20,7 +20,7 @@ class TCommandMenu : public QMenu {
 public:
     using QMenu::QMenu;
 
-protected:
+    // What an item shows (public, so it can be checked without painting).
     void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override;
 };
 

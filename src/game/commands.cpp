@@ -155,9 +155,10 @@ TKeyOutcome TKeyDispatcher::Feed(int32_t key, uint8_t shift, bool isPress, bool 
         LastKeyDown_ = key;
         return {};
     }
-    const bool last = key == LastKeyDown_;
+    // Letting go of a key pressed earlier does nothing and leaves the later
+    // key pending: holding A, pressing S, releasing A, then S runs S.
+    if (key != LastKeyDown_ || key == 0) return {};
     LastKeyDown_ = 0;
-    if (!last || key == 0) return {};
     if (key == Qt::Key_Space && shift == 0) {
         const bool gameOn = MI_Game < static_cast<int32_t>(context.Enabled.size()) && context.Enabled[MI_Game];
         if (context.Ready && gameOn && !context.SingleWin) return {TKeyAction::SwapSides, -1};

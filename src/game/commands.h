@@ -184,9 +184,10 @@ struct TKeyContext {
 };
 
 // Shortcuts act when a key is released, and only when it is the key pressed
-// last: holding one key and pressing another cancels the first. Auto-repeat
-// is ignored. A key pressed or released while busy is forgotten, so nothing
-// pressed during long work acts once it ends.
+// last: holding one key and pressing another cancels the first (its release
+// does nothing; the other's release still runs). Auto-repeat is ignored. A
+// key pressed or released while busy is forgotten, so nothing pressed during
+// long work acts once it ends.
 class TKeyDispatcher {
 public:
     TKeyOutcome Feed(int32_t key, uint8_t shift, bool isPress, bool autoRepeat, const TKeyContext& context);
