@@ -2,21 +2,34 @@
 #include "game/commandmenu.h"
 
 #include <QAction>
-#include <QStyleOptionMenuItem>
+#include <QEvent>
+#include <QKeySequence>
 
 namespace px {
 
-void TCommandMenu::initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const {
-    QMenu::initStyleOption(option, action);
-    const QString shortcut = action->property("shortcutText").toString();
-    if (!shortcut.isEmpty() && !option->text.contains(u'\t')) option->text += u'\t' + shortcut;
+bool TCommandAction::event(QEvent* e) {
+    if (e->type() == QEvent::Shortcut) return true;
+    return QAction::event(e);
 }
+
+namespace {
+
+QKeySequence ShortcutOf(const TCommandDef& d) {
+    if (d.Key == 0) return {};
+    Qt::KeyboardModifiers mods;
+    if (d.Shift & kShiftBit) mods |= Qt::ShiftModifier;
+    if (d.Shift & kAltBit) mods |= Qt::AltModifier;
+    if (d.Shift & kCtrlBit) mods |= Qt::ControlModifier;
+    return QKeySequence(QKeyCombination(mods, static_cast<Qt::Key>(d.Key)));
+}
+
+}  // namespace
 
 TCommandActions BuildCommandMenu(QWidget& parent, TCommandHandler handler) {
     TCommandActions out;
-    out.Menu = new TCommandMenu(&parent);
+    out.Menu = new QMenu(&parent);
     out.Menu->setObjectName(QStringLiteral("PM_Menu"));
-    std::array<TCommandMenu*, MI_Count> subMenus{};
+    std::array<QMenu*, MI_Count> subMenus{};
     for (int32_t row = 0; row < MI_Count; ++row) {
         const TCommandDef& d = kCommands[static_cast<size_t>(row)];
         QMenu* owner = d.Parent < 0 ? out.Menu : subMenus[static_cast<size_t>(d.Parent)];
@@ -28,20 +41,23 @@ TCommandActions BuildCommandMenu(QWidget& parent, TCommandHandler handler) {
                 action = owner->addSeparator();
                 break;
             case TRowKind::SubMenu: {
-                auto* sub = new TCommandMenu(QString::fromUtf8(d.Caption), owner);
+                auto* sub = new QMenu(QString::fromUtf8(d.Caption), owner);
                 sub->setObjectName(name + QStringLiteral("_Menu"));
                 subMenus[static_cast<size_t>(row)] = sub;
                 action = owner->addMenu(sub);
                 break;
             }
             case TRowKind::Item: {
-                action = owner->addAction(QString::fromUtf8(d.Caption));
+                action = new TCommandAction(QString::fromUtf8(d.Caption), owner);
+                owner->addAction(action);
                 action->setCheckable(d.Checkable);
-                const std::string shortcut = ShortcutText(row);
-                if (!shortcut.empty()) action->setProperty("shortcutText", QString::fromStdString(shortcut));
+                action->setShortcut(ShortcutOf(d));
+                action->setShortcutVisibleInContextMenu(true);
                 // The recent files are captioned by their owner, not the language.
                 if (d.Tag >= 100) action->setProperty("langKeepCaption", true);
-                QObject::connect(action, &QAction::triggered, action, [handler, row, action] {
+                QObject::connect(action, &QAction::triggered, action, [handler, row, action](bool checked) {
+                    // The tick follows the state the command leaves, not the click.
+                    if (action->isCheckable()) action->setChecked(!checked);
                     // A disabled item runs nothing, however it was reached.
                     if (!action->isEnabled() || !handler) return;
                     const TCommandDef& def = kCommands[static_cast<size_t>(row)];
@@ -70,6 +86,17 @@ QString ActionCaption(const QAction& action) {
     const QString text = action.text();
     const qsizetype tab = text.indexOf(u'\t');
     return tab < 0 ? text : text.left(tab);
+}
+
+uint8_t KeyShiftBits(Qt::KeyboardModifiers m) {
+    return static_cast<uint8_t>((m & Qt::ShiftModifier ? kShiftBit : 0) | (m & Qt::AltModifier ? kAltBit : 0) |
+                                (m & Qt::ControlModifier ? kCtrlBit : 0));
+}
+
+TKeyOutcome FeedKeyEvent(TKeyDispatcher& dispatcher, const QKeyEvent& event, const TKeyContext& context) {
+    const bool press = event.type() == QEvent::KeyPress;
+    if (!press && event.type() != QEvent::KeyRelease) return {};
+    return dispatcher.Feed(event.key(), KeyShiftBits(event.modifiers()), press, event.isAutoRepeat(), context);
 }
 
 }  // namespace px

@@ -2,8 +2,8 @@
 // The popup menu built from the command table: one QAction per row, named
 // by the row (so loading a language re-captions it), sub-menus for the
 // File, Game, Pockets and Help rows. Shortcuts are only shown: the keys are
-// matched on release by the main window (commands.h), never by the toolkit,
-// which would act on the press.
+// matched on release by the main window (commands.h), never by the toolkit.
+#include <QKeyEvent>
 #include <QMenu>
 
 #include <array>
@@ -13,22 +13,24 @@
 
 namespace px {
 
-// A menu that shows each action's "shortcutText" property in the shortcut
-// column.
-class TCommandMenu : public QMenu {
+// A menu item that shows its shortcut but never acts on it: the toolkit
+// would run it on the key press, while our shortcuts act on the release of
+// the last key pressed (TKeyDispatcher). Its tick, too, is not flipped by a
+// click: it shows the state the command leaves, set through the flags.
+class TCommandAction : public QAction {
     Q_OBJECT
 public:
-    using QMenu::QMenu;
+    using QAction::QAction;
 
-    // What an item shows (public, so it can be checked without painting).
-    void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override;
+protected:
+    bool event(QEvent* e) override;
 };
 
 // Runs a row's handler: the main window binds it.
 using TCommandHandler = std::function<void(TCommand command, int32_t tag, int32_t row)>;
 
 struct TCommandActions {
-    TCommandMenu* Menu = nullptr;                // PM_Menu
+    QMenu* Menu = nullptr;                       // PM_Menu
     std::array<QAction*, MI_Count> Actions{};    // by row; a sub-menu's row holds its menuAction
 };
 
@@ -42,5 +44,13 @@ void ApplyCommandFlags(const TCommandActions& actions, const TCommandFlags& flag
 
 // An item's caption without the shortcut.
 QString ActionCaption(const QAction& action);
+
+// The modifier bits of a key or mouse event (Shift 1, Alt 2, Ctrl 4; the
+// keypad and the system key do not count).
+uint8_t KeyShiftBits(Qt::KeyboardModifiers modifiers);
+
+// A key press or release of the main window (or of a window passing its
+// keys on) for the dispatcher.
+TKeyOutcome FeedKeyEvent(TKeyDispatcher& dispatcher, const QKeyEvent& event, const TKeyContext& context);
 
 }  // namespace px

@@ -1,11 +1,14 @@
 // The popup menu built from the command table, and its re-captioning.
 #include <QAction>
 #include <QApplication>
-#include <QStyleOptionMenuItem>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QTimer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <vector>
 
@@ -18,13 +21,9 @@
 namespace px {
 namespace {
 
-// What the menu would paint for an item.
-QString Painted(const QAction* a) {
-    const auto* menu = qobject_cast<const TCommandMenu*>(a->parent());
-    if (!menu) return QStringLiteral("(not in a command menu)");
-    QStyleOptionMenuItem o;
-    menu->initStyleOption(&o, a);
-    return o.text;
+// Writes the picture into the folder PX_SHOTS names, for a person to look at.
+void SaveShot(const QImage& image, const char* name) {
+    if (const char* dir = std::getenv("PX_SHOTS")) image.save(QString::fromLocal8Bit(dir) + "/" + name);
 }
 
 std::string WriteLang(const TTempDir& dir, const std::string& body) {
@@ -43,9 +42,7 @@ TEST(CommandMenu, EveryRowIsANamedActionUnderItsSubMenu) {
         const QAction* a = m.Actions[static_cast<size_t>(row)];
         ASSERT_NE(a, nullptr) << row;
         EXPECT_EQ(a->objectName(), kCommands[static_cast<size_t>(row)].Name);
-        // Keys are matched on release by the window; a toolkit shortcut
-        // would act on the press as well.
-        EXPECT_TRUE(a->shortcut().isEmpty()) << a->objectName().toStdString();
+        EXPECT_EQ(a->shortcut().isEmpty(), kCommands[static_cast<size_t>(row)].Key == 0) << row;
     }
     EXPECT_EQ(m.Actions[MI_File]->menu()->actions().first(), m.Actions[MI_FileOpen]);
     EXPECT_TRUE(m.Menu->actions().contains(m.Actions[MI_Exit]));
@@ -94,10 +91,92 @@ TEST(CommandMenu, LanguageRecaptionsItemsAndKeepsShortcutsAndRecentFiles) {
     EXPECT_EQ(m.Actions[MI_FileSave]->text(), "Sichern");
     EXPECT_EQ(m.Actions[MI_HelpProductHomePage]->text(), "Startseite");
     EXPECT_EQ(m.Actions[MI_FileLast0]->text(), "&1. a.pz6");
-    EXPECT_EQ(Painted(m.Actions[MI_FileSave]), "Sichern\tS");
-    EXPECT_EQ(Painted(m.Actions[MI_FileSaveAs]), "Sichern unter\tShift+S");
-    EXPECT_EQ(Painted(m.Actions[MI_FileSaveImage]), "Bild sichern");
+    EXPECT_EQ(m.Actions[MI_FileSave]->shortcut(), QKeySequence(Qt::Key_S));
+    EXPECT_EQ(m.Actions[MI_FileSaveAs]->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_S));
+    EXPECT_TRUE(m.Actions[MI_FileSaveImage]->shortcut().isEmpty());
     EXPECT_EQ(ActionCaption(*m.Actions[MI_FileSave]), "Sichern");
+}
+
+// A window that counts the keys it is told about.
+class TKeyWindow : public QWidget {
+public:
+    int Presses = 0, Releases = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent*) override { ++Presses; }
+    void keyReleaseEvent(QKeyEvent*) override { ++Releases; }
+};
+
+TEST(CommandMenu, ShortcutsAreShownButTheToolkitNeverRunsThem) {
+    TKeyWindow window;
+    int ran = 0;
+    const TCommandActions m = BuildCommandMenu(window, [&](TCommand, int32_t, int32_t) { ++ran; });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    window.setFocus();
+    QTest::keyClick(&window, Qt::Key_S);
+    EXPECT_EQ(ran, 0);
+    EXPECT_EQ(window.Presses, 1) << "the window sees the press and release to match itself";
+    EXPECT_EQ(window.Releases, 1);
+    // Even with the items added to the window, where the toolkit would
+    // otherwise match their shortcuts on the press.
+    for (QAction* a : m.Actions)
+        if (a && !a->isSeparator() && !a->menu()) window.addAction(a);
+    QTest::keyClick(&window, Qt::Key_S);
+    QTest::keyClick(&window, Qt::Key_B, Qt::ShiftModifier);
+    EXPECT_EQ(ran, 0);
+}
+
+TEST(CommandMenu, KeyEventsReachTheDispatcherWithTheirModifiers) {
+    TKeyDispatcher d;
+    const TCommandFlags flags = ComputeCommandFlags(TCommandState{.Loaded = true});
+    TKeyContext c;
+    c.Enabled = flags.Enabled;
+    auto feed = [&](QEvent::Type type, int key, Qt::KeyboardModifiers mods, bool repeat = false) {
+        return FeedKeyEvent(d, QKeyEvent(type, key, mods, QString(), repeat), c);
+    };
+    const Qt::KeyboardModifiers keypad = Qt::KeypadModifier;
+    EXPECT_EQ(feed(QEvent::KeyPress, Qt::Key_2, keypad).Action, TKeyAction::None);
+    const TKeyOutcome two = feed(QEvent::KeyRelease, Qt::Key_2, keypad);
+    EXPECT_EQ(two.Row, MI_PocketsPocket2) << "the keypad's digits are digits";
+    feed(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    feed(QEvent::KeyRelease, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier, true);
+    EXPECT_EQ(feed(QEvent::KeyRelease, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier).Action,
+              TKeyAction::ToggleConsole);
+    feed(QEvent::KeyPress, Qt::Key_S, Qt::MetaModifier);
+    EXPECT_EQ(feed(QEvent::KeyRelease, Qt::Key_S, Qt::MetaModifier).Row, MI_FileSave);
+}
+
+TEST(CommandMenu, TicksShowTheStateNotTheClick) {
+    QWidget window;
+    std::vector<TCommand> ran;
+    const TCommandActions m = BuildCommandMenu(window, [&](TCommand c, int32_t, int32_t) { ran.push_back(c); });
+    TCommandState s;
+    s.Loaded = true;
+    s.GlassVisible = true;
+    ApplyCommandFlags(m, ComputeCommandFlags(s));
+    m.Actions[MI_GameGlass]->trigger();
+    ASSERT_EQ(ran, std::vector<TCommand>{TCommand::GameGlass});
+    EXPECT_TRUE(m.Actions[MI_GameGlass]->isChecked()) << "until the command changes the state";
+    s.GlassVisible = false;
+    ApplyCommandFlags(m, ComputeCommandFlags(s));
+    EXPECT_FALSE(m.Actions[MI_GameGlass]->isChecked());
+}
+
+TEST(CommandMenu, TheShortcutColumnHasRoom) {
+    QWidget window;
+    const TCommandActions m = BuildCommandMenu(window, nullptr);
+    TCommandState s;
+    s.Loaded = true;
+    ApplyCommandFlags(m, ComputeCommandFlags(s));
+    QMenu* game = m.Actions[MI_Game]->menu();
+    game->popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(game));
+    const QFontMetrics fm(game->font());
+    EXPECT_GT(game->width(), fm.horizontalAdvance("Bkg for Cur Win") + fm.horizontalAdvance("Shift+B"));
+    SaveShot(game->grab().toImage(), "menu_game.png");
+    game->close();
 }
 
 TEST(CommandMenu, TheAboutBoxKeepsItsUnicodeCaption) {
