@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 
 namespace {
 
@@ -39,6 +40,14 @@ const QColor kGreenDark(0x1f, 0x69, 0x2b);
 const QColor kPaper(0xfb, 0xfc, 0xfd);
 
 QPen Line(const QColor& c, double w = 1.0) { return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
+
+// A closed outline through the points.
+QPainterPath Closed(std::initializer_list<QPointF> points) {
+    QPainterPath path;
+    path.addPolygon(QPolygonF(QList<QPointF>(points)));
+    path.closeSubpath();
+    return path;
+}
 
 // A jigsaw piece `s` wide at (x, y): knobs on its top and right sides, a
 // hollow on its left.
@@ -80,23 +89,11 @@ void DrawDigit(QPainter& p, const QRectF& r, const QString& digit, const QColor&
 }
 
 void GlyphOpen(QPainter& p) {
-    QPainterPath back;
-    back.moveTo(5.5, 8.5);
-    back.lineTo(11.5, 8.5);
-    back.lineTo(13.5, 10.5);
-    back.lineTo(22.5, 10.5);
-    back.lineTo(22.5, 21.5);
-    back.lineTo(5.5, 21.5);
-    back.closeSubpath();
+    const QPainterPath back = Closed({{5.5, 8.5}, {11.5, 8.5}, {13.5, 10.5}, {22.5, 10.5}, {22.5, 21.5}, {5.5, 21.5}});
     p.setPen(Line(kOrangeDark));
     p.setBrush(QColor(0xd9, 0x9a, 0x2b));
     p.drawPath(back);
-    QPainterPath front;
-    front.moveTo(8.5, 13.5);
-    front.lineTo(25.0, 13.5);
-    front.lineTo(22.5, 21.5);
-    front.lineTo(5.5, 21.5);
-    front.closeSubpath();
+    const QPainterPath front = Closed({{8.5, 13.5}, {25.0, 13.5}, {22.5, 21.5}, {5.5, 21.5}});
     QLinearGradient g(0, 13, 0, 22);
     g.setColorAt(0, QColor(0xff, 0xd9, 0x72));
     g.setColorAt(1, QColor(0xf2, 0xb0, 0x3c));
@@ -168,13 +165,18 @@ void GlyphThumb(QPainter& p) {
                             QPointF(24, 22)});
 }
 
-void GlyphInfo(QPainter& p) {
+// A round badge lit from the upper left, filling the cell.
+void DrawDisc(QPainter& p, const QColor& light, const QColor& base, const QColor& edge) {
     QRadialGradient g(12.5, 11, 11);
-    g.setColorAt(0, QColor(0x5c, 0x9f, 0xe3));
-    g.setColorAt(1, kBlue);
-    p.setPen(Line(kBlueDark));
+    g.setColorAt(0, light);
+    g.setColorAt(1, base);
+    p.setPen(Line(edge));
     p.setBrush(g);
     p.drawEllipse(QPointF(14.5, 14.5), 9.5, 9.5);
+}
+
+void GlyphInfo(QPainter& p) {
+    DrawDisc(p, QColor(0x5c, 0x9f, 0xe3), kBlue, kBlueDark);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
     p.drawEllipse(QPointF(14.5, 9.5), 1.6, 1.6);
@@ -183,13 +185,11 @@ void GlyphInfo(QPainter& p) {
 
 // A patch pocket as on a pair of jeans: straight top, pointed bottom.
 QPainterPath PocketPath(double inset) {
-    QPainterPath pocket;
-    pocket.moveTo(6.5 + inset, 11.5 + inset);
-    pocket.lineTo(22.5 - inset, 11.5 + inset);
-    pocket.lineTo(22.5 - inset, 20 - inset * 0.5);
-    pocket.lineTo(14.5, 24.5 - inset * 1.4);
-    pocket.lineTo(6.5 + inset, 20 - inset * 0.5);
-    pocket.closeSubpath();
+    const QPainterPath pocket = Closed({{6.5 + inset, 11.5 + inset},
+                                        {22.5 - inset, 11.5 + inset},
+                                        {22.5 - inset, 20 - inset * 0.5},
+                                        {14.5, 24.5 - inset * 1.4},
+                                        {6.5 + inset, 20 - inset * 0.5}});
     return pocket;
 }
 
@@ -241,12 +241,7 @@ void GlyphWeight(QPainter& p, bool on) {
     p.setPen(Line(on ? kOrangeDark : kInk, 2));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QPointF(14.5, 8.5), 3.2, 2.8);
-    QPainterPath body;
-    body.moveTo(9.5, 11.5);
-    body.lineTo(19.5, 11.5);
-    body.lineTo(23.5, 23.5);
-    body.lineTo(5.5, 23.5);
-    body.closeSubpath();
+    const QPainterPath body = Closed({{9.5, 11.5}, {19.5, 11.5}, {23.5, 23.5}, {5.5, 23.5}});
     QLinearGradient g(0, 11, 0, 24);
     g.setColorAt(0, on ? QColor(0xf6, 0xb4, 0x5a) : QColor(0x7c, 0x88, 0x95));
     g.setColorAt(1, on ? kOrange : QColor(0x4d, 0x58, 0x64));
@@ -286,12 +281,7 @@ void GlyphOptions(QPainter& p) {
 }
 
 void GlyphHelp(QPainter& p) {
-    QRadialGradient g(12.5, 11, 11);
-    g.setColorAt(0, QColor(0x5f, 0xc0, 0x6e));
-    g.setColorAt(1, kGreen);
-    p.setPen(Line(kGreenDark));
-    p.setBrush(g);
-    p.drawEllipse(QPointF(14.5, 14.5), 9.5, 9.5);
+    DrawDisc(p, QColor(0x5f, 0xc0, 0x6e), kGreen, kGreenDark);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(14);
     font.setBold(true);
