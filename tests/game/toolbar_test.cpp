@@ -1,7 +1,10 @@
 // The toolbar widget driven with real mouse events, offscreen.
 #include <QAction>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -162,6 +165,12 @@ TEST_F(Toolbar, HintsFollowTheMenuCaptions) {
     EXPECT_EQ(Bar->ButtonHint(BS_Options), "Options");
     menu.Actions[MI_FileSave]->setText("Sichern...");
     EXPECT_EQ(Bar->ButtonHint(BS_Save), "Sichern (S)");
+
+    // The hint shows over its button.
+    QHelpEvent over(QEvent::ToolTip, Centre(BS_Save), Bar->mapToGlobal(Centre(BS_Save)));
+    QApplication::sendEvent(Bar.get(), &over);
+    EXPECT_EQ(QToolTip::text(), "Sichern (S)");
+    QToolTip::hideText();
 }
 
 TEST_F(Toolbar, LooksDifferForNormalLitAndDisabledButtons) {
