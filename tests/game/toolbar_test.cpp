@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QHelpEvent>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
@@ -115,6 +116,14 @@ TEST_F(Toolbar, HoverLightsOnlyEnabledButtons) {
     QTest::mouseMove(Bar.get(), Centre(BS_Info));
     QTest::mouseMove(Bar.get(), QPoint(2, 33));
     EXPECT_EQ(Bar->HotBarSlot(), -1) << "the bare strip clears it";
+
+    // A latched button stays the lit one over the field; the strip clears it.
+    Bar->SetToolbarButtonDown(BS_Info, true);
+    QTest::mouseMove(Bar.get(), Centre(BS_Info));
+    Bar->ReleaseBarHover();
+    EXPECT_EQ(Bar->HotBarSlot(), BS_Info);
+    QTest::mouseMove(Bar.get(), QPoint(2, 33));
+    EXPECT_EQ(Bar->HotBarSlot(), -1);
 }
 
 TEST_F(Toolbar, FullScreenClosesFromTheTopRightCorner) {
@@ -173,18 +182,27 @@ TEST_F(Toolbar, HintsFollowTheMenuCaptions) {
     QToolTip::hideText();
 }
 
-TEST_F(Toolbar, LooksDifferForNormalLitAndDisabledButtons) {
+TEST_F(Toolbar, LooksDifferForNormalLitPressedAndDisabledButtons) {
     Show(800);
     const QPoint at = Centre(BS_Thumb);
-    const QRect cell(at - QPoint(14, 14), QSize(29, 29));
+    const QRect cell(at - QPoint(14, 14), QSize(30, 30));
     const QImage normal = Bar->grab(cell).toImage();
     QTest::mouseMove(Bar.get(), at);
     const QImage lit = Bar->grab(cell).toImage();
+    QTest::mousePress(Bar.get(), Qt::LeftButton, Qt::NoModifier, at);
+    const QImage pressed = Bar->grab(cell).toImage();
+    QTest::mouseRelease(Bar.get(), Qt::LeftButton, Qt::NoModifier, at);
     Bar->SetToolbarButtonEnabled(BS_Thumb, false);
     const QImage disabled = Bar->grab(cell).toImage();
     EXPECT_NE(normal, lit);
+    EXPECT_NE(lit, pressed) << "the pressed look sits a pixel lower right";
     EXPECT_NE(normal, disabled);
     EXPECT_NE(lit, disabled);
+    QImage looks(30 * 4, 30, QImage::Format_ARGB32);
+    QPainter p(&looks);
+    for (int i = 0; const QImage* img : {&normal, &lit, &pressed, &disabled}) p.drawImage(30 * i++, 0, *img);
+    p.end();
+    SaveShot(looks.scaled(looks.size() * 4), "toolbar_looks.png");
 }
 
 TEST_F(Toolbar, RendersAtThreeWidths) {
