@@ -5,8 +5,8 @@
 //                                mouse and its wheel, the two sides; the
 //                                info box's marks for its facts
 // The quick-help box cuts the sheet at the cells of settings/dialog_art.h.
-// The toolbar buttons are drawn here in the toolbar's manner until the
-// toolbar's own glyph strip exists; then this sheet should take its glyphs.
+// The toolbar buttons are taken from the toolbar's glyph strip, which
+// make-toolbar must have drawn into the folder first.
 // Same output every run: no randomness, only the raster engine and the
 // DejaVu Sans font.
 //
@@ -158,62 +158,15 @@ void DrawButtonFace(QPainter& p, const QRectF& r) {
     p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
 }
 
-void DrawOpenButton(QPainter& p, const QRectF& r) {
+// A toolbar glyph from the toolbar's own strip (ToolbarGlyphs.png, drawn by
+// make-toolbar into the same folder) on a button face, so the guide shows
+// exactly the buttons the player sees. The strip's 29-pixel cells keep
+// their glyphs inside the 28 pixels taken here.
+bool DrawStripButton(QPainter& p, const QRectF& r, const QImage& strip, int glyph) {
+    if (strip.width() != 661 || strip.height() != 91) return false;
     DrawButtonFace(p, r);
-    const double x = r.x(), y = r.y();
-    // The folder's back with its tab, then the open front leaning forward.
-    QPainterPath back;
-    back.moveTo(x + 5, y + 8);
-    back.lineTo(x + 11, y + 8);
-    back.lineTo(x + 13, y + 10);
-    back.lineTo(x + 21, y + 10);
-    back.lineTo(x + 21, y + 21);
-    back.lineTo(x + 5, y + 21);
-    back.closeSubpath();
-    p.setBrush(QColor(0xd9, 0x9a, 0x2b));
-    p.setPen(QPen(QColor(0x8a, 0x5c, 0x12), 1));
-    p.drawPath(back);
-    QPainterPath front;
-    front.moveTo(x + 8, y + 13);
-    front.lineTo(x + 24, y + 13);
-    front.lineTo(x + 21, y + 21);
-    front.lineTo(x + 5, y + 21);
-    front.closeSubpath();
-    QLinearGradient g(x, y + 13, x, y + 21);
-    g.setColorAt(0, QColor(0xff, 0xd8, 0x6b));
-    g.setColorAt(1, QColor(0xf0, 0xb1, 0x3a));
-    p.setBrush(g);
-    p.drawPath(front);
-}
-
-void DrawDownloadButton(QPainter& p, const QRectF& r) {
-    DrawButtonFace(p, r);
-    const double x = r.x(), y = r.y();
-    // A tray and a green arrow dropping into it.
-    p.setPen(QPen(QColor(0x4a, 0x55, 0x61), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    QPolygonF tray;
-    tray << QPointF(x + 6, y + 17) << QPointF(x + 6, y + 22) << QPointF(x + 22, y + 22) << QPointF(x + 22, y + 17);
-    p.drawPolyline(tray);
-    QPolygonF arrow;
-    arrow << QPointF(x + 11.5, y + 5) << QPointF(x + 16.5, y + 5) << QPointF(x + 16.5, y + 12)
-          << QPointF(x + 20, y + 12) << QPointF(x + 14, y + 19) << QPointF(x + 8, y + 12) << QPointF(x + 11.5, y + 12);
-    p.setBrush(QColor(0x3c, 0xa5, 0x4a));
-    p.setPen(QPen(QColor(0x1f, 0x6b, 0x2a), 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPolygon(arrow);
-}
-
-void DrawMenuButton(QPainter& p, const QRectF& r) {
-    DrawButtonFace(p, r);
-    const double x = r.x(), y = r.y();
-    // A little menu: three items, the middle one highlighted.
-    p.setPen(QPen(QColor(0x6b, 0x77, 0x84), 1));
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(x + 6.5, y + 5.5, 15, 17));
-    p.fillRect(QRectF(x + 7, y + 12, 14, 4), QColor(0x3d, 0x7e, 0xc6));
-    p.fillRect(QRectF(x + 9, y + 8, 9, 2), QColor(0x4a, 0x55, 0x61));
-    p.fillRect(QRectF(x + 9, y + 13, 9, 2), Qt::white);
-    p.fillRect(QRectF(x + 9, y + 18, 9, 2), QColor(0x4a, 0x55, 0x61));
+    p.drawImage(r.topLeft(), strip, QRectF(glyph * 30 + 1, 1, r.width(), r.height()));
+    return true;
 }
 
 enum class TMousePart { LeftButton, RightButton, WheelUp, WheelDown };
@@ -321,14 +274,15 @@ void DrawFactMarks(QPainter& p) {
     p.drawPolygon(head);
 }
 
-QImage MakeQuickHelpSheet() {
+QImage MakeQuickHelpSheet(const QImage& strip) {
     QImage sheet(px::ArtSheetW, px::ArtSheetH, QImage::Format_ARGB32);
     sheet.fill(Qt::transparent);
     QPainter p(&sheet);
     p.setRenderHint(QPainter::Antialiasing, true);
-    DrawOpenButton(p, CellRect(px::ArtOpen));
-    DrawDownloadButton(p, CellRect(px::ArtDownload));
-    DrawMenuButton(p, CellRect(px::ArtMenu));
+    if (!DrawStripButton(p, CellRect(px::ArtOpen), strip, 0) ||
+        !DrawStripButton(p, CellRect(px::ArtDownload), strip, 2) ||
+        !DrawStripButton(p, CellRect(px::ArtMenu), strip, 18))
+        return {};
     DrawMouse(p, CellRect(px::ArtMouseLeft), TMousePart::LeftButton);
     DrawMouse(p, CellRect(px::ArtMouseRight), TMousePart::RightButton);
     DrawMouse(p, CellRect(px::ArtWheelUp), TMousePart::WheelUp);
@@ -350,7 +304,8 @@ int main(int argc, char** argv) {
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);
     if (!MakeAboutBkg().save(dir + QStringLiteral("/AboutBkg.png"), "PNG") ||
-        !MakeQuickHelpSheet().save(dir + QStringLiteral("/QuickHelpArt.png"), "PNG")) {
+        !MakeQuickHelpSheet(QImage(dir + QStringLiteral("/ToolbarGlyphs.png")))
+             .save(dir + QStringLiteral("/QuickHelpArt.png"), "PNG")) {
         std::fprintf(stderr, "make-dialog-art: cannot write into %s\n", argv[1]);
         return 1;
     }

@@ -1,6 +1,7 @@
 // make-skins: draws the two skin sheets the floating windows are painted
 // from and writes them as PNGs (with alpha) into the folder given:
-//   WindowSkin.png  390 x 170  frames, close buttons, scroll-bar parts
+//   WindowSkin.png  390 x 170  frames, close buttons, scroll-bar parts,
+//                              the toolbar strip and the progress panel
 //   GlassSkin.png   290 x 189  the magnifier's corner pieces and buttons
 // The window painter cuts the sheets at fixed places, so every piece below
 // is drawn exactly into its cell. Same output every run: no randomness,
@@ -167,6 +168,67 @@ QImage DrawScrollCorner() {
     return img;
 }
 
+// ---- Toolbar and progress panel -------------------------------------------------
+// Each is cut into a left cap, a middle tile and a right cap that lie side by
+// side on the sheet, so one drawing, wider than its rounded corners, gives
+// all three.
+
+// The toolbar strip: 70 x 35 at (308, 115), caps 10 wide, the tile 50.
+QImage DrawToolbarStrip() {
+    QImage img(70, 35, QImage::Format_ARGB32);
+    QPainter p(&img);
+    QLinearGradient g(0, 0, 0, 35);
+    g.setColorAt(0, QColor(0xf8, 0xfa, 0xfc));
+    g.setColorAt(1, QColor(0xdf, 0xe5, 0xec));
+    p.fillRect(img.rect(), g);
+    p.setPen(QColor(0xff, 0xff, 0xff));
+    p.drawLine(0, 0, 69, 0);
+    p.setPen(QColor(0xa9, 0xb4, 0xc0));
+    p.drawLine(0, 34, 69, 34);
+    p.setPen(QColor(0xc9, 0xd1, 0xda));
+    p.drawLine(0, 1, 0, 33);
+    p.drawLine(69, 1, 69, 33);
+    return img;
+}
+
+// The progress panel: 30 x 100 at (308, 1), caps and tile 10 wide.
+QImage DrawProgressPanel() {
+    QImage img(30, 100, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    QLinearGradient g(0, 0, 0, 100);
+    g.setColorAt(0, QColor(0xfd, 0xfe, 0xff));
+    g.setColorAt(1, QColor(0xe6, 0xeb, 0xf1));
+    p.setBrush(g);
+    p.setPen(QPen(QColor(0x6f, 0x7d, 0x8c), 1));
+    p.drawRoundedRect(QRectF(0.5, 0.5, 29, 99), 6, 6);
+    p.setPen(QPen(QColor(0xff, 0xff, 0xff), 1));
+    p.drawLine(QPointF(6, 1.5), QPointF(24, 1.5));
+    return img;
+}
+
+// A progress bar, 30 x 20: the empty track, or the filled bar.
+QImage DrawProgressBar(bool filled) {
+    QImage img(30, 20, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    QLinearGradient g(0, 0, 0, 20);
+    if (filled) {
+        g.setColorAt(0, QColor(0x6c, 0xad, 0xeb));
+        g.setColorAt(1, QColor(0x2c, 0x74, 0xc0));
+        p.setPen(QPen(QColor(0x1d, 0x55, 0x90), 1));
+    } else {
+        g.setColorAt(0, QColor(0xd5, 0xdc, 0xe4));
+        g.setColorAt(1, QColor(0xee, 0xf1, 0xf5));
+        p.setPen(QPen(QColor(0xa3, 0xae, 0xba), 1));
+    }
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(0.5, 0.5, 29, 19), 4, 4);
+    return img;
+}
+
 // An empty sheet: every pixel not drawn stays transparent.
 QImage NewSheet(int w, int h) {
     QImage sheet(w, h, QImage::Format_ARGB32);
@@ -194,6 +256,10 @@ QImage MakeWindowSheet() {
     htrack.fill(kTrack);
     for (int x = 0; x < 3; ++x) htrack.setPixelColor(x, 0, kTrackLine);
     p.drawImage(296, 1, htrack);
+    p.drawImage(308, 115, DrawToolbarStrip());
+    p.drawImage(308, 1, DrawProgressPanel());
+    p.drawImage(340, 1, DrawProgressBar(true));
+    p.drawImage(340, 22, DrawProgressBar(false));
     return sheet;
 }
 
