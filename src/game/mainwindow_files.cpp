@@ -115,7 +115,12 @@ bool TF_Main::SaveGameAs() {
 }
 
 void TF_Main::DropSelection() {
-    if (Game && Paths.bJigLoaded) DeselectAll(*Game, Field, Host);
+    // Only a selection is dropped: deselecting also pulls pieces into view,
+    // which would count an untouched game as changed.
+    if (!Game || !Paths.bJigLoaded) return;
+    const int32_t n = PieceCount(*Game);
+    if (std::any_of(Game->Pieces.begin(), Game->Pieces.begin() + n, [](const TPiece& p) { return p.Selected != 0; }))
+        DeselectAll(*Game, Field, Host);
 }
 
 void TF_Main::MI_FileSaveClick() {
