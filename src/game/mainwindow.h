@@ -116,6 +116,10 @@ public:
     // Switches the game's commands on or off from the state: the one place
     // the menus and toolbar follow an open.
     void RefreshGameCommands();
+    // The player's play and drawing options reach the field: join
+    // tolerance, the join star, the wood colour. The relief styles wait for
+    // the next open, which builds the relief with them.
+    void ApplyPlayOptions();
 
     // The open/save dialog as the flow shows it; tests answer it here.
     using TDirViewRunner = std::function<TDirViewResult(const TDirViewRequest&)>;

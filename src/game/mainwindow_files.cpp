@@ -197,6 +197,7 @@ void TF_Main::ShowOpenDialog(const std::string& given, bool direct) {
 bool TF_Main::OpenFile(const std::string& path, const TDirViewResult* chosen) {
     const TOpenKind kind = OpenKindOf(path);
     if (kind == TOpenKind::None) return false;
+    ApplyPlayOptions();
     int32_t side = MW_SIDE0;
     if (kind == TOpenKind::Jigsaw) {
         TOpenRequest request;
@@ -397,6 +398,12 @@ void TF_Main::ShowInfoThumbnail() {
     TOwnedDib fitted;
     DrawImageFit(fitted.Dib, 256, 192, nullptr, nullptr, 0xF0F0F0, true, ThumbPic.Dib);
     F_Info->SetThumbnail(ImageFromDib(fitted.Dib));
+}
+
+void TF_Main::ApplyPlayOptions() {
+    Field.Opts.StuckKoef = Settings.Opts.iStuckKoef;
+    Field.Opts.ShowJoin = Settings.bShowJoin;
+    Render.WoodColor = Settings.Opts.WoodColor;
 }
 
 void TF_Main::RefreshGameCommands() {

@@ -25,6 +25,7 @@ void TF_Main::LoadSettingsAndLanguage() {
     sp.MovedTo = Paths.MovedTo;
     LoadSettings(Settings, Lang, sp);
     Paths.sHelpFile = Settings.sHelpFile;
+    ApplyPlayOptions();
     RecaptionAllWindows(Lang);
     for (int32_t i = MW_POCKET; i < MW_POCKET + kPocketCount; ++i)
         UpdatePocketCaption(Field.Wins[static_cast<size_t>(i)], Lang);
