@@ -311,14 +311,7 @@ void TF_Main::ApplyOpenedJigsaw(TOpenedJigsaw& opened, const std::string& path, 
     Paths.sSolve.clear();
     Paths.bJigLoaded = true;
 
-    InfoText = std::move(opened.InfoText);
-    F_Info->SetInfoText(std::string(InfoText.begin(), InfoText.end()));
-    CopyPicture(chosen.SideThumb.Dib, ThumbPic);
-    ShowInfoThumbnail();
-
-    const TDib& picture = Game->ImageSlots[IS_PIC];
-    SetSideWindowsExtent(Field, opened.SideExtentW, opened.SideExtentH);
-    px::SetupThumbnailWindow(Field, picture.Width, picture.Height, Render.ThumbDib.Dib);
+    ShowGamePictures(std::move(opened.InfoText), chosen.SideThumb.Dib, opened.SideExtentW, opened.SideExtentH);
     for (int32_t k = 0; k < kPocketCount; ++k) {
         const int32_t win = MW_POCKET + k;
         TFloatWin& pocket = Field.Wins[static_cast<size_t>(win)];
@@ -352,20 +345,11 @@ void TF_Main::ApplyLoadedGame(TLoadedGame& loaded, const std::string& path) {
     Settings.PlaySettings = loaded.PlaySettings;
     Field.Opts.Relief = loaded.Relief;
 
-    InfoText = std::move(loaded.InfoText);
-    F_Info->SetInfoText(std::string(InfoText.begin(), InfoText.end()));
-    ThumbPic = TOwnedDib();
-    if (loaded.Header.Thumbnail) {
-        TDib view;
-        DibInit(view);
-        DibAttach(loaded.Header.Thumbnail.get(), view);
-        CopyPicture(view, ThumbPic);
-    }
-    ShowInfoThumbnail();
-
+    TDib thumb;
+    DibInit(thumb);
+    if (loaded.Header.Thumbnail) DibAttach(loaded.Header.Thumbnail.get(), thumb);
     const TDib& picture = Game->ImageSlots[IS_PIC];
-    SetSideWindowsExtent(Field, picture.Width, picture.Height);
-    px::SetupThumbnailWindow(Field, picture.Width, picture.Height, Render.ThumbDib.Dib);
+    ShowGamePictures(std::move(loaded.InfoText), thumb, picture.Width, picture.Height);
     for (int32_t k = 0; k < kPocketCount; ++k) {
         const int32_t win = MW_POCKET + k;
         TFloatWin& pocket = Field.Wins[static_cast<size_t>(win)];
@@ -390,14 +374,20 @@ void TF_Main::ApplyLoadedGame(TLoadedGame& loaded, const std::string& path) {
     KeepWindowsInField(Field);
 }
 
-void TF_Main::ShowInfoThumbnail() {
-    if (ThumbPic.Dib.Width <= 0) {
+void TF_Main::ShowGamePictures(std::vector<uint8_t> info, const TDib& thumb, int32_t extentW, int32_t extentH) {
+    InfoText = std::move(info);
+    F_Info->SetInfoText(std::string(InfoText.begin(), InfoText.end()));
+    CopyPicture(thumb, ThumbPic);
+    if (ThumbPic.Dib.Width > 0) {
+        TOwnedDib fitted;
+        DrawImageFit(fitted.Dib, 256, 192, nullptr, nullptr, 0xF0F0F0, true, ThumbPic.Dib);
+        F_Info->SetThumbnail(ImageFromDib(fitted.Dib));
+    } else {
         F_Info->SetThumbnail(QImage());
-        return;
     }
-    TOwnedDib fitted;
-    DrawImageFit(fitted.Dib, 256, 192, nullptr, nullptr, 0xF0F0F0, true, ThumbPic.Dib);
-    F_Info->SetThumbnail(ImageFromDib(fitted.Dib));
+    const TDib& picture = Game->ImageSlots[IS_PIC];
+    SetSideWindowsExtent(Field, extentW, extentH);
+    px::SetupThumbnailWindow(Field, picture.Width, picture.Height, Render.ThumbDib.Dib);
 }
 
 void TF_Main::ApplyPlayOptions() {

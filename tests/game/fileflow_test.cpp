@@ -152,6 +152,12 @@ struct TFlowWindow {
         W.reset();
     }
     bool Open(const std::string& name) { return W->OpenFile(kSampleDir + name); }
+    // Opens a sample and saves it as `saved` in the saved-games folder; the
+    // saved game's path, empty when either failed.
+    std::string OpenAndSave(const std::string& name, const std::string& saved) {
+        const std::string path = W->Paths.sSavesPath + saved;
+        return Open(name) && W->SaveGameFile(path) ? path : std::string();
+    }
 };
 
 TEST(FileFlowWindow, OpeningAJigsawShowsItsPiecesSpreadOnTheFirstSide) {
@@ -190,9 +196,8 @@ TEST(FileFlowWindow, OpeningAJigsawShowsItsPiecesSpreadOnTheFirstSide) {
 TEST(FileFlowWindow, ASavedGameOpensAndABadFileKeepsTheRunningGame) {
     TFlowWindow f;
     TF_Main& w = *f.W;
-    ASSERT_TRUE(f.Open("Rose Window.pz6"));
-    const std::string saved = w.Paths.sSavesPath + "rose.sv8";
-    ASSERT_TRUE(w.SaveGameFile(saved));
+    const std::string saved = f.OpenAndSave("Rose Window.pz6", "rose.sv8");
+    ASSERT_FALSE(saved.empty());
     const int32_t pieces = w.Game->JigP.TotalTileNum;
     ASSERT_TRUE(f.Open("Harbour at Dusk.pz6"));
 
@@ -268,9 +273,8 @@ TEST(FileFlowWindow, TheOpenDialogsOkOpensAndCancelKeepsEverything) {
 TEST(FileFlowWindow, ARecentSavedGameOpensAtOnceAndARecentJigsawThroughTheDialog) {
     TFlowWindow f;
     TF_Main& w = *f.W;
-    ASSERT_TRUE(f.Open("Fruit Still Life.pz6"));
-    const std::string saved = w.Paths.sSavesPath + "fruit.sv8";
-    ASSERT_TRUE(w.SaveGameFile(saved));
+    const std::string saved = f.OpenAndSave("Fruit Still Life.pz6", "fruit.sv8");
+    ASSERT_FALSE(saved.empty());
     w.AddRecentFile(saved);
     const size_t asked = f.Requests.size();
     w.MI_FileLastClick(0);
