@@ -1,7 +1,5 @@
 // The program's entry: the start sequence, then the message loop.
 #include <QApplication>
-#include <QCheckBox>
-#include <QKeyEvent>
 #include <QElapsedTimer>
 #include <QScreen>
 #include <QTimer>
@@ -9,14 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "game/closequery.h"
 #include "game/mainwindow.h"
-#include "game/shell.h"
 #include "game/sound.h"
+#include "game/starthooks.h"
 #include "game/startup.h"
-#include "platform/qt/hhelp_window.h"
 #include "platform/xdg_folders.h"
-#include "settings/about_parvex.h"
 #include "settings/help.h"
 
 int main(int argc, char** argv) {
@@ -27,7 +22,7 @@ int main(int argc, char** argv) {
     // The splash stays at least two seconds, counted from before it exists.
     QElapsedTimer started;
     started.start();
-    px::SetSplashFactory([] { return std::unique_ptr<QWidget>(px::TF_About::ShowSplash()); });
+    px::InstallSplash();
     std::unique_ptr<QWidget> splash = px::MakeSplash();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect r = splash->frameGeometry();
@@ -46,27 +41,9 @@ int main(int argc, char** argv) {
     env.Registry = &registry;
     px::SetSoundPlayer(px::MakeSoundPlayer());
     px::TF_Main main(env);
-    px::SetHelpTopicHandler([&main](const std::string& helpFile, const std::string& topic) {
-        px::HtmlHelpDisplayTopic(&main, helpFile, topic);
-    });
-    // The quick-help box lives for the whole run; its check box is the
-    // "show at start" setting, and keys pressed in it reach the main window.
+    // The quick-help box lives for the whole run.
     px::TF_Help quickHelp(&main);
-    quickHelp.OnKeyDown = [&main](QKeyEvent& e) { QCoreApplication::sendEvent(&main, &e); };
-    quickHelp.OnKeyUp = [&main](QKeyEvent& e) { QCoreApplication::sendEvent(&main, &e); };
-    QObject::connect(quickHelp.CB_Show, &QCheckBox::toggled, &main, [&main](bool on) { main.Settings.bQuickHelp = on; });
-    px::SetQuickHelpHook([&quickHelp](const QRect& mainFrame, bool show) {
-        quickHelp.SetShowAtStart(show);
-        if (!show) return;
-        quickHelp.adjustSize();
-        quickHelp.move(px::QuickHelpPlace(mainFrame, quickHelp.frameGeometry().size()));
-        quickHelp.show();
-        quickHelp.raise();
-    });
-    px::SetOpenDialogHook([](px::TF_Main& m, const std::string& startFile) {
-        px::TActionScope act(m.bInAction);
-        if (act.Owns()) m.ShowOpenDialog(startFile, false);
-    });
+    px::InstallStartHooks(main, quickHelp);
     main.RemoveStaleSaves();
     main.bFormReady = true;
     main.show();
@@ -84,9 +61,7 @@ int main(int argc, char** argv) {
     px::ShowQuickHelp(main.frameGeometry(), main.Settings.bQuickHelp);
 
     const int rc = QApplication::exec();
-    px::SetOpenDialogHook(nullptr);
-    px::SetQuickHelpHook(nullptr);
-    px::SetHelpTopicHandler(nullptr);
+    px::RemoveStartHooks();
     px::SetSoundPlayer(nullptr);  // its effects go while the application still exists
     return rc;
 }
