@@ -1,6 +1,7 @@
 // The open, save and autosave flow: its decisions as tables, and the main
 // window opening real jigsaws and saved games with the dialog answered by
 // the test.
+#include <QAction>
 #include <QTest>
 #include <QTimer>
 
@@ -191,6 +192,34 @@ TEST(FileFlowWindow, OpeningAJigsawShowsItsPiecesSpreadOnTheFirstSide) {
             (shot.pixel(at.x() + x, at.y() + y) == qRgb(0x98, 0x98, 0x98) ? grey : other) += 1;
     EXPECT_GT(other, (grey + other) / 5);
     EXPECT_GT(grey, (grey + other) / 10);
+}
+
+TEST(FileFlowWindow, ANewJigsawClosesThePocketsAndBringsTheThumbnailToTheTopLeft) {
+    TFlowWindow f;
+    TF_Main& w = *f.W;
+    ASSERT_TRUE(f.Open("Mountain Lake.pz6"));
+    TFloatWin& thumb = w.Field.Wins[MW_THUMB];
+    BoxSetXYWH(thumb.Bounds, 300, 200, thumb.Bounds.Width, thumb.Bounds.Height);
+    LayoutWindow(thumb);
+    SetWindowVisible(w.Field, MW_THUMB, true);
+    w.ShowPocket(MW_POCKET, true);
+    ASSERT_TRUE(w.Field.Wins[MW_POCKET].Visible);
+
+    ASSERT_TRUE(f.Open("Patchwork Quilt.pz6"));
+    EXPECT_FALSE(w.Field.Wins[MW_POCKET].Visible);
+    EXPECT_FALSE(w.MI_Pockets[0]->isChecked());
+    ASSERT_TRUE(thumb.Visible);
+    EXPECT_EQ(thumb.Bounds.Left, 0);
+    EXPECT_EQ(thumb.Bounds.Top, 0);
+    EXPECT_EQ(w.Field.WinOrder[kFloatWinCount - 1], MW_THUMB);
+    QTest::qWait(20);
+    const QImage shot = w.grab().toImage();
+    SaveShot(shot, "flow_thumbnail.png");
+    // The thumbnail shows the new picture inside its frame.
+    const QPoint at = w.P_Field->pos();
+    const QPoint mid(at.x() + thumb.Client.Left + thumb.Client.Width / 2, at.y() + thumb.Client.Top + thumb.Client.Height / 2);
+    EXPECT_NE(shot.pixel(mid), qRgb(0x98, 0x98, 0x98));
+    EXPECT_NE(shot.pixel(mid), qRgb(0xFF, 0xFF, 0xFF));
 }
 
 TEST(FileFlowWindow, ASavedGameOpensAndABadFileKeepsTheRunningGame) {
