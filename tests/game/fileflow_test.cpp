@@ -256,6 +256,23 @@ TEST(FileFlowWindow, ASavedGameOpensAndABadFileKeepsTheRunningGame) {
     }
 }
 
+TEST(FileFlowWindow, ASavedGameWithAllItsPiecesOnTheSecondSideShowsThatSide) {
+    TFlowWindow f;
+    TF_Main& w = *f.W;
+    ASSERT_TRUE(f.Open("Starry Hills.pz6"));
+    for (TPiece& p : w.Game->Pieces) p.Win = MW_SIDE1;
+    const std::string saved = w.Paths.sSavesPath + "hills.sv8";
+    ASSERT_TRUE(w.SaveGameFile(saved));
+    ASSERT_TRUE(f.Open("Starry Hills.pz6"));
+    ASSERT_TRUE(w.Field.Wins[MW_SIDE0].Visible);
+
+    ASSERT_TRUE(w.OpenFile(saved));
+    EXPECT_TRUE(w.Field.Wins[MW_SIDE1].Visible);
+    EXPECT_FALSE(w.Field.Wins[MW_SIDE0].Visible);
+    EXPECT_EQ(w.Render.VisibleSide, MW_SIDE1);
+    EXPECT_EQ(w.Field.CurWin, MW_SIDE1);
+}
+
 TEST(FileFlowWindow, TheOpenDialogsOkOpensAndCancelKeepsEverything) {
     TFlowWindow f;
     TF_Main& w = *f.W;
