@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "game/mainwindow.h"
-#include "platform/qt/sound_qt.h"
+#include "game/starthooks.h"
 #include "game/startup.h"
+#include "platform/qt/sound_qt.h"
 #include "platform/xdg_folders.h"
+#include "settings/help.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -20,6 +22,7 @@ int main(int argc, char** argv) {
     // The splash stays at least two seconds, counted from before it exists.
     QElapsedTimer started;
     started.start();
+    px::InstallSplash();
     std::unique_ptr<QWidget> splash = px::MakeSplash();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect r = splash->frameGeometry();
@@ -41,6 +44,9 @@ int main(int argc, char** argv) {
     px::TQtSoundPlayer sounds(env.ProgDir + "/");
     px::SetSoundPlayer(&sounds);
     px::TF_Main main(env);
+    // The quick-help box lives for the whole run.
+    px::TF_Help quickHelp(&main);
+    px::InstallStartHooks(main, quickHelp);
     main.RemoveStaleSaves();
     main.bFormReady = true;
     main.show();
@@ -58,6 +64,7 @@ int main(int argc, char** argv) {
     px::ShowQuickHelp(main.frameGeometry(), main.Settings.bQuickHelp);
 
     const int rc = QApplication::exec();
+    px::RemoveStartHooks();
     px::SetSoundPlayer(nullptr);
     return rc;
 }

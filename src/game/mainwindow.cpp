@@ -6,16 +6,21 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 
 #include "engine/savegame_file.h"
 #include "game/closequery.h"
+#include "game/fieldcanvas.h"
+#include "game/fileflow.h"
 #include "game/msgbox.h"
 #include "game/pockets.h"
 #include "imaging/helpers.h"
+#include "settings/info.h"
 
 namespace px {
 
@@ -58,7 +63,8 @@ void TF_Main::FormCreate(const TStartEnv& env) {
     // Failures the picture and file helpers meet are shown over this window.
     SetErrorDisplay([this](const std::string& message) { MsgBoxOwner(this, message, kMsgIconError); });
 
-    LoadWinSkins(Skins);
+    LoadWinSkins(Render.Skins);
+    InitStar(Render);
     P_Field = new QWidget(this);
     P_Field->setObjectName(QStringLiteral("P_Field"));
     P_Field->setAutoFillBackground(true);
@@ -67,7 +73,28 @@ void TF_Main::FormCreate(const TStartEnv& env) {
     P_Field->setPalette(pal);
     P_Field->installEventFilter(new TFieldResizeWatch(this, [this] { FormResize(); }));
     setCentralWidget(P_Field);
+    // The canvas fills the field area and shows the back buffer; the
+    // progress panel stands above it.
+    I_Field = new TFieldCanvas(Render.BackBuffer.Dib, P_Field);
+    auto* fieldLayout = new QVBoxLayout(P_Field);
+    fieldLayout->setContentsMargins(0, 0, 0, 0);
+    fieldLayout->addWidget(I_Field);
     P_Progress = new TProgressPanel(P_Field);
+    P_Progress->raise();
+    F_Info = new TF_Info(this);
+
+    // Autosave is tested every five seconds once the first game is open.
+    T_AutoSave = new QTimer(this);
+    T_AutoSave->setObjectName(QStringLiteral("T_AutoSave"));
+    T_AutoSave->setInterval(kAutoSaveTickMs);
+    connect(T_AutoSave, &QTimer::timeout, this, [this] { T_AutoSaveTimer(); });
+    MonoClockMs = [] {
+        return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now().time_since_epoch())
+                                        .count());
+    };
+    RunDirView = [this](const TDirViewRequest& request) { return ShowDirView(request); };
+    ListOpenFolder = [](const std::string& folder) { return TF_DirView::ListedFiles(folder, kDirOpen); };
     Busy.Panel = P_Progress;
     Busy.SetUiEnabled = [this](bool e) { SetUiEnabled(e); };
 
@@ -82,6 +109,7 @@ void TF_Main::FormCreate(const TStartEnv& env) {
         UpdatePocketCaption(Field.Wins[static_cast<size_t>(i)], Lang);
     CreateActions();
     SetUiEnabled(true);
+    RefreshGameCommands();
 
     setWindowTitle(QString::fromUtf8(ProductFolderName.data(), static_cast<qsizetype>(ProductFolderName.size())));
     Settings.AutoSave.bModified = 0;
@@ -141,6 +169,7 @@ void TF_Main::FormDestroy() {
     Game.reset();
     ThumbPic = TOwnedDib();
     BkgTex = TBkgTexture();
+    DirView_.reset();
     for (TFloatWin& w : Field.Wins) FreeFloatWin(w);
     FreeFloatWin(Field.GlassWin);
     Lang.FreeLangList();
@@ -151,11 +180,16 @@ void TF_Main::FormResize() {
     if (!bFormReady || !isVisible() || bInLayout) return;
     FieldW = P_Field->width();
     FieldH = P_Field->height();
+    Field.FieldW = FieldW;
+    Field.FieldH = FieldH;
     for (int32_t i = MW_SIDE0; i <= MW_SIDE1; ++i) {
         TFloatWin& w = Field.Wins[static_cast<size_t>(i)];
         BoxSetXYWH(w.Bounds, 0, 0, FieldW, FieldH);
         SetWindowClientSize(w, true, FieldW - w.FrameW, FieldH - w.FrameH);
     }
+    KeepWindowsInField(Field);
+    TFieldScene scene = Scene();
+    SizeFieldBuffers(scene);
     if (P_Progress->isVisible())
         P_Progress->move((FieldW - P_Progress->width()) / 2, (FieldH - P_Progress->height()) / 2);
     DirtyMode = 1;

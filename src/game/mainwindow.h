@@ -2,30 +2,41 @@
 // TF_Main, the game's main window: owns the game's records (paths,
 // settings, language, the field's floating windows, the running game) and
 // the few parts that show them (the field area, the progress panel), and
-// wires them. The services other windows call are in mainwindow_services.cpp.
+// wires them. The services other windows call are in mainwindow_services.cpp,
+// the open, save and autosave flow in mainwindow_files.cpp.
 #include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/floatwin_record.h"
 #include "engine/gamestate.h"
+#include "engine/openjigsaw.h"
+#include "engine/piecetable.h"
 #include "engine/random.h"
+#include "engine/savegame.h"
 #include "game/floatwin.h"
 #include "game/paths.h"
 #include "game/progress.h"
+#include "game/render.h"
 #include "game/winbkg.h"
 #include "game/windowhost.h"
+#include "library/dirview_parvex.h"
 #include "platform/registry_store.h"
 #include "settings/lang.h"
 #include "settings/setengine.h"
 
 class QAction;
+class QTimer;
 
 namespace px {
+
+class TFieldCanvas;
+class TF_Info;
 
 // What the window is started with: the program folder and the registry
 // that answers the user's folders.
@@ -60,9 +71,12 @@ public:
     void HideProgress();
     void SetUiEnabled(bool enabled);
     bool SetModified();
+    // True when the caller may go on past unsaved changes: nothing to save,
+    // saved, or dropped by the player. A save that fails or is cancelled
+    // gives false: changes are never thrown away silently.
     bool AskSaveChanges();
     // Saves the game to path; false (after saying why) when it failed.
-    bool SaveGameFile(const std::string& path);
+    bool SaveGameFile(const std::string& path, bool autoSave = false);
     void SetWindowBkg(int32_t i, int32_t value);
     void ApplyWindowBkgs();
     int32_t CurrentWindow() const { return GetCurrentWindow(Field); }
@@ -71,18 +85,62 @@ public:
     void UpdateWindowButton(int32_t win);
     void ShowPocket(int32_t win, bool show);
     void ShowHelpTopic(const std::string& topic);
-    // Redraws the field as DirtyMode says; the field canvas plugs in here.
+    // Redraws the field as DirtyMode (or the game's own) says and shows
+    // what changed.
     void RedrawField();
+    // The field drawing's view of the records; with no game, an empty one.
+    TFieldScene Scene();
+    void RedrawDragLayer(int mode);
+    void MoveDragLayer(bool windowChanged);
+    void UpdateWindowExtent(int32_t win);
+    void PocketContentChanged(int32_t win);
+
+    // ---- Open, save, autosave (mainwindow_files.cpp) -------------------------
+    // The save dialog; true when the game was saved to the chosen file.
+    bool SaveGameAs();
+    // Asks to save changes, then opens a file through the open dialog with
+    // path preselected (empty: the current game's file, else the first one
+    // listed); with direct, a saved game opens at once.
+    void ShowOpenDialog(const std::string& path, bool direct);
+    // Starts a game from a jigsaw or a saved game; the dialog's choice, when
+    // given, sets a jigsaw's level, side and seed, else the default level.
+    // A file that does not open keeps the running game. True when opened.
+    bool OpenFile(const std::string& path, const TDirViewResult* chosen = nullptr);
+    // After the download dialog: offers the first jigsaw it fetched.
+    void OfferFirstDownloaded(const std::string& firstDownloaded);
+    void T_AutoSaveTimer();
+    void MI_FileOpenClick();
+    void MI_FileSaveClick();
+    void MI_FileSaveAsClick();
+    void MI_FileLastClick(int32_t index);
+    // Switches the game's commands on or off from the state: the one place
+    // the menus and toolbar follow an open.
+    void RefreshGameCommands();
+    // The player's play and drawing options reach the field: join
+    // tolerance, the join star, the wood colour. The relief styles wait for
+    // the next open, which builds the relief with them.
+    void ApplyPlayOptions();
+
+    // The open/save dialog as the flow shows it; tests answer it here.
+    using TDirViewRunner = std::function<TDirViewResult(const TDirViewRequest&)>;
+    TDirViewRunner RunDirView;
+    // The files a folder lists in the open dialog (its first filter).
+    std::function<std::vector<std::string>(const std::string& folder)> ListOpenFolder;
+    // The autosave timer's clock: monotonic milliseconds; tests set their own.
+    std::function<int64_t()> MonoClockMs;
+    // Called when the game commands' enabling changes (the command table
+    // plugs in here); gets whether a game is loaded.
+    std::function<void(bool gameLoaded)> OnGameCommandsChanged;
 
     // ---- The records ---------------------------------------------------------------
     const TRegistryStore& Registry;
     TPaths Paths;
     TSettings Settings;
     TLanguage Lang;
-    TFieldWindows Field;
-    TWinSkins Skins;
+    TPlayField Field;
+    TFieldRender Render;               // the field drawing's buffers and skins
     std::unique_ptr<TGameState> Game;  // null until a game is opened
-    TOwnedDib ThumbPic;                // the open game's thumbnail
+    TOwnedDib ThumbPic;                // the open game's thumbnail, as saved games keep it
     std::vector<uint8_t> InfoText;
     TBkgTexture BkgTex;
     TRandom Rng;
@@ -95,8 +153,13 @@ public:
     bool bFormReady = false;
     bool bInLayout = false;
     bool bFullScreen = false;
+    bool bSaving = false;           // a save is writing: the autosave waits
+    int64_t AutoSaveLastMs = 0;     // the last autosave or the game's start (MonoClockMs)
 
     QWidget* P_Field = nullptr;  // the field area; the field canvas fills it
+    TFieldCanvas* I_Field = nullptr;
+    TF_Info* F_Info = nullptr;      // the picture information box; open fills its text and thumbnail
+    QTimer* T_AutoSave = nullptr;
     TProgressPanel* P_Progress = nullptr;
     std::array<QAction*, kRecentFileCount> MI_FileLast{};
     QAction* MI_FileLastSep = nullptr;
@@ -111,8 +174,19 @@ private:
     void CreateActions();
     void ShowRecentFiles(bool namesOnly);
     TBkgSource BkgSource() const;
+    void SyncBkgTexture();
+    TDirViewResult ShowDirView(const TDirViewRequest& request);
+    TDirViewRequest DirViewRequest(int32_t mode) const;
+    void ApplyOpenedJigsaw(TOpenedJigsaw& opened, const std::string& path, const TDirViewResult& chosen);
+    void ApplyLoadedGame(TLoadedGame& loaded, const std::string& path);
+    // The new game's info text and thumbnail go to the info box; the sides
+    // take the extent, the thumbnail window the picture's size.
+    void ShowGamePictures(std::vector<uint8_t> info, const TDib& thumb, int32_t extentW, int32_t extentH);
+    void DropSelection();
 
     std::unique_ptr<TBusyScope> ProgressBusy_;
+    std::unique_ptr<TF_DirView> DirView_;
+    TGameState NoGame_;  // what the field drawing reads before the first game
 };
 
 // Removes or restores a top-level window's title bar and frame.

@@ -8,6 +8,7 @@
 #include "engine/savegame.h"
 #include "engine/savegame_file.h"
 #include "game/closequery.h"
+#include "game/fieldcanvas.h"
 #include "game/mainwindow.h"
 #include "game/msgbox.h"
 #include "game/pockets.h"
@@ -24,6 +25,7 @@ void TF_Main::LoadSettingsAndLanguage() {
     sp.MovedTo = Paths.MovedTo;
     LoadSettings(Settings, Lang, sp);
     Paths.sHelpFile = Settings.sHelpFile;
+    ApplyPlayOptions();
     RecaptionAllWindows(Lang);
     for (int32_t i = MW_POCKET; i < MW_POCKET + kPocketCount; ++i)
         UpdatePocketCaption(Field.Wins[static_cast<size_t>(i)], Lang);
@@ -90,23 +92,11 @@ bool TF_Main::AskSaveChanges() {
     q.Question = Lang.GetLangText("Main Form", "Q_SaveChanges");
     q.Ask = [this](const std::string& text, int32_t flags) { return MsgBoxOwner(this, text, flags); };
     q.Save = [this](const std::string& path) { return SaveGameFile(path); };
-    q.SaveAs = [this] {
-        // Until the save dialog takes over: a new file named after the
-        // jigsaw in the saved-games folder, never over an existing one.
-        const std::string base = Paths.sSavesPath + (Paths.sJigName.empty() ? "game" : Paths.sJigName);
-        std::string path = base + Paths.sExtSave;
-        std::error_code ec;
-        for (int n = 2; std::filesystem::exists(path, ec) && n < 1000; ++n)
-            path = base + " (" + std::to_string(n) + ")" + Paths.sExtSave;
-        if (!SaveGameFile(path)) return false;
-        Paths.sSolve = path;
-        AddRecentFile(path);
-        return true;
-    };
+    q.SaveAs = [this] { return SaveGameAs(); };
     return px::AskSaveChanges(q);
 }
 
-bool TF_Main::SaveGameFile(const std::string& path) {
+bool TF_Main::SaveGameFile(const std::string& path, bool autoSave) {
     TSaveOutcome out;
     if (!Game) {
         MsgBoxOwner(this, "Cannot save the game \"" + path + "\": " + SaveErrorText(TSaveError::BadGame),
@@ -133,8 +123,13 @@ bool TF_Main::SaveGameFile(const std::string& path) {
     TSaveRequest request;
     request.Path = path;
     request.AutoSavePath = Paths.sAutoSave;
+    request.Auto = autoSave;
     TSaveFlags flags{Settings.AutoSave.bModified != 0, Settings.AutoSave.bAutoModified != 0};
+    // The autosave timer waits while this is set; the progress panel lets
+    // its ticks through meanwhile.
+    bSaving = true;
     out = SaveGame(*Game, ctx, request, flags, Host, DiskFileSystem());
+    bSaving = false;
     Settings.AutoSave.bModified = flags.bModified;
     Settings.AutoSave.bAutoModified = flags.bAutoModified;
     return out.Ok();
@@ -152,14 +147,25 @@ TBkgSource TF_Main::BkgSource() const {
 
 void TF_Main::SetWindowBkg(int32_t i, int32_t value) {
     px::SetWindowBkg(Field, Settings.Bkg, BkgTex, BkgSource(), i, value);
+    SyncBkgTexture();
     DirtyMode = 1;
     RedrawField();
 }
 
 void TF_Main::ApplyWindowBkgs() {
     px::ApplyWindowBkgs(Field, Settings.Bkg, BkgTex, BkgSource());
+    SyncBkgTexture();
     DirtyMode = 1;
     RedrawField();
+}
+
+void TF_Main::SyncBkgTexture() {
+    // The drawing holds its own copy, so the texture it paints never
+    // changes under it between two redraws.
+    if (BkgTex.Code == 0)
+        Render.BkgTexture = TOwnedDib();
+    else
+        Render.BkgTexture = BkgTex.Pic;
 }
 
 void TF_Main::UpdateCurWinMenuCaptions() {
@@ -197,11 +203,40 @@ void TF_Main::ShowPocket(int32_t win, bool show) {
 
 void TF_Main::ShowHelpTopic(const std::string& topic) { px::ShowHelpTopic(Paths.sHelpFile, topic); }
 
+TFieldScene TF_Main::Scene() {
+    TGameState& game = Game ? *Game : NoGame_;
+    return TFieldScene{game, Field, Render, Paths.bJigLoaded && Game != nullptr};
+}
+
 void TF_Main::RedrawField() {
-    if (Game) Game->Play.DirtyMode = DirtyMode;
-    // The field canvas takes over here; until then the field area shows the
-    // field's own grey.
-    P_Field->update();
+    TFieldScene s = Scene();
+    // What the window asks for joins what play asked for: a whole redraw
+    // covers everything else.
+    if (DirtyMode != 0 && (DirtyMode == 1 || s.Game.Play.DirtyMode == 0)) s.Game.Play.DirtyMode = DirtyMode;
+    DirtyMode = 0;
+    if (!I_Field || Field.FieldW <= 0 || Field.FieldH <= 0) return;
+    const TBox shown = px::RedrawField(s);
+    I_Field->Present(shown);
+}
+
+void TF_Main::RedrawDragLayer(int mode) {
+    TFieldScene s = Scene();
+    px::RedrawDragLayer(s, mode);
+}
+
+void TF_Main::MoveDragLayer(bool windowChanged) {
+    TFieldScene s = Scene();
+    px::MoveDragLayer(s, windowChanged);
+}
+
+void TF_Main::UpdateWindowExtent(int32_t win) {
+    if (Game) px::UpdateWindowExtent(*Game, Field, win);
+}
+
+void TF_Main::PocketContentChanged(int32_t win) {
+    if (!Game) return;
+    RefreshPocketContent(*Game, Field, win);
+    UpdatePocketCount(win);
 }
 
 }  // namespace px

@@ -38,4 +38,13 @@ void TWindowHost::SetModified() { W.SetModified(); }
 
 void TWindowHost::RedrawField() { W.RedrawField(); }
 
+void TWindowHost::RedrawDragLayer(int mode) { W.RedrawDragLayer(mode); }
+
+// The drawing finds the moved pieces' box from the pieces themselves.
+void TWindowHost::MoveDragLayer(int32_t, int32_t, bool windowChanged) { W.MoveDragLayer(windowChanged); }
+
+void TWindowHost::UpdateWindowExtent(int win) { W.UpdateWindowExtent(win); }
+
+void TWindowHost::PocketContentChanged(int win) { W.PocketContentChanged(win); }
+
 }  // namespace px

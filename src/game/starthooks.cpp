@@ -1,0 +1,53 @@
+// The start sequence's hooks, filled with the windows that answer them.
+#include "game/starthooks.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+#include "game/closequery.h"
+#include "game/mainwindow.h"
+#include "game/shell.h"
+#include "game/startup.h"
+#include "platform/qt/hhelp_window.h"
+#include "settings/about_parvex.h"
+#include "settings/help.h"
+
+namespace px {
+
+void InstallSplash() {
+    SetSplashFactory([] { return std::unique_ptr<QWidget>(TF_About::ShowSplash()); });
+}
+
+void InstallStartHooks(TF_Main& main, TF_Help& quickHelp) {
+    SetHelpTopicHandler([&main](const std::string& helpFile, const std::string& topic) {
+        HtmlHelpDisplayTopic(&main, helpFile, topic);
+    });
+    quickHelp.OnKeyDown = [&main](QKeyEvent& e) { QCoreApplication::sendEvent(&main, &e); };
+    quickHelp.OnKeyUp = [&main](QKeyEvent& e) { QCoreApplication::sendEvent(&main, &e); };
+    QObject::connect(quickHelp.CB_Show, &QCheckBox::toggled, &main,
+                     [&main](bool on) { main.Settings.bQuickHelp = on; });
+    SetQuickHelpHook([&quickHelp](const QRect& mainFrame, bool show) {
+        quickHelp.SetShowAtStart(show);
+        if (!show) return;
+        quickHelp.adjustSize();
+        // Placed once shown: only then does its frame have its size.
+        quickHelp.show();
+        quickHelp.move(QuickHelpPlace(mainFrame, quickHelp.frameGeometry().size()));
+        quickHelp.raise();
+    });
+    // The first open runs like one from the menu: autosave and a second
+    // command wait for it.
+    SetOpenDialogHook([](TF_Main& m, const std::string& startFile) {
+        TActionScope act(m.bInAction);
+        if (act.Owns()) m.ShowOpenDialog(startFile, false);
+    });
+}
+
+void RemoveStartHooks() {
+    SetOpenDialogHook(nullptr);
+    SetQuickHelpHook(nullptr);
+    SetHelpTopicHandler(nullptr);
+}
+
+}  // namespace px

@@ -1,0 +1,75 @@
+// The start sequence's hooks reach the windows that answer them.
+#include <QCheckBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "game/mainwindow.h"
+#include "game/shell.h"
+#include "game/starthooks.h"
+#include "game/startup.h"
+#include "home_fixture.h"
+#include "platform/qt/hhelp_window.h"
+#include "settings/about_parvex.h"
+#include "settings/help.h"
+
+namespace px {
+namespace {
+
+TEST(StartHooks, TheFirstOpenQuickHelpAndHelpReachTheirWindows) {
+    testing::TTempHome home;
+    TF_Main main(home.Env());
+    TF_Help quickHelp(&main);
+    InstallStartHooks(main, quickHelp);
+    main.bFormReady = true;
+    main.resize(900, 600);
+    main.show();
+    main.LoadSettingsAndLanguage();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+
+    // The first open dialog preselects the start file, with the game's
+    // commands held off while it runs.
+    std::vector<std::string> preselected;
+    bool heldOff = false;
+    main.RunDirView = [&](const TDirViewRequest& r) {
+        preselected.push_back(r.SelectedPath);
+        heldOff = main.bInAction;
+        return TDirViewResult{};
+    };
+    ShowOpenDialog(main, "/nowhere/Start.pz6");
+    ASSERT_EQ(preselected.size(), 1u);
+    EXPECT_EQ(preselected[0], "/nowhere/Start.pz6");
+    EXPECT_TRUE(heldOff);
+    EXPECT_FALSE(main.bInAction);
+
+    // Quick help: shown only when wanted, right of centre; its check box is
+    // the setting.
+    ShowQuickHelp(main.frameGeometry(), false);
+    EXPECT_FALSE(quickHelp.isVisible());
+    ShowQuickHelp(main.frameGeometry(), true);
+    EXPECT_TRUE(quickHelp.isVisible());
+    EXPECT_EQ(quickHelp.pos(), QuickHelpPlace(main.frameGeometry(), quickHelp.frameGeometry().size()));
+    quickHelp.CB_Show->setChecked(false);
+    EXPECT_FALSE(main.Settings.bQuickHelp);
+
+    // Help topics open the help window over the main window.
+    ShowHelpTopic(PARVEX_HELP_FILE, "cont.htm");
+    ASSERT_NE(HtmlHelpWindow(), nullptr);
+    EXPECT_TRUE(HtmlHelpWindow()->isVisible());
+    HtmlHelpWindow()->close();
+    RemoveStartHooks();
+    ShowOpenDialog(main, "/nowhere/Again.pz6");
+    EXPECT_EQ(preselected.size(), 1u);
+}
+
+TEST(StartHooks, TheSplashIsTheAboutBoxWithoutItsBorder) {
+    InstallSplash();
+    std::unique_ptr<QWidget> splash = MakeSplash();
+    SetSplashFactory(nullptr);
+    auto* about = qobject_cast<TF_About*>(splash.get());
+    ASSERT_NE(about, nullptr);
+    EXPECT_FALSE(about->HasDialogBorder());
+}
+
+}  // namespace
+}  // namespace px
