@@ -145,6 +145,8 @@ struct TDialogFixture {
         for (int i = 0; i < n; ++i) ASSERT_TRUE(WriteFixtureJigsaw(Dir / FixtureName(i), FixtureColor(i)));
     }
     void Touch(const std::string& name) { std::ofstream(Dir / name) << "x"; }
+    // "game.sv8": a real saved game (see WriteFixtureSavedGame).
+    void SavedGame() { ASSERT_TRUE(WriteFixtureSavedGame(Dir / "game.sv8", 0x2080C0)); }
     TDirViewRequest Request(int32_t mode) const {
         TDirViewRequest r;
         r.Mode = mode;
@@ -153,6 +155,12 @@ struct TDialogFixture {
         r.DefJigP.ShapeStyle = 1;
         r.FitAreaW = 1200;
         r.FitAreaH = 900;
+        return r;
+    }
+    // Open mode with the name box naming a file of the folder.
+    TDirViewRequest Opening(const std::string& name) const {
+        TDirViewRequest r = Request(kDirOpen);
+        r.FileName = name;
         return r;
     }
 };

@@ -51,7 +51,7 @@ TEST(DirViewLevel, OkFlowTable) {
         SCOPED_TRACE(std::string(c.Name) + (c.OnLevelPage ? " on the level page" : " on the list page"));
         TDialogFixture f;
         f.Jigsaws(1);
-        ASSERT_TRUE(WriteFixtureSavedGame(f.Dir / "game.sv8", 0x2080C0));
+        f.SavedGame();
         f.Touch("broken.pz6");
         f.Dlg.Load(f.Request(kDirOpen));
         if (c.OnLevelPage) ShowLevelPage(f.Dlg);
@@ -73,9 +73,7 @@ TEST(DirViewLevel, OkFlowTable) {
 TEST(DirViewLevel, ChoicesOnTheLevelPageReachTheResult) {
     TDialogFixture f;
     f.Jigsaws(2);
-    TDirViewRequest req = f.Request(kDirOpen);
-    req.FileName = "f001.pz6";
-    f.Dlg.Load(req);
+    f.Dlg.Load(f.Opening("f001.pz6"));
     f.Dlg.OkClick();
     ASSERT_TRUE(f.Dlg.LevelPageActive());
     TS_LevelPage& page = f.Dlg.LevelPage();
@@ -153,10 +151,8 @@ TEST(DirViewLevel, OkFollowsThePieceCap) {
 TEST(DirViewLevel, ASavedGameChangesNeitherRecord) {
     TDialogFixture f;
     f.Jigsaws(1);
-    ASSERT_TRUE(WriteFixtureSavedGame(f.Dir / "game.sv8", 0x2080C0));
-    TDirViewRequest req = f.Request(kDirOpen);
-    req.FileName = "game.sv8";
-    f.Dlg.Load(req);
+    f.SavedGame();
+    f.Dlg.Load(f.Opening("game.sv8"));
     ShowLevelPage(f.Dlg);
     TS_LevelPage& page = f.Dlg.LevelPage();
     EXPECT_EQ(page.SelKind(), TSelKind::SavedGame);
@@ -175,13 +171,13 @@ TEST(DirViewLevel, ASavedGameChangesNeitherRecord) {
     EXPECT_EQ(r.Level.ShapeStyle, 0);
     EXPECT_EQ(r.Level.Rotate, 0);
     EXPECT_EQ(r.Level.SpreadOut, 0);
-    EXPECT_EQ(r.DefJigP, req.DefJigP);
+    EXPECT_EQ(r.DefJigP, f.Request(kDirOpen).DefJigP);
 }
 
 TEST(DirViewLevel, ThePageShowsAJigsawAndDimsASavedGame) {
     TDialogFixture f;
     f.Jigsaws(1);
-    ASSERT_TRUE(WriteFixtureSavedGame(f.Dir / "game.sv8", 0x2080C0));
+    f.SavedGame();
     f.Dlg.Load(f.Request(kDirOpen));
     f.Dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.Dlg));

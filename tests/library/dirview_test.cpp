@@ -69,10 +69,8 @@ TEST(DirView, OkOnAJigsawShowsTheLevelPageThenOpensAtTheDefaultLevel) {
 TEST(DirView, ASavedGameOpensAtOnceWithItsOwnLevel) {
     TDialogFixture f;
     f.Jigsaws(1);
-    ASSERT_TRUE(WriteFixtureSavedGame(f.Dir / "game.sv8", 0x2080C0));
-    TDirViewRequest r = f.Request(kDirOpen);
-    r.FileName = "game.sv8";
-    f.Dlg.Load(r);
+    f.SavedGame();
+    f.Dlg.Load(f.Opening("game.sv8"));
     EXPECT_EQ(f.Dlg.OkCaption(), QStringLiteral("Open"));
     EXPECT_TRUE(f.Dlg.OkEnabled());
     f.Dlg.OkClick();
