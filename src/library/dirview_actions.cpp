@@ -18,8 +18,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "library/dirview_draw.h"
 #include "library/dirview_grid.h"
 #include "library/dirview_parvex.h"
+#include "library/levelpage.h"
 #include "settings/lang.h"
 
 namespace px {
@@ -156,34 +158,22 @@ void TF_DirView::ThumbsClick() {
 
 // ---- Preview -------------------------------------------------------------------
 
-void TF_DirView::ShowComment(bool visible) {
-    L_Comment->setVisible(visible);
-    if (!visible) L_Thumb->clear();
-    I_Thumb->setVisible(!visible);
-}
-
-void TF_DirView::ShowPreviewArea(bool visible) {
-    I_Thumb->setVisible(visible);
-    L_PieceSize->setVisible(visible);
-}
-
-void TF_DirView::ShowSide(int side) {
-    if (Preview_.Kind != TPreviewKind::Jigsaw || side >= Preview_.SideNum) return;
-    Preview_.Level.JigSide = side;
-    I_Thumb->setPixmap(QPixmap::fromImage(ImageFromDib(Preview_.Shown[static_cast<size_t>(side)].Dib)));
-    ShowPreviewArea(true);
-}
-
+// Reads the file named in the name box and has the level page show it: a
+// jigsaw with the default level's choices, to be changed; a saved game with
+// its own, dimmed; anything else as invalid. With setOk the OK button
+// follows the result: a game can start from the file at the level shown.
 bool TF_DirView::PreviewSelected(bool setOk) {
-    if (setOk) B_Ok->setEnabled(false);
-    ShowComment(false);
-    B_Side1->hide();
-    B_Side2->hide();
-    if (setOk) UpdateOkCaption();
+    if (setOk) {
+        B_Ok->setEnabled(false);
+        UpdateOkCaption();
+    }
     TPreviewInput in;
     in.Path = GetFullName();
-    in.DefJigP = Req_.DefJigP;
-    in.SecondSide = B_Side2->isChecked();
+    // OK reads the file again before it opens it: the side the player chose
+    // for it stays chosen. Another file starts at its first side.
+    in.SecondSide = in.Path == PreviewPath_ && CurJigP_.JigSide == 1;
+    PreviewPath_ = in.Path;
+    in.DefJigP = DefJigP_;
     in.FitAreaW = Req_.FitAreaW;
     in.FitAreaH = Req_.FitAreaH;
     if (in.FitAreaW <= 0 || in.FitAreaH <= 0) {
@@ -192,42 +182,52 @@ bool TF_DirView::PreviewSelected(bool setOk) {
         in.FitAreaW = area.width() - 8;
         in.FitAreaH = area.height() - 8 - 24;
     }
-    in.PieceLabelFormat = T("L_PieceNum");
-    const QColor face = palette().color(QPalette::Button);
-    in.Background = face.red() | (face.green() << 8) | (face.blue() << 16);
+    in.SaveIcon = &TS_Level->SaveIcon();
+    in.Background = TS_Level->ThumbBackground();
     Preview_ = PreviewFile(in);
-    bool result = Preview_.CanStart;
+
+    QuietPreview_ = !setOk;
+    bool result = false;
     if (!Preview_.Exists) {
-        if (Level_.EnableLevelControls) Level_.EnableLevelControls(false);
-        ShowPreviewArea(false);
-        return false;
-    }
-    if (Preview_.Readable) {
-        const bool jigsaw = Preview_.Kind == TPreviewKind::Jigsaw;
-        if (Level_.SetLevelControls) Level_.SetLevelControls(jigsaw ? Req_.DefJigP : Preview_.Level);
-        ShowSide(0);
-        if (Preview_.Kind == TPreviewKind::SavedGame)
-            I_Thumb->setPixmap(QPixmap::fromImage(ImageFromDib(Preview_.Shown[0].Dib)));
-        else if (Preview_.Level.JigSide == 1)
-            ShowSide(1);
-        ShowPreviewArea(true);
-        L_PieceSize->setText(Q(Preview_.Count.Label));
-        if (Level_.EnableLevelControls) Level_.EnableLevelControls(jigsaw);
-        if (jigsaw && Preview_.SideNum == 2) {
-            B_Side1->show();
-            B_Side2->show();
-            (Preview_.Level.JigSide == 1 ? B_Side2 : B_Side1)->setChecked(true);
-        }
-        L_Thumb->setText(Q(Preview_.Caption));
+        TS_Level->PreviewNothing();
+    } else if (!Preview_.Readable) {
+        TS_Level->PreviewInvalid();
     } else {
-        L_Comment->setText(Q(T("L_Comment")));
-        ShowComment(true);
-        if (Level_.EnableLevelControls) Level_.EnableLevelControls(false);
-        ShowPreviewArea(false);
-        result = false;
+        CurJigP_ = Preview_.Level;
+        const QString caption = Q(Preview_.Caption);
+        const QImage side1 = ImageFromDib(Preview_.Shown[0].Dib);
+        if (Preview_.Kind == TPreviewKind::Jigsaw)
+            result = TS_Level->PreviewJigsaw(side1, ImageFromDib(Preview_.Shown[1].Dib), caption);
+        else
+            result = TS_Level->PreviewSavedGame(side1, caption);
     }
+    QuietPreview_ = false;
     if (setOk) B_Ok->setEnabled(result);
     return result;
+}
+
+void TF_DirView::LevelOkChanged(bool enabled) {
+    // A choice on the level page counted the pieces again; a preview that
+    // must leave OK alone (the list being refilled) is not a choice.
+    if (!QuietPreview_) B_Ok->setEnabled(enabled);
+}
+
+// Save mode: the game being saved, with the saved-game mark, and its piece
+// count; nothing on the level page can be chosen.
+void TF_DirView::PreviewRunningGame() {
+    DibFree(SaveThumb_.Dib);
+    TOwnedDib shown;
+    if (Req_.RunningThumb && Req_.RunningThumb->Width > 0)
+        DrawImageFit(shown.Dib, kPreviewW, kPreviewH, &TS_Level->SaveIcon(), &SaveThumb_.Dib, TS_Level->ThumbBackground(),
+                     true, *Req_.RunningThumb);
+    CurJigP_.JigSide = 0;
+    TS_Level->SetSelKind(TSelKind::None);
+    TS_Level->ShowComment({}, false);
+    TS_Level->ShowSideButtons(false);
+    TS_Level->SetThumbnails(ImageFromDib(shown.Dib), QImage());
+    TS_Level->ShowPieceCount(Req_.RunningPieces);
+    TS_Level->EnableLevelControls(false);
+    TS_Level->ShowPreview(true);
 }
 
 // ---- OK and Cancel -----------------------------------------------------------------
@@ -254,7 +254,6 @@ void TF_DirView::OkClick() {
     TOkInput in;
     in.Mode = Mode_;
     in.LevelPageActive = !ListPageActive();
-    in.HasLevelPage = Level_.Page != nullptr;
     in.NameText = E_FileName->text().toStdString();
     in.Folder = Folder_;
     const TOkDecision d = DecideOk(in, FileExists);

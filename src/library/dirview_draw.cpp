@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "imaging/draw.h"
+#include "library/artload.h"
 
 namespace px {
 
@@ -26,7 +27,7 @@ void DrawScaled(const TDib& dst, int32_t x, int32_t y, int32_t dw, int32_t dh, c
 
 void DrawOverlay(const TDib& dst, int32_t left, int32_t top, const TDib* overlay) {
     if (!overlay || overlay->Width <= 0) return;
-    DibCopyRect(dst, left > 0 ? left - 1 : left, top > 0 ? top - 1 : top, kSaveIconSize, kSaveIconSize, *overlay,
+    DibCopyRect(dst, left > 0 ? left - 1 : left, top > 0 ? top - 1 : top, kSaveIconSide, kSaveIconSide, *overlay,
                 0, 0);
 }
 
@@ -73,16 +74,14 @@ bool DrawListThumb(TDib& out, const TDib& picture, const TDib* saveIcon) {
 }
 
 bool MakeSaveIcon(TDib& out) {
-    if (!Fresh24(out, kSaveIconSize, kSaveIconSize)) return false;
-    const TColor body = MakeColor(40, 70, 150), edge = MakeColor(20, 30, 80), label = MakeColor(245, 245, 240);
-    const TColor shutter = MakeColor(190, 195, 205);
-    DibFillRect(out, 0, 0, 16, 16, edge);
-    DibFillRect(out, 1, 1, 14, 14, body);
-    DibFillRect(out, 4, 1, 8, 5, shutter);    // the metal shutter at the top
-    DibFillRect(out, 9, 2, 2, 3, body);       // its window
-    DibFillRect(out, 3, 8, 10, 7, label);     // the paper label
-    DibLine(out, 4, 10, 11, 10, MakeColor(150, 160, 190));
-    DibLine(out, 4, 12, 11, 12, MakeColor(150, 160, 190));
+    TDib art;
+    DibInit(art);
+    if (!LoadArt(art, kSaveIconResource) || art.Width != kSaveIconSide || art.Height != kSaveIconSide) {
+        DibFree(art);
+        return false;
+    }
+    DibFree(out);
+    out = art;
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "imaging/dib.h"
 #include "imaging/types.h"
+#include "library/levelart.h"
 
 namespace px {
 
@@ -16,7 +17,6 @@ inline constexpr int32_t kListCellW = 196;   // one cell of the grid
 inline constexpr int32_t kListCellH = 151;
 inline constexpr int32_t kPreviewW = 240;    // the preview on the level page
 inline constexpr int32_t kPreviewH = 180;
-inline constexpr int32_t kSaveIconSize = 16;
 
 inline constexpr TColor kNavy = 0x800000;      // 0x00BBGGRR
 inline constexpr TColor kWhite = 0xFFFFFF;
@@ -33,7 +33,9 @@ bool DrawListPlaceholder(TDib& out);
 // larger), and for a saved game the mark at its top-left corner.
 bool DrawListThumb(TDib& out, const TDib& picture, const TDib* saveIcon);
 
-// The 16 x 16 mark drawn over a saved game's thumbnail: a small disk.
+// The 16 x 16 mark drawn over a saved game's thumbnail (in the list and in
+// the preview): the level page's compiled-in picture. False when it is
+// missing.
 bool MakeSaveIcon(TDib& out);
 
 // Draws src fitted and centred into dst (w x h) on the background colour;

@@ -2,7 +2,6 @@
 #include "library/dirview_parvex.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -28,8 +27,8 @@
 #include <filesystem>
 
 #include "library/dirview_draw.h"
-#include "engine/textfmt.h"
 #include "library/dirview_grid.h"
+#include "library/levelpage.h"
 #include "settings/lang.h"
 #include "settings/lang_recaption.h"
 
@@ -40,6 +39,12 @@ namespace {
 constexpr std::string_view kSection = "Load/Save Form";
 constexpr int kDepthRole = Qt::UserRole + 1;
 constexpr int kPathRole = Qt::UserRole + 2;
+// The dialog's designed size: the level page's centre panel on the page
+// control beside the button bar.
+constexpr int kButBarW = 170;
+constexpr int kPagesMargin = 6;
+constexpr int kDesignedW = 905;
+constexpr int kDesignedH = 660 + 32;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -70,6 +75,7 @@ TF_DirView::TF_DirView(const TLanguage& lang, THomeFolders homes, QWidget* paren
     RecaptionWindow(*this, Lang_);  // its LanguageChange sets the texts kept here
     FillHomes();
     UpdateOkCaption();
+    SizeToWorkArea();
 }
 
 TF_DirView::~TF_DirView() { StopLoading(); }
@@ -85,23 +91,24 @@ std::string TF_DirView::T(std::string_view key) const {
 }
 
 void TF_DirView::Build() {
-    resize(905, 692);
-    setMinimumSize(760, 560);
     auto* root = new QHBoxLayout(this);
-    root->setContentsMargins(6, 6, 0, 6);
-    root->setSpacing(4);
+    root->setContentsMargins(kPagesMargin, kPagesMargin, 0, kPagesMargin);
+    root->setSpacing(kPagesMargin);
 
     PC_Pages = Named(new QTabWidget(this), "PC_Pages");
     TS_Jigs = Named(new QWidget, "TS_Jigs");
-    TS_Level = Named(new QWidget, "TS_Level");
+    // The level page holds the preview of the selected file and the level
+    // choices; it works on the dialog's two level records.
+    TS_Level = new TS_LevelPage(Lang_, CurJigP_, DefJigP_);
     PC_Pages->addTab(TS_Jigs, QString());
     PC_Pages->addTab(TS_Level, QString());
     root->addWidget(PC_Pages, 1);
     connect(PC_Pages, &QTabWidget::currentChanged, this, [this] { UpdateOkCaption(); });
+    connect(TS_Level, &TS_LevelPage::OkEnabledChanged, this, &TF_DirView::LevelOkChanged);
 
     // The button bar on the right.
     P_ButBar = Named(new QFrame(this), "P_ButBar");
-    P_ButBar->setFixedWidth(170);
+    P_ButBar->setFixedWidth(kButBarW);
     P_ButBar->installEventFilter(this);
     auto* bar = new QVBoxLayout(P_ButBar);
     bar->setContentsMargins(12, 22, 12, 8);
@@ -200,9 +207,6 @@ void TF_DirView::Build() {
     T_AddItem = new QTimer(this);
     T_AddItem->setInterval(10);
     connect(T_AddItem, &QTimer::timeout, this, &TF_DirView::TakeThumbnails);
-
-    BuildLevelPageFrame(TS_Level);
-    PC_Pages->setTabVisible(1, false);
 }
 
 void TF_DirView::BuildFolderPanel(QWidget* page) {
@@ -242,6 +246,12 @@ void TF_DirView::BuildFolderPanel(QWidget* page) {
     E_FileName = Named(new QLineEdit(P_Folders), "E_FileName");
     E_FileName->setText(QStringLiteral("*.*"));
     E_FileName->installEventFilter(this);
+    // The caption says what OK will do with the name as it is typed ("Next"
+    // to the level page for a jigsaw, "Open" for a saved game); the name box
+    // itself is left as typed until OK reads it.
+    connect(E_FileName, &QLineEdit::textChanged, this, [this](const QString& text) {
+        B_Ok->setText(Q(T(OkCaptionKey(Mode_, ListPageActive(), text.toStdString()))));
+    });
     v->addWidget(E_FileName);
     v->addSpacing(16);
     caption("L_FiltersCap");
@@ -264,63 +274,25 @@ void TF_DirView::BuildFolderPanel(QWidget* page) {
     });
 }
 
-void TF_DirView::BuildLevelPageFrame(QWidget* page) {
-    auto* h = new QHBoxLayout(page);
-    h->setContentsMargins(16, 8, 16, 8);
-    auto* thumb = Named(new QFrame(page), "P_Thumb");
-    thumb->setFrameShape(QFrame::StyledPanel);
-    auto* v = new QVBoxLayout(thumb);
-    L_Thumb = Named(new QLabel(thumb), "L_Thumb");
-    L_Thumb->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-    L_Thumb->setWordWrap(true);
-    QFont bold = L_Thumb->font();
-    bold.setBold(true);
-    L_Thumb->setFont(bold);
-    I_Thumb = Named(new QLabel(thumb), "I_Thumb");
-    I_Thumb->setFixedSize(kPreviewW, kPreviewH);
-    I_Thumb->setAlignment(Qt::AlignCenter);
-    L_Comment = Named(new QLabel(thumb), "L_Comment");
-    L_Comment->setFont(bold);
-    L_Comment->setAlignment(Qt::AlignCenter);
-    L_Comment->hide();
-    auto* sides = new QHBoxLayout;
-    sides->addStretch(1);
-    B_Side1 = Named(new QToolButton(thumb), "B_Side1");
-    B_Side2 = Named(new QToolButton(thumb), "B_Side2");
-    B_Side1->setText(QStringLiteral("1"));
-    B_Side2->setText(QStringLiteral("2"));
-    auto* group = new QButtonGroup(thumb);
-    for (QToolButton* b : {B_Side1, B_Side2}) {
-        b->setCheckable(true);
-        b->hide();
-        group->addButton(b);
-        sides->addWidget(b);
+void TF_DirView::SizeToWorkArea() {
+    // The designed size holds the level page's centre panel beside the
+    // button bar; a larger screen gets four fifths of its work area in each
+    // direction, for more of the grid.
+    QSize size = QSize(kDesignedW, kDesignedH).expandedTo(minimumSizeHint());
+    const QScreen* s = screen();
+    if (!s) {
+        resize(size);
+        return;
     }
-    B_Side1->setChecked(true);
-    connect(B_Side1, &QToolButton::clicked, this, [this] { ShowSide(0); });
-    connect(B_Side2, &QToolButton::clicked, this, [this] { ShowSide(1); });
-    L_PieceSize = Named(new QLabel(thumb), "L_PieceSize");
-    L_PieceSize->setAlignment(Qt::AlignCenter);
-    v->addWidget(L_Thumb);
-    v->addWidget(I_Thumb, 0, Qt::AlignHCenter);
-    v->addWidget(L_Comment);
-    v->addLayout(sides);
-    v->addWidget(L_PieceSize);
-    v->addStretch(1);
-    h->addWidget(thumb, 0, Qt::AlignTop);
-    P_LevelCenter = Named(new QWidget(page), "P_LevelCenter");
-    new QVBoxLayout(P_LevelCenter);
-    h->addWidget(P_LevelCenter, 1);
+    const QRect area = s->availableGeometry();
+    size = size.expandedTo(QSize(area.width() * 4 / 5, area.height() * 4 / 5));
+    resize(size);
+    move(area.center() - QPoint(size.width() / 2, size.height() / 2));
 }
 
 void TF_DirView::SetHooks(TDirViewHooks hooks) {
     Hooks_ = std::move(hooks);
     B_Help->setVisible(static_cast<bool>(Hooks_.ShowHelp));
-}
-
-void TF_DirView::SetLevelPage(TLevelPageHooks level) {
-    Level_ = std::move(level);
-    if (Level_.Page) P_LevelCenter->layout()->addWidget(Level_.Page);
 }
 
 void TF_DirView::FillHomes() {
@@ -382,16 +354,6 @@ void TF_DirView::RefreshNavigator() {
 }
 
 TDirViewResult TF_DirView::Run(const TDirViewRequest& request) {
-    if (!Sized_) {
-        // The first showing takes four fifths of the work area when that is
-        // larger, so a big screen shows more of the grid.
-        Sized_ = true;
-        if (const QScreen* s = screen()) {
-            const QRect area = s->availableGeometry();
-            resize(std::max(width(), area.width() * 4 / 5), std::max(height(), area.height() * 4 / 5));
-            move(area.center() - rect().center());
-        }
-    }
     Load(request);
     exec();
     return Read();
@@ -403,6 +365,10 @@ void TF_DirView::Load(const TDirViewRequest& request) {
     Accepted_ = false;
     RunningSaveDeleted_ = false;
     Preview_ = TPreview();
+    PreviewPath_.clear();
+    DefJigP_ = request.DefJigP;
+    CurJigP_ = DefJigP_;
+    TS_Level->SetSelKind(TSelKind::None);
     ListReady_ = false;
     LV_Thumbs->viewport()->update();
     std::error_code ec;
@@ -410,11 +376,11 @@ void TF_DirView::Load(const TDirViewRequest& request) {
     if (!SelectedPath_.empty() && !std::filesystem::is_regular_file(SelectedPath_, ec)) SelectedPath_.clear();
     SetFileNameText(Q(request.FileName));
 
-    const bool hasLevel = Level_.Page != nullptr;
     if (Mode_ == kDirOpen) {
-        PC_Pages->setTabVisible(1, hasLevel);
-        const bool levelFirst =
-            hasLevel && !SelectedPath_.empty() && request.GameInPlay && !IsSavedGameName(SelectedPath_);
+        // Back from a game of this jigsaw the player most likely wants
+        // another level of it: the level page comes first.
+        PC_Pages->setTabVisible(1, true);
+        const bool levelFirst = !SelectedPath_.empty() && request.GameInPlay && !IsSavedGameName(SelectedPath_);
         PC_Pages->setCurrentIndex(levelFirst ? 1 : 0);
         B_Extra->setVisible(static_cast<bool>(Hooks_.ShowDownloads));
     } else {
@@ -423,7 +389,7 @@ void TF_DirView::Load(const TDirViewRequest& request) {
         B_Extra->hide();
     }
     UpdateOkCaption();
-    ShowComment(false);
+    TS_Level->ShowComment({}, false);
     FillHomes();
     CB_Home->setCurrentIndex(-1);
 
@@ -437,7 +403,7 @@ void TF_DirView::Load(const TDirViewRequest& request) {
         FillFilters(kDirOpen);
         Folder_.clear();  // the folder is entered anew: the list is rebuilt
         GoToFolder(start);
-        if (!Req_.GameInPlay && Level_.EnableLevelControls) Level_.EnableLevelControls(false);
+        if (!Req_.GameInPlay) TS_Level->PreviewNothing();
         PreviewSelected(true);
     } else {
         setWindowTitle(Q(T("Cap_Save")));
@@ -449,21 +415,11 @@ void TF_DirView::Load(const TDirViewRequest& request) {
         const std::string name = sep == std::string::npos ? from : from.substr(sep + 1);
         SetFileNameText(Q(name.empty() ? std::string() : ReplaceExt(name, kExtSave)));
         E_FileName->setFocus();
-        B_Side1->hide();
-        B_Side2->hide();
-        L_PieceSize->setText(Q(FormatText(T("L_PieceNum"), {request.RunningPieces})));
-        DibFree(SaveThumb_.Dib);
-        TOwnedDib shown, icon;
-        MakeSaveIcon(icon.Dib);
-        if (request.RunningThumb && request.RunningThumb->Width > 0)
-            DrawImageFit(shown.Dib, kPreviewW, kPreviewH, &icon.Dib, &SaveThumb_.Dib, 0xF0F0F0, true,
-                         *request.RunningThumb);
-        I_Thumb->setPixmap(QPixmap::fromImage(ImageFromDib(shown.Dib)));
-        if (Level_.EnableLevelControls) Level_.EnableLevelControls(false);
-        ShowPreviewArea(true);
+        PreviewRunningGame();
         B_Ok->setEnabled(true);
     }
     ListReady_ = true;
+    TS_Level->UpdatePiecePreview();
     LV_Thumbs->viewport()->update();
 }
 
@@ -472,13 +428,14 @@ TDirViewResult TF_DirView::Read() const {
     r.Ok = Accepted_;
     r.RunningSaveDeleted = RunningSaveDeleted_;
     r.Folder = Folder_;
+    r.DefJigP = DefJigP_;
     if (!Accepted_) return r;
     r.Path = SelectedPath_;
     if (Mode_ == kDirOpen) {
-        r.Level = Preview_.Level;
+        r.Level = CurJigP_;
         const std::string seed = TrimText(E_Seed->text().toStdString());
         if (!P_Seed->isHidden() && !seed.empty()) r.SeedText = seed;  // the dialog itself is closed by now
-        const int side = Preview_.Level.JigSide == 1 ? 1 : 0;
+        const int side = CurJigP_.JigSide == 1 && Preview_.SideNum == 2 ? 1 : 0;
         r.SideThumb = Preview_.SideThumbs[static_cast<size_t>(side)];
     } else {
         r.SideThumb = SaveThumb_;
@@ -493,7 +450,7 @@ std::vector<std::string> TF_DirView::ListedFiles(const std::string& folder, int3
 bool TF_DirView::ListPageActive() const { return PC_Pages->currentIndex() == 0; }
 
 void TF_DirView::UpdateOkCaption() {
-    const std::string key(OkCaptionKey(Mode_, ListPageActive(), Level_.Page != nullptr, GetFullName()));
+    const std::string key(OkCaptionKey(Mode_, ListPageActive(), GetFullName()));
     B_Ok->setText(Q(T(key)));
 }
 

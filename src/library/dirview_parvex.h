@@ -4,8 +4,9 @@
 // flow of the main window drives it through a plain request and reads a
 // plain result; the rules it follows are plain functions
 // (dirview_rules.h), its thumbnails are read off the UI thread
-// (dirview_thumbs.h), and its preview is computed without a widget
-// (dirview_preview.h). This file is only the view.
+// (dirview_thumbs.h), the selected file is read without a widget
+// (dirview_preview.h), and the level page (levelpage.h) shows it and takes
+// the player's level. This file is only the view.
 #include <QDialog>
 #include <QImage>
 
@@ -40,6 +41,7 @@ class QWidget;
 namespace px {
 
 class TLanguage;
+class TS_LevelPage;
 class TThumbModel;
 
 // What the flow hands the dialog before each showing.
@@ -49,7 +51,7 @@ struct TDirViewRequest {
     std::string FileName;      // the name box's text (open mode)
     std::string LastDir;       // the folder of the last open (or save); used when it exists
     std::string DefaultDir;    // else this: the jigsaw (or saved-games) folder
-    TJigParams DefJigP;        // the default level a jigsaw is shown with
+    TJigParams DefJigP;        // the default level a jigsaw is shown with (from the settings)
     bool GameInPlay = false;   // a game is loaded
     std::string RunningSavePath;  // the running game's saved-game file; may be empty
     std::string RunningJigPath;   // the running game's jigsaw file
@@ -66,15 +68,20 @@ struct TDirViewResult {
     bool Ok = false;
     std::string Path;    // the chosen file
     std::string Folder;  // the folder it was chosen in, ending with "/"
-    // Open mode: the level the jigsaw is opened at (the default level with
-    // the file's header), the seed box's text when it is shown and not
-    // empty, and the chosen side's thumbnail at full size.
+    // Open mode: the level the file is opened at (for a jigsaw the one
+    // chosen on the level page, with the file's header and the chosen side;
+    // for a saved game its own), the seed box's text when it is shown and
+    // not empty, and the chosen side's thumbnail at full size.
     TJigParams Level;
     std::optional<std::string> SeedText;
     TOwnedDib SideThumb;
     // The running game's saved-game file was deleted from the list: the
     // flow forgets that file and counts the game as unsaved.
     bool RunningSaveDeleted = false;
+    // The default level after this showing, OK or Cancel: every choice on
+    // the level page goes into it at once, as the player's new default. The
+    // caller keeps it in the settings.
+    TJigParams DefJigP;
 };
 
 // How the dialog asks and tells; every hook may be left empty (messages then
@@ -89,14 +96,6 @@ struct TDirViewHooks {
     std::function<void(const std::string& topic)> ShowHelp;
 };
 
-// The level page is built by its own part; until it is, a jigsaw opens at
-// once with the default level. It plugs in here.
-struct TLevelPageHooks {
-    QWidget* Page = nullptr;  // placed on the level page beside the preview
-    std::function<void(const TJigParams& level)> SetLevelControls;
-    std::function<void(bool enabled)> EnableLevelControls;
-};
-
 class TF_DirView : public QDialog {
     Q_OBJECT
 public:
@@ -104,7 +103,6 @@ public:
     ~TF_DirView() override;
 
     void SetHooks(TDirViewHooks hooks);
-    void SetLevelPage(TLevelPageHooks level);
 
     // Prepares a showing (what activation does), shows the dialog modally and
     // gives its result.
@@ -143,6 +141,8 @@ public:
     QString OkCaption() const;
     bool SeedVisible() const;
     void ToggleSeed();
+    bool LevelPageActive() const { return !ListPageActive(); }
+    TS_LevelPage& LevelPage() const { return *TS_Level; }
 
 signals:
     void runningSaveDeleted();
@@ -158,15 +158,14 @@ protected:
 private:
     void Build();
     void BuildFolderPanel(QWidget* page);
-    void BuildLevelPageFrame(QWidget* page);
+    void SizeToWorkArea();
     void FillFilters(int32_t mode);
     void FillHomes();
     void RefreshNavigator();
     void UpdateOkCaption();
     std::string GetFullName();
-    void ShowPreviewArea(bool visible);
-    void ShowSide(int side);
-    void ShowComment(bool visible);
+    void PreviewRunningGame();
+    void LevelOkChanged(bool enabled);
     void ThumbsClick();
     void PopupMenu(const QPoint& at);
     void AcceptOpen(const std::string& path);
@@ -180,8 +179,11 @@ private:
     const TLanguage& Lang_;
     THomeFolders Homes_;
     TDirViewHooks Hooks_;
-    TLevelPageHooks Level_;
     TDirViewRequest Req_;
+    // The level of the file about to be opened and the default level; the
+    // level page writes the player's choices into both.
+    TJigParams CurJigP_;
+    TJigParams DefJigP_;
     int32_t Mode_ = kDirOpen;
     std::string Folder_;  // ends with "/"
     std::string SelectedPath_;
@@ -191,17 +193,18 @@ private:
     TThumbList List_;
     std::unique_ptr<TThumbLoader> Loader_;
     TPreview Preview_;
+    std::string PreviewPath_;  // the file previewed last
+    bool QuietPreview_ = false;  // a preview that leaves OK alone is running
     TOwnedDib SaveThumb_;  // save mode: the running game's thumbnail
     bool ListReady_ = false;
     bool FillingFilters_ = false;
     bool RunningSaveDeleted_ = false;
     bool Accepted_ = false;
-    bool Sized_ = false;  // the first showing has set the dialog's size
 
     // Controls, named by their language keys.
     QTabWidget* PC_Pages = nullptr;
     QWidget* TS_Jigs = nullptr;
-    QWidget* TS_Level = nullptr;
+    TS_LevelPage* TS_Level = nullptr;
     QFrame* P_ButBar = nullptr;
     QPushButton* B_Ok = nullptr;
     QPushButton* B_Cancel = nullptr;
@@ -227,13 +230,6 @@ private:
     QAction* PMI_JigsDel = nullptr;
     QAction* PMI_GamesDel = nullptr;
     QAction* PMI_GamesDelAll = nullptr;
-    QLabel* L_Thumb = nullptr;
-    QLabel* I_Thumb = nullptr;
-    QLabel* L_Comment = nullptr;
-    QLabel* L_PieceSize = nullptr;
-    QToolButton* B_Side1 = nullptr;
-    QToolButton* B_Side2 = nullptr;
-    QWidget* P_LevelCenter = nullptr;
 };
 
 }  // namespace px

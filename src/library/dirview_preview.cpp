@@ -36,10 +36,6 @@ bool PreviewJigsaw(const TPreviewInput& in, TPreview& p) {
         if (!DrawSide(p, side, DecodeThumbnail(header.Thumbnails[side]).get(), nullptr, in.Background))
             return false;
     p.Kind = TPreviewKind::Jigsaw;
-    TPieceSizeLadder ladder{};
-    const TLevelChoice choice{true, in.DefJigP.FitToScreen != 0, in.DefJigP.ShapeStyle, in.DefJigP.BorderStyle};
-    p.Count = CalcPieceGrid(p.Level, ladder, choice, in.PieceLabelFormat);
-    p.CanStart = p.Count.Ok();
     return true;
 }
 
@@ -48,14 +44,8 @@ bool PreviewSavedGame(const TPreviewInput& in, TPreview& p) {
     if (ReadSavedGameHeader(in.Path, header) != TLoadError::None) return false;
     p.Level = header.JigP;
     p.SideNum = 1;
-    TOwnedDib icon;
-    MakeSaveIcon(icon.Dib);
-    if (!DrawSide(p, 0, header.Thumbnail.get(), &icon.Dib, in.Background)) return false;
+    if (!DrawSide(p, 0, header.Thumbnail.get(), in.SaveIcon, in.Background)) return false;
     p.Kind = TPreviewKind::SavedGame;
-    TPieceSizeLadder ladder{};
-    const TLevelChoice choice{false, p.Level.FitToScreen != 0, p.Level.ShapeStyle, p.Level.BorderStyle};
-    p.Count = CalcPieceGrid(p.Level, ladder, choice, in.PieceLabelFormat);
-    p.CanStart = true;  // a saved game keeps its own level
     return true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// What the open/save dialog shows of the selected file and whether a game
-// can start from it: the jigsaw's or saved game's level, its thumbnails
-// (the fitted drawing for the preview and the full-size copy an opened game
-// keeps), and the piece count. No widget: the dialog shows the result.
+// What the open/save dialog reads of the selected file for its preview: the
+// level the file would open at (the default level with a jigsaw's header,
+// or a saved game's own), its thumbnails (the fitted drawing for the
+// preview and the full-size copy an opened game keeps) and its caption. No
+// widget: the level page shows the result and counts its pieces.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -21,7 +22,7 @@ struct TPreviewInput {
     bool SecondSide = false;  // the player chose a two-sided jigsaw's second side
     int32_t FitAreaW = 0;     // the area a fitted picture must fit
     int32_t FitAreaH = 0;
-    std::string PieceLabelFormat = "%d";
+    const TDib* SaveIcon = nullptr;  // the mark over a saved game's thumbnail
     TColor Background = 0xF0F0F0;
 };
 
@@ -29,12 +30,13 @@ struct TPreview {
     TPreviewKind Kind = TPreviewKind::None;
     bool Exists = false;    // the file is there
     bool Readable = false;  // its header and thumbnails read (else "Invalid Jigsaw")
-    bool CanStart = false;  // a game can start from it at this level
-    TJigParams Level;       // the level the game would start at
+    // The level the game would start at: for a jigsaw the default level with
+    // the header's picture fields and the fitted size, its grid not yet
+    // counted; for a saved game the saved level.
+    TJigParams Level;
     int32_t SideNum = 0;
     std::array<TOwnedDib, 2> SideThumbs;  // each side's thumbnail at full size
     std::array<TOwnedDib, 2> Shown;       // the same fitted into the preview
-    TPieceCount Count;
     std::string Caption;  // the file name without its extension
 };
 

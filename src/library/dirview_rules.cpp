@@ -109,8 +109,9 @@ bool MatchesExts(std::string_view name, const std::vector<std::string>& exts) {
 TOkDecision DecideOk(const TOkInput& in, const TFileExists& exists) {
     TOkDecision d;
     d.Name = in.NameText;
-    if (in.Mode == kDirOpen && !in.LevelPageActive && in.HasLevelPage &&
-        !IsSavedGameName(TrimText(in.NameText))) {
+    // A jigsaw is cut at the level chosen on the level page, so the list
+    // page hands over to it; a saved game keeps its level and opens at once.
+    if (in.Mode == kDirOpen && !in.LevelPageActive && !IsSavedGameName(TrimText(in.NameText))) {
         d.Action = TOkAction::ShowLevelPage;
         return d;
     }
@@ -147,9 +148,9 @@ TOkDecision DecideOk(const TOkInput& in, const TFileExists& exists) {
     return d;
 }
 
-std::string_view OkCaptionKey(int32_t mode, bool listPageActive, bool hasLevelPage, std::string_view name) {
+std::string_view OkCaptionKey(int32_t mode, bool listPageActive, std::string_view name) {
     if (mode == kDirSave) return "B_Save";
-    if (listPageActive && hasLevelPage && !IsSavedGameName(FileNamePart(TrimText(name)))) return "B_Next";
+    if (listPageActive && !IsSavedGameName(FileNamePart(TrimText(name)))) return "B_Next";
     return "B_Open";
 }
 

@@ -82,9 +82,6 @@ enum class TOkAction : uint8_t {
 struct TOkInput {
     int32_t Mode = kDirOpen;
     bool LevelPageActive = false;
-    // The level page is built into the dialog; without it a jigsaw opens at
-    // once with the default level.
-    bool HasLevelPage = false;
     std::string NameText;  // the name box as typed
     std::string Folder;    // the current folder
 };
@@ -101,7 +98,7 @@ using TFileExists = std::function<bool(const std::string& path)>;
 TOkDecision DecideOk(const TOkInput& in, const TFileExists& exists);
 
 // Language key of the OK button's caption.
-std::string_view OkCaptionKey(int32_t mode, bool listPageActive, bool hasLevelPage, std::string_view name);
+std::string_view OkCaptionKey(int32_t mode, bool listPageActive, std::string_view name);
 
 // ---- Popup and deleting -------------------------------------------------------
 

@@ -4,7 +4,6 @@
 
 #include <QBitmap>
 #include <QEvent>
-#include <QFile>
 #include <QFont>
 #include <QFontMetrics>
 #include <QFrame>
@@ -18,12 +17,12 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#include <span>
 #include <tuple>
 
 #include "engine/textfmt.h"
 #include "imaging/draw.h"
-#include "imaging/picture.h"
+#include "library/artload.h"
+#include "library/dirview_draw.h"
 #include "library/levelart.h"
 #include "library/shapesample.h"
 #include "settings/lang.h"
@@ -33,36 +32,14 @@ namespace px {
 namespace {
 
 constexpr std::string_view kSection = "Load/Save Form";
-constexpr TColor kWhite = 0xFFFFFF;
 constexpr TColor kMagenta = 0xFF00FF;
+// The tint of the option groups and of the preview's group.
+constexpr TColor kGroupTint = 0xEEE8E3;  // 0x00BBGGRR
 constexpr int kStripImagesOffset[] = {0, kShapeStyles, kShapeStyles + kBorderStyles};
 
 QRect ToRect(const TBox& b) { return QRect(b.Left, b.Top, b.Width, b.Height); }
 
 TColor ColorOf(const QColor& c) { return MakeColor(c.red(), c.green(), c.blue()); }
-
-bool LoadArt(TDib& dib, const char* resource) {
-    QFile file(QString::fromLatin1(resource));
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = file.readAll();
-    const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.constData()),
-                                        static_cast<size_t>(bytes.size()));
-    TDib loaded;
-    DibInit(loaded);
-    if (!DibLoadPngMemory(loaded, data)) return false;
-    // Everything below reads three bytes a pixel.
-    DibFree(dib);
-    if (loaded.BytesPerPixel == 3) {
-        dib = loaded;
-        return true;
-    }
-    const bool ok = DibCreate24(dib, loaded.Width, loaded.Height);
-    if (ok)
-        for (int32_t y = 0; y < loaded.Height; ++y)
-            for (int32_t x = 0; x < loaded.Width; ++x) DibSetPixel(dib, x, y, DibGetPixel(loaded, x, y));
-    DibFree(loaded);
-    return ok && dib.Width > 0;
-}
 
 // The part (x, y, w, h) of a 24-bit picture, its pixels of the colour at its
 // bottom-left corner left out (the picture's background shows through).
@@ -95,9 +72,11 @@ QFrame* Group(QWidget* parent, const char* name, const TBox& box) {
     auto* g = new QFrame(parent);
     g->setObjectName(QString::fromLatin1(name));
     g->setGeometry(ToRect(box));
-    g->setStyleSheet(QStringLiteral("QFrame#%1 { background: #e3e8ee; border: 1px solid #b4bcc6;"
+    int32_t r, gr, b;
+    SplitColor(kGroupTint, r, gr, b);
+    g->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid #b4bcc6;"
                                     " border-radius: 6px; }")
-                         .arg(QString::fromLatin1(name)));
+                         .arg(QString::fromLatin1(name), QColor(r, gr, b).name()));
     return g;
 }
 
@@ -207,8 +186,8 @@ void TS_LevelPage::BuildLevelPage() {
     setMinimumSize(kLevelCenterW, kLevelCenterH);
     LoadArt(ShapeBkg.Dib, kShapeBkgResource);
     LoadArt(ShapeMasks.Dib, kShapeMasksResource);
-    LoadArt(SaveIconDib.Dib, kSaveIconResource);
-    TLevelDib borders, mix, rotation, fit;
+    MakeSaveIcon(SaveIconDib.Dib);
+    TOwnedDib borders, mix, rotation, fit;
     LoadArt(borders.Dib, kBordersResource);
     LoadArt(mix.Dib, kMixResource);
     LoadArt(rotation.Dib, kRotationResource);
@@ -287,7 +266,7 @@ void TS_LevelPage::BuildLevelPage() {
     constexpr int32_t kShapeW = 57, kShapeH = 71;
     MakeStrip(ShapeStrip.Dib, kShapeW * kShapeStyles, kShapeH);
     {
-        TLevelDib one;
+        TOwnedDib one;
         DibCreate24(one.Dib, kShapeW, kShapeH);
         const TShapeSources src{ShapeBkg.Dib, ShapeMasks.Dib, FaceColor};
         for (int32_t i = 0; i < kShapeStyles; ++i) {
@@ -542,6 +521,8 @@ void TS_LevelPage::SideClick(int32_t side) {
     ShowPreview(true);
     emit SideChanged(side);
 }
+
+TColor TS_LevelPage::ThumbBackground() const { return kGroupTint; }
 
 // ---- Preview area ---------------------------------------------------------------------------
 

@@ -29,6 +29,7 @@
 
 #include <array>
 
+#include "engine/floatwin_record.h"
 #include "engine/piecegrid.h"
 #include "imaging/dib.h"
 #include "library/levelpage_logic.h"
@@ -40,15 +41,6 @@ class QToolButton;
 namespace px {
 
 class TLanguage;
-
-// A TDib that frees its bitmap.
-struct TLevelDib {
-    TDib Dib;
-    TLevelDib() { DibInit(Dib); }
-    ~TLevelDib() { DibFree(Dib); }
-    TLevelDib(const TLevelDib&) = delete;
-    TLevelDib& operator=(const TLevelDib&) = delete;
-};
 
 class TS_LevelPage : public QWidget {
     Q_OBJECT
@@ -110,6 +102,9 @@ public:
     bool OkEnabled() const { return OkAllowed; }
     // The 16 x 16 mark for saved games' thumbnails.
     const TDib& SaveIcon() const { return SaveIconDib.Dib; }
+    // The colour around a thumbnail fitted into the preview, so the picture
+    // sits on its group without a seam.
+    TColor ThumbBackground() const;
 
     // ---- Clicks, as the controls send them (also for tests) ------------------------------------
 
@@ -159,9 +154,9 @@ private:
 
     // The source pictures and the strips cut from them (upper half as
     // drawn, lower half dimmed).
-    TLevelDib ShapeBkg, ShapeMasks, SaveIconDib;
-    TLevelDib ShapeStrip, BorderStrip, MixStrip, RotationStrip, FitStrip;
-    TLevelDib SampleDib;
+    TOwnedDib ShapeBkg, ShapeMasks, SaveIconDib;
+    TOwnedDib ShapeStrip, BorderStrip, MixStrip, RotationStrip, FitStrip;
+    TOwnedDib SampleDib;
 
 public:
     // The controls, named by their language keys.

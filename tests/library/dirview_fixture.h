@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "imaging/picture.h"
 #include "library/dirview_parvex.h"
 #include "settings/lang.h"
+#include "support/tempdir.h"
 #include "tools/jigsawpack.h"
 
 namespace px {
@@ -38,16 +40,20 @@ inline std::vector<uint8_t> FlatBmp(int32_t w, int32_t h, TColor color) {
     return bytes;
 }
 
-// A one-sided jigsaw whose thumbnail is thumbW x thumbH of one colour and
-// whose header announces a 640 x 480 picture (the picture itself is tiny:
-// the dialog never decodes it).
+// A jigsaw whose thumbnail is thumbW x thumbH of one colour and whose
+// header announces an imageW x imageH picture (the picture itself is tiny:
+// the dialog never decodes it). A second side, when asked for (a ".glt"
+// file), has the colour's complement.
 inline bool WriteFixtureJigsaw(const std::filesystem::path& path, TColor color, int32_t thumbW = 60,
-                               int32_t thumbH = 45) {
+                               int32_t thumbH = 45, int32_t imageW = 640, int32_t imageH = 480, int sides = 1) {
     TPackJob job;
-    job.ImageW = 640;
-    job.ImageH = 480;
+    job.ImageW = imageW;
+    job.ImageH = imageH;
     job.Code = "t";
-    job.Sides.push_back({FlatBmp(thumbW, thumbH, color), {'h', 'i'}, FlatBmp(8, 6, color)});
+    for (int side = 0; side < sides; ++side) {
+        const TColor c = side == 0 ? color : (~color & 0xFFFFFF);
+        job.Sides.push_back({FlatBmp(thumbW, thumbH, c), {'h', 'i'}, FlatBmp(8, 6, c)});
+    }
     return PackJigsawFile(path, job) == TPackError::None;
 }
 
@@ -118,5 +124,45 @@ inline bool DrainThumbnails(TF_DirView& dlg, int ms = 20000) {
     }
     return false;
 }
+
+// A dialog over a folder of its own, its message boxes answered by the test.
+struct TDialogFixture {
+    TTempDir Dir{"px-dirview"};
+    TF_DirView Dlg{EnglishLanguage(), THomeFolders{}};
+    std::vector<std::string> Messages;
+    bool Answer = true;
+
+    TDialogFixture() {
+        Dlg.SetHooks({[this](const std::string& text, TDirAsk) {
+                          Messages.push_back(text);
+                          return Answer;
+                      },
+                      {},
+                      {}});
+    }
+    std::string Folder() const { return Dir.Path().string() + "/"; }
+    void Jigsaws(int n) {
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(WriteFixtureJigsaw(Dir / FixtureName(i), FixtureColor(i)));
+    }
+    void Touch(const std::string& name) { std::ofstream(Dir / name) << "x"; }
+    // "game.sv8": a real saved game (see WriteFixtureSavedGame).
+    void SavedGame() { ASSERT_TRUE(WriteFixtureSavedGame(Dir / "game.sv8", 0x2080C0)); }
+    TDirViewRequest Request(int32_t mode) const {
+        TDirViewRequest r;
+        r.Mode = mode;
+        r.DefaultDir = Folder();
+        r.DefJigP.Level = 5;
+        r.DefJigP.ShapeStyle = 1;
+        r.FitAreaW = 1200;
+        r.FitAreaH = 900;
+        return r;
+    }
+    // Open mode with the name box naming a file of the folder.
+    TDirViewRequest Opening(const std::string& name) const {
+        TDirViewRequest r = Request(kDirOpen);
+        r.FileName = name;
+        return r;
+    }
+};
 
 }  // namespace px

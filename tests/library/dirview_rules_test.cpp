@@ -13,7 +13,6 @@ namespace {
 struct TOkCase {
     int32_t Mode;
     bool LevelPageActive;
-    bool HasLevelPage;
     const char* Name;
     TOkAction Action;
     const char* Path;  // "" when none
@@ -25,37 +24,42 @@ TEST(DirViewRules, OkFlowTable) {
     const std::set<std::string> disk = {"/j/Lake.pz6", "/j/game.sv8", "/j/Old.SV8"};
     auto exists = [&](const std::string& p) { return disk.count(p) > 0; };
     const TOkCase cases[] = {
-        // Open mode with a level page: a jigsaw goes to the level page first,
-        // a saved game (any case) opens at once.
-        {kDirOpen, false, true, "Lake.pz6", TOkAction::ShowLevelPage, "", ""},
-        {kDirOpen, false, true, "", TOkAction::ShowLevelPage, "", ""},
-        {kDirOpen, false, true, "game.sv8", TOkAction::Open, "/j/game.sv8", ""},
-        {kDirOpen, false, true, "Old.SV8", TOkAction::Open, "/j/Old.SV8", ""},
-        {kDirOpen, true, true, "Lake.pz6", TOkAction::Open, "/j/Lake.pz6", ""},
-        // Without the level page a jigsaw opens with the default level.
-        {kDirOpen, false, false, "Lake.pz6", TOkAction::Open, "/j/Lake.pz6", ""},
-        {kDirOpen, false, false, "", TOkAction::Nothing, "", ""},
+        // Open mode, list page: a jigsaw (or nothing named, or a file that is
+        // not there) goes to the level page first; a saved game (any case)
+        // opens at once.
+        {kDirOpen, false, "Lake.pz6", TOkAction::ShowLevelPage, "", ""},
+        {kDirOpen, false, "LAKE.PZ6", TOkAction::ShowLevelPage, "", ""},
+        {kDirOpen, false, "", TOkAction::ShowLevelPage, "", ""},
+        {kDirOpen, false, "Gone.pz6", TOkAction::ShowLevelPage, "", ""},
+        {kDirOpen, false, "game.sv8", TOkAction::Open, "/j/game.sv8", ""},
+        {kDirOpen, false, " Old.SV8 ", TOkAction::Open, "/j/Old.SV8", ""},
+        {kDirOpen, false, "Gone.sv8", TOkAction::CantFindFile, "", "Gone.sv8"},
+        // Open mode, level page: the jigsaw opens at the level chosen there.
+        {kDirOpen, true, "Lake.pz6", TOkAction::Open, "/j/Lake.pz6", ""},
+        {kDirOpen, true, "game.sv8", TOkAction::Open, "/j/game.sv8", ""},
+        {kDirOpen, true, "", TOkAction::Nothing, "", ""},
         // Names: trimmed, folder part cut, slashes and "?" refused.
-        {kDirOpen, true, true, "  C:\\pics\\Lake.pz6 ", TOkAction::Open, "/j/Lake.pz6", ""},
-        {kDirOpen, true, true, "   ", TOkAction::EnterFileName, "", ""},
-        {kDirOpen, true, true, "dir\\", TOkAction::EnterFileName, "", ""},
-        {kDirOpen, true, true, "sub/Lake.pz6", TOkAction::InvalidName, "", ""},
-        {kDirOpen, true, true, "what?.pz6", TOkAction::InvalidName, "", ""},
-        {kDirOpen, true, true, "Gone.pz6", TOkAction::CantFindFile, "", "Gone.pz6"},
-        // Save mode: always ".sv8"; the question names the file replaced.
-        {kDirSave, false, true, "new", TOkAction::Save, "/j/new.sv8", ""},
-        {kDirSave, false, true, "game", TOkAction::AskOverwrite, "/j/game.sv8", "game.sv8"},
-        {kDirSave, false, true, "game.pz6", TOkAction::AskOverwrite, "/j/game.sv8", "game.sv8"},
-        {kDirSave, false, true, "Old.SV8", TOkAction::AskOverwrite, "/j/Old.SV8", "Old.SV8"},
-        {kDirSave, false, true, "", TOkAction::Nothing, "", ""},
-        {kDirSave, false, true, "a/b", TOkAction::InvalidName, "", ""},
+        {kDirOpen, true, "  C:\\pics\\Lake.pz6 ", TOkAction::Open, "/j/Lake.pz6", ""},
+        {kDirOpen, true, "   ", TOkAction::EnterFileName, "", ""},
+        {kDirOpen, true, "dir\\", TOkAction::EnterFileName, "", ""},
+        {kDirOpen, true, "sub/Lake.pz6", TOkAction::InvalidName, "", ""},
+        {kDirOpen, true, "what?.pz6", TOkAction::InvalidName, "", ""},
+        {kDirOpen, true, "Gone.pz6", TOkAction::CantFindFile, "", "Gone.pz6"},
+        // Save mode: no level page; always ".sv8"; the question names the
+        // file replaced.
+        {kDirSave, false, "new", TOkAction::Save, "/j/new.sv8", ""},
+        {kDirSave, false, "game", TOkAction::AskOverwrite, "/j/game.sv8", "game.sv8"},
+        {kDirSave, false, "game.pz6", TOkAction::AskOverwrite, "/j/game.sv8", "game.sv8"},
+        {kDirSave, false, "Old.SV8", TOkAction::AskOverwrite, "/j/Old.SV8", "Old.SV8"},
+        {kDirSave, false, "", TOkAction::Nothing, "", ""},
+        {kDirSave, false, "a/b", TOkAction::InvalidName, "", ""},
     };
     for (const TOkCase& c : cases) {
-        SCOPED_TRACE(std::string("mode ") + std::to_string(c.Mode) + " name '" + c.Name + "'");
+        SCOPED_TRACE(std::string("mode ") + std::to_string(c.Mode) + (c.LevelPageActive ? " level" : " list") +
+                     " page, name '" + c.Name + "'");
         TOkInput in;
         in.Mode = c.Mode;
         in.LevelPageActive = c.LevelPageActive;
-        in.HasLevelPage = c.HasLevelPage;
         in.NameText = c.Name;
         in.Folder = "/j/";
         const TOkDecision d = DecideOk(in, exists);
@@ -77,11 +81,11 @@ TEST(DirViewRules, SaveNameAlwaysEndsInSv8) {
 }
 
 TEST(DirViewRules, OkCaptionFollowsModePageAndName) {
-    EXPECT_EQ(OkCaptionKey(kDirSave, true, true, "x.pz6"), "B_Save");
-    EXPECT_EQ(OkCaptionKey(kDirOpen, true, true, "x.pz6"), "B_Next");
-    EXPECT_EQ(OkCaptionKey(kDirOpen, true, true, "x.SV8"), "B_Open");
-    EXPECT_EQ(OkCaptionKey(kDirOpen, false, true, "x.pz6"), "B_Open");
-    EXPECT_EQ(OkCaptionKey(kDirOpen, true, false, "x.pz6"), "B_Open");  // no level page yet
+    EXPECT_EQ(OkCaptionKey(kDirSave, true, "x.pz6"), "B_Save");
+    EXPECT_EQ(OkCaptionKey(kDirOpen, true, "x.pz6"), "B_Next");
+    EXPECT_EQ(OkCaptionKey(kDirOpen, true, ""), "B_Next");
+    EXPECT_EQ(OkCaptionKey(kDirOpen, true, "x.SV8"), "B_Open");
+    EXPECT_EQ(OkCaptionKey(kDirOpen, false, "x.pz6"), "B_Open");
 }
 
 TEST(DirViewRules, PopupShowsTheItemsOfTheSelection) {

@@ -1,6 +1,7 @@
 // The dialog rendered in both modes over the shipped jigsaws. The pictures
 // are written when PX_SHOTS names a folder, to be looked at; the test itself
 // checks that the grid shows real thumbnails where the cells are.
+#include <QLabel>
 #include <QListView>
 #include <QTest>
 
@@ -13,6 +14,7 @@
 #include "library/dirview_draw.h"
 #include "library/dirview_thumbs.h"
 #include "library/dirview_fixture.h"
+#include "library/levelpage.h"
 #include "support/tempdir.h"
 
 namespace px {
@@ -65,11 +67,50 @@ TEST(DirViewShots, OpenModeOverTheShippedJigsaws) {
     QTest::qWait(200);  // the grid lays its cells out again at its shown width
     const QImage shot = dlg.grab().toImage();
     SaveShot(shot, "dirview_open.png");
-    // The first cell's picture is drawn, not left blank.
+    // The preselected cell's picture is drawn, not left blank (the grid is
+    // scrolled to it).
     auto* grid = dlg.findChild<QListView*>("LV_Thumbs");
-    const QRect cell = grid->visualRect(grid->model()->index(0, 0));
+    const QRect cell = grid->visualRect(grid->currentIndex());
+    ASSERT_TRUE(grid->viewport()->rect().contains(cell.center()));
     const QPoint centre = grid->viewport()->mapTo(&dlg, cell.center() - QPoint(0, 8));
     EXPECT_NE(shot.pixel(centre), qRgb(255, 255, 255));
+    dlg.hide();
+}
+
+// Back from a game of the mountain lake the level page comes first; then a
+// saved game and a file that is no jigsaw on the same page.
+TEST(DirViewShots, LevelPageOverTheShippedJigsaws) {
+    TShotFolder folder;
+    TF_DirView dlg(EnglishLanguage(), THomeFolders{});
+    dlg.SetHooks({{}, [] { return std::string(); }, [](const std::string&) {}});
+    TDirViewRequest r;
+    r.DefaultDir = folder.Dir.Path().string();
+    r.SelectedPath = (folder.Dir / "Mountain Lake.pz6").string();
+    r.GameInPlay = true;
+    r.DefJigP.Level = 5;
+    r.DefJigP.ShapeStyle = 1;
+    r.DefJigP.BorderStyle = 1;
+    dlg.Load(r);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    ASSERT_TRUE(dlg.LevelPageActive());
+    EXPECT_EQ(dlg.OkCaption(), QStringLiteral("Open"));
+    EXPECT_TRUE(dlg.OkEnabled());
+    const TS_LevelPage& page = dlg.LevelPage();
+    EXPECT_EQ(page.L_Thumb->text(), QStringLiteral("Mountain Lake"));
+    QTest::qWait(100);
+    const QImage shot = dlg.grab().toImage();
+    SaveShot(shot, "dirview_level.png");
+    // The thumbnail shows the picture, not the empty group.
+    const QPoint thumb = page.I_Thumb->mapTo(&dlg, page.I_Thumb->rect().center());
+    EXPECT_NE(shot.pixel(thumb), QColor(0xe3, 0xe8, 0xee).rgb());
+
+    dlg.SetFileNameText("Rose Window.sv8");
+    dlg.PreviewSelected(true);
+    SaveShot(dlg.grab().toImage(), "dirview_level_saved.png");
+    dlg.SetFileNameText("Unreadable.pz6");
+    dlg.PreviewSelected(true);
+    SaveShot(dlg.grab().toImage(), "dirview_level_invalid.png");
     dlg.hide();
 }
 

@@ -11,48 +11,14 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 
 #include "library/dirview_draw.h"
 #include "library/dirview_fixture.h"
-#include "support/tempdir.h"
 
 namespace px {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A dialog over a folder, its message boxes answered by the test.
-struct TDialogFixture {
-    TTempDir Dir{"px-dirview"};
-    TF_DirView Dlg{EnglishLanguage(), THomeFolders{}};
-    std::vector<std::string> Messages;
-    bool Answer = true;
-
-    TDialogFixture() {
-        Dlg.SetHooks({[this](const std::string& text, TDirAsk) {
-                          Messages.push_back(text);
-                          return Answer;
-                      },
-                      {},
-                      {}});
-    }
-    std::string Folder() const { return Dir.Path().string() + "/"; }
-    void Jigsaws(int n) {
-        for (int i = 0; i < n; ++i) ASSERT_TRUE(WriteFixtureJigsaw(Dir / FixtureName(i), FixtureColor(i)));
-    }
-    void Touch(const std::string& name) { std::ofstream(Dir / name) << "x"; }
-    TDirViewRequest Request(int32_t mode) const {
-        TDirViewRequest r;
-        r.Mode = mode;
-        r.DefaultDir = Folder();
-        r.DefJigP.Level = 5;
-        r.DefJigP.ShapeStyle = 1;
-        r.FitAreaW = 1200;
-        r.FitAreaH = 900;
-        return r;
-    }
-};
 
 TEST(DirView, EmptyFolderGivesEmptyNameAndDisabledOk) {
     TDialogFixture f;
@@ -71,15 +37,20 @@ TEST(DirView, PreselectedFileIsFoundIgnoringCase) {
     f.Dlg.Load(r);
     EXPECT_EQ(f.Dlg.SelectedRow(), 4);
     EXPECT_EQ(f.Dlg.FileNameText(), QStringLiteral("f004.pz6"));  // the spelling on disk
-    EXPECT_EQ(f.Dlg.OkCaption(), QStringLiteral("Open"));  // no level page yet
+    EXPECT_EQ(f.Dlg.OkCaption(), QStringLiteral("Next"));  // the level page comes first
     EXPECT_TRUE(f.Dlg.OkEnabled());
 }
 
-TEST(DirView, OkOnAJigsawOpensWithTheDefaultLevelUntilTheLevelPageExists) {
+TEST(DirView, OkOnAJigsawShowsTheLevelPageThenOpensAtTheDefaultLevel) {
     TDialogFixture f;
     f.Jigsaws(3);
     f.Dlg.Load(f.Request(kDirOpen));
     f.Dlg.SetFileNameText("f001.pz6");
+    EXPECT_EQ(f.Dlg.OkCaption(), QStringLiteral("Next"));
+    f.Dlg.OkClick();
+    EXPECT_FALSE(f.Dlg.Read().Ok);
+    EXPECT_TRUE(f.Dlg.LevelPageActive());
+    EXPECT_EQ(f.Dlg.OkCaption(), QStringLiteral("Open"));
     f.Dlg.OkClick();
     const TDirViewResult r = f.Dlg.Read();
     ASSERT_TRUE(r.Ok);
@@ -87,35 +58,19 @@ TEST(DirView, OkOnAJigsawOpensWithTheDefaultLevelUntilTheLevelPageExists) {
     EXPECT_EQ(r.Folder, f.Folder());
     EXPECT_EQ(r.Level.ImageW, 640);
     EXPECT_EQ(r.Level.Level, 5);
+    EXPECT_EQ(r.Level.ShapeStyle, 1);
     EXPECT_GT(r.Level.TotalTileNum, 0);
+    EXPECT_EQ(r.DefJigP.Level, 5);
     EXPECT_EQ(r.SideThumb.Dib.Width, 60);  // the chosen side's thumbnail at full size
     EXPECT_FALSE(r.SeedText.has_value());
     EXPECT_TRUE(f.Messages.empty());
 }
 
-TEST(DirView, WithALevelPageTheFirstOkShowsIt) {
-    TDialogFixture f;
-    f.Jigsaws(2);
-    QWidget page;
-    f.Dlg.SetLevelPage({&page, {}, {}});
-    f.Dlg.Load(f.Request(kDirOpen));
-    EXPECT_EQ(f.Dlg.OkCaption(), QStringLiteral("Next"));
-    f.Dlg.OkClick();
-    EXPECT_FALSE(f.Dlg.Read().Ok);
-    EXPECT_EQ(f.Dlg.OkCaption(), QStringLiteral("Open"));
-    f.Dlg.OkClick();
-    EXPECT_TRUE(f.Dlg.Read().Ok);
-}
-
 TEST(DirView, ASavedGameOpensAtOnceWithItsOwnLevel) {
     TDialogFixture f;
     f.Jigsaws(1);
-    ASSERT_TRUE(WriteFixtureSavedGame(f.Dir / "game.sv8", 0x2080C0));
-    QWidget page;
-    f.Dlg.SetLevelPage({&page, {}, {}});
-    TDirViewRequest r = f.Request(kDirOpen);
-    r.FileName = "game.sv8";
-    f.Dlg.Load(r);
+    f.SavedGame();
+    f.Dlg.Load(f.Opening("game.sv8"));
     EXPECT_EQ(f.Dlg.OkCaption(), QStringLiteral("Open"));
     EXPECT_TRUE(f.Dlg.OkEnabled());
     f.Dlg.OkClick();
@@ -161,6 +116,8 @@ TEST(DirView, MessagesForBadNames) {
     TDialogFixture f;
     f.Jigsaws(1);
     f.Dlg.Load(f.Request(kDirOpen));
+    f.Dlg.OkClick();  // to the level page, where OK opens
+    ASSERT_TRUE(f.Dlg.LevelPageActive());
     f.Dlg.SetFileNameText("a?.pz6");
     f.Dlg.OkClick();
     f.Dlg.SetFileNameText("  ");
@@ -297,6 +254,7 @@ TEST(DirView, CtrlClickTogglesTheSeedBox) {
     EXPECT_TRUE(f.Dlg.SeedVisible());
     f.Dlg.findChild<QLineEdit*>("E_Seed")->setText(" 1234 ");
     f.Dlg.OkClick();
+    f.Dlg.OkClick();
     ASSERT_TRUE(f.Dlg.Read().Ok);
     EXPECT_EQ(f.Dlg.Read().SeedText, std::optional<std::string>("1234"));
     f.Dlg.Load(f.Request(kDirOpen));
@@ -342,6 +300,9 @@ TEST(DirView, EnterInTheNameBoxIsOk) {
     f.Jigsaws(2);
     f.Dlg.Load(f.Request(kDirOpen));
     auto* name = f.Dlg.findChild<QLineEdit*>("E_FileName");
+    name->setText("f001.pz6");
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_TRUE(f.Dlg.LevelPageActive());
     name->setText("nothing.pz6");
     QTest::keyClick(name, Qt::Key_Return);
     ASSERT_EQ(f.Messages.size(), 1u);
