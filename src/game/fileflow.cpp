@@ -66,4 +66,10 @@ std::string OpenJigsawErrorText(const std::string& path, const TOpenResult& resu
     return "Cannot open the jigsaw \"" + path + "\": " + why;
 }
 
+bool CountDefaultLevel(TJigParams& level) {
+    TPieceSizeLadder ladder{};
+    const TLevelChoice choice{true, level.FitToScreen != 0, level.ShapeStyle, level.BorderStyle};
+    return CalcPieceGrid(level, ladder, choice, "%d").Ok();
+}
+
 }  // namespace px

@@ -79,4 +79,9 @@ bool OpensWithoutDialog(const std::string& path, bool direct,
 // What the player is told when a jigsaw does not open.
 std::string OpenJigsawErrorText(const std::string& path, const TOpenResult& result);
 
+// A jigsaw opened without the level page (from a recent file, or by name)
+// starts at the default level: counts that level's grid into `level` as the
+// page would, and tells whether a game can start at it.
+bool CountDefaultLevel(TJigParams& level);
+
 }  // namespace px

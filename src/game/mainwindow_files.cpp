@@ -91,7 +91,11 @@ TDirViewResult TF_Main::ShowDirView(const TDirViewRequest& request) {
         hooks.ShowHelp = [this](const std::string& topic) { ShowHelpTopic(topic); };
         DirView_->SetHooks(std::move(hooks));
     }
-    return DirView_->Run(request);
+    TDirViewResult result = DirView_->Run(request);
+    // The level page writes every choice into the default level at once,
+    // also when the player cancels; the settings keep it for the next time.
+    if (request.Mode != kDirSave) Settings.DefJigP = result.DefJigP;
+    return result;
 }
 
 // ---- Saving ------------------------------------------------------------------------
@@ -216,7 +220,7 @@ bool TF_Main::OpenFile(const std::string& path, const TDirViewResult* chosen) {
             in.FitAreaW = FieldW;
             in.FitAreaH = FieldH;
             TPreview preview = PreviewFile(in);
-            if (!preview.Readable || !preview.CanStart) {
+            if (!preview.Readable || !CountDefaultLevel(preview.Level)) {
                 TOpenResult bad;
                 bad.Error = preview.Readable ? TOpenError::BadLevel : TOpenError::File;
                 bad.FileError = preview.Exists ? TJigsawError::BadMagic : TJigsawError::NotFound;

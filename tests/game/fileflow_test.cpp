@@ -296,7 +296,8 @@ TEST(FileFlowWindow, TheOpenDialogsOkOpensAndCancelKeepsEverything) {
     in.FitAreaW = w.FieldW;
     in.FitAreaH = w.FieldH;
     TPreview preview = PreviewFile(in);
-    ASSERT_TRUE(preview.CanStart);
+    ASSERT_TRUE(preview.Readable);
+    ASSERT_TRUE(CountDefaultLevel(preview.Level));
     f.Next.Level = preview.Level;
     f.Next.SeedText = "12345";
     f.Next.SideThumb = preview.SideThumbs[0];
