@@ -17,7 +17,6 @@
 #include "game/msgbox.h"
 #include "game/report.h"
 #include "game/shell.h"
-#include "game/startup.h"
 #include "game/toolbar.h"
 #include "game/websites.h"
 #include "library/download_parvex.h"
@@ -256,7 +255,6 @@ void TF_Main::MI_OptionsClick() {
 
 void TF_Main::MI_HelpQuickClick() {
     if (QuickHelpCommand) QuickHelpCommand();
-    else ShowQuickHelp(frameGeometry(), true);
 }
 
 void TF_Main::MI_HelpHomePageClick(bool productPage) {

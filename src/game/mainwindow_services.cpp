@@ -226,6 +226,9 @@ void TF_Main::RedrawField() {
     if (!I_Field || Field.FieldW <= 0 || Field.FieldH <= 0) return;
     const TBox shown = px::RedrawField(s);
     I_Field->Present(shown);
+    // What play changed (a selection, the solved state, the weight) shows
+    // in the menus and the toolbar.
+    UpdateCommands();
 }
 
 void TF_Main::RedrawDragLayer(int mode) {
