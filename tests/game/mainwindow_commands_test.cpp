@@ -24,6 +24,7 @@
 #include "game/shell.h"
 #include "game/toolbar.h"
 #include "home_fixture.h"
+#include "settings/colorpicker.h"
 #include "settings/options.h"
 
 namespace px {
@@ -369,6 +370,57 @@ TEST(CommandWindow, HomePageItemsOpenOneAddressEach) {
     ASSERT_EQ(f.Opened.size(), 2u);
     EXPECT_EQ(f.Opened[0], HomePageAddress(false));
     EXPECT_EQ(f.Opened[1], HomePageAddress(true));
+}
+
+TEST(CommandWindow, TheBackgroundPickerShowsPicksLiveAndCancelPutsEveryWindowBack) {
+    TCommandWindow f;
+    TF_Main& w = *f.W;
+    ASSERT_TRUE(f.Open());
+    const TBkgBlock before = w.Settings.Bkg;
+    const TBox cell = PaletteCell(5);
+    const auto pick = [&](QWidget* dialog) {
+        auto* picker = qobject_cast<TF_ColorPicker*>(dialog);
+        EXPECT_NE(picker, nullptr);
+        picker->PalPress(cell.Left + 3, cell.Top + 3);
+        return picker;
+    };
+    // Cancel after a live pick: every window as it was.
+    AnswerNextDialog([&](QWidget* dialog) {
+        TF_ColorPicker* picker = pick(dialog);
+        EXPECT_EQ(w.Settings.Bkg.lBkg, PaletteColors[5]);
+        EXPECT_EQ(w.Field.Wins[MW_SIDE1].Bkg, PaletteColors[5]);
+        picker->B_Cancel->click();
+    });
+    Stroke(&w, Qt::Key_B);
+    EXPECT_EQ(w.Settings.Bkg.lBkg, before.lBkg);
+    EXPECT_EQ(w.Settings.Bkg.WinBkg, before.WinBkg);
+    EXPECT_EQ(w.Field.Wins[MW_SIDE0].Bkg, before.WinBkg[0]);
+    EXPECT_EQ(w.Settings.AutoSave.bModified, 0);
+    // Shift+B picks for the current window only; OK keeps it.
+    AnswerNextDialog([&](QWidget* dialog) { pick(dialog)->B_OK->click(); });
+    Stroke(&w, Qt::Key_B, Qt::ShiftModifier);
+    EXPECT_EQ(w.Settings.Bkg.WinBkg[MW_SIDE0], PaletteColors[5]);
+    EXPECT_EQ(w.Settings.Bkg.WinBkg[MW_SIDE1], before.WinBkg[MW_SIDE1]);
+    EXPECT_EQ(w.Settings.AutoSave.bModified, 1);
+    EXPECT_FALSE(w.bInAction);
+}
+
+TEST(CommandWindow, FullScreenLatchesItsButtonAndShowsTheWindowButtons) {
+    TCommandWindow f;
+    TF_Main& w = *f.W;
+    ASSERT_TRUE(f.Open());
+    Stroke(&w, Qt::Key_U);
+    EXPECT_TRUE(w.bFullScreen);
+    EXPECT_TRUE(w.Commands.Actions[MI_FullScreen]->isChecked());
+    EXPECT_TRUE(w.P_Toolbar->IsButtonDown(BS_FullScreen));
+    EXPECT_TRUE(w.P_Toolbar->IsFullScreen());
+    EXPECT_TRUE(w.P_Toolbar->Layout().Places[BS_Close].Visible);
+    f.ClickButton(BS_FullScreen);
+    EXPECT_FALSE(w.bFullScreen);
+    EXPECT_FALSE(w.P_Toolbar->IsButtonDown(BS_FullScreen));
+    EXPECT_FALSE(w.P_Toolbar->Layout().Places[BS_Close].Visible);
+    // Every piece stays on the field it was rescaled to.
+    for (int32_t i = 0; i < PieceCount(*w.Game); ++i) EXPECT_LT(w.Game->Pieces[static_cast<size_t>(i)].X, w.Field.SideExtentW);
 }
 
 // ---- The look -----------------------------------------------------------------------------
