@@ -18,6 +18,7 @@
 #include "game/report.h"
 #include "game/shell.h"
 #include "game/toolbar.h"
+#include "game/toolbar_skin.h"
 #include "game/websites.h"
 #include "library/download_parvex.h"
 #include "settings/about_parvex.h"
@@ -48,6 +49,11 @@ void TF_Main::SetupCommands() {
     MI_FileLastSep = Commands.Actions[px::MI_FileLastSep];
     for (int32_t k = 0; k < kPocketCount; ++k)
         MI_Pockets[static_cast<size_t>(k)] = Commands.Actions[static_cast<size_t>(px::MI_PocketsPocket1 + k)];
+
+    // The progress panel wears the window skin, as the toolbar does.
+    const TSkinBackgrounds skin = BuildSkinBackgrounds(LoadWindowSkinSheet(), kToolbarHeight, kToolbarHeight,
+                                                       P_Progress->width());
+    P_Progress->SetSkin(skin.ProgressBkg, skin.ProgressBarEmpty, skin.ProgressBar);
 
     P_Console = new TConsolePanel(P_Field);
     P_Console->setObjectName(QStringLiteral("P_Console"));

@@ -437,6 +437,8 @@ TEST(CommandWindow, RendersWithTheToolbarAboveTheFieldAndTheMenuPoppedUp) {
     EXPECT_GE(w.P_Field->geometry().top(), w.P_Toolbar->geometry().bottom());
     const QImage window = w.grab().toImage();
     SaveShot(window, "commands_window.png");
+    // The progress panel wears the same skin, its rounded corners clear.
+    EXPECT_TRUE(w.P_Progress->IsSkinned());
 
     // M pops the menu up under the application button.
     Stroke(&w, Qt::Key_M);
