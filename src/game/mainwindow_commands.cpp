@@ -158,6 +158,8 @@ void TF_Main::MI_MenuClick() {
 
 // ---- Keys ------------------------------------------------------------------------------
 
+// Presses and releases both go to the dispatcher: a shortcut acts on the
+// release of the key pressed last.
 void TF_Main::keyPressEvent(QKeyEvent* e) { keyReleaseEvent(e); }
 
 void TF_Main::keyReleaseEvent(QKeyEvent* e) {

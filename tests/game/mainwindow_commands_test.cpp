@@ -3,6 +3,7 @@
 // options dialog, the console and the system report work on the running
 // window.
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -25,6 +26,7 @@
 #include "game/toolbar.h"
 #include "home_fixture.h"
 #include "settings/colorpicker.h"
+#include "settings/info.h"
 #include "settings/options.h"
 
 namespace px {
@@ -279,6 +281,40 @@ TEST(CommandWindow, GameCommandsFollowTheOpenGame) {
     EXPECT_FALSE(w.Commands.Actions[MI_FileOpen]->isEnabled());
     w.SetUiEnabled(true);
     EXPECT_TRUE(w.P_Toolbar->IsButtonEnabled(BS_Open));
+}
+
+TEST(CommandWindow, InfoShowsTheGamesFactsAndTheSolvedPictureGoesToThePicturesFolder) {
+    TCommandWindow f;
+    TF_Main& w = *f.W;
+    ASSERT_TRUE(f.Open());
+    AnswerNextDialog([&](QWidget* dialog) {
+        auto* info = qobject_cast<TF_Info*>(dialog);
+        ASSERT_NE(info, nullptr);
+        EXPECT_TRUE(info->L_PieceNum->text().contains(QString::number(w.Game->JigP.TotalTileNum)));
+        EXPECT_EQ(info->L_Jig->text(), QStringLiteral("Mountain Lake"));
+        EXPECT_TRUE(w.bInAction);  // autosave waits while the box shows
+        info->accept();
+    });
+    Stroke(&w, Qt::Key_I);
+    EXPECT_FALSE(w.bInAction);
+
+    // Save Solved Image waits for the solved state.
+    std::vector<std::string> suggested;
+    fs::create_directories(f.Home.Pics);
+    const std::string target = f.Home.Pics + "/solved.bmp";
+    w.SaveImageDialog = [&](const std::string& s) {
+        suggested.push_back(s);
+        return target;
+    };
+    EXPECT_FALSE(w.Commands.Actions[MI_FileSaveImage]->isEnabled());
+    w.Game->Play.bSolved = 1;
+    w.UpdateCommands();
+    ASSERT_TRUE(w.Commands.Actions[MI_FileSaveImage]->isEnabled());
+    w.Commands.Actions[MI_FileSaveImage]->trigger();
+    ASSERT_EQ(suggested.size(), 1u);
+    EXPECT_EQ(fs::path(suggested[0]).filename(), "Mountain Lake.bmp");
+    EXPECT_TRUE(fs::exists(target)) << (f.Messages.empty() ? "" : f.Messages[0]);
+    EXPECT_EQ(testing::ReadFile(target).substr(0, 2), "BM");
 }
 
 // ---- Options, console, report ----------------------------------------------------------
