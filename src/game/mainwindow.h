@@ -173,7 +173,6 @@ public:
     QAction* MI_FileLastSep = nullptr;
     std::array<QAction*, kPocketCount> MI_Pockets{};
 
-
     // ---- Commands: the popup menu, the toolbar and the keys ------------------
     // (mainwindow_commands.cpp, mainwindow_commands_game.cpp). Every menu
     // item, toolbar button and shortcut runs its row through RunCommand.
