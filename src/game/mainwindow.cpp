@@ -17,10 +17,12 @@
 #include "game/closequery.h"
 #include "game/fieldcanvas.h"
 #include "game/fileflow.h"
+#include "game/maincommandhost.h"
 #include "game/msgbox.h"
 #include "game/pockets.h"
 #include "imaging/helpers.h"
 #include "settings/info.h"
+#include "settings/options.h"
 
 namespace px {
 
@@ -107,7 +109,8 @@ void TF_Main::FormCreate(const TStartEnv& env) {
     SetupFieldWindows(Field, TFieldWindowTexts{});
     for (int32_t i = MW_POCKET; i < MW_POCKET + kPocketCount; ++i)
         UpdatePocketCaption(Field.Wins[static_cast<size_t>(i)], Lang);
-    CreateActions();
+    // The toolbar above the field, the popup menu and the keys.
+    SetupCommands();
     SetUiEnabled(true);
     RefreshGameCommands();
 
@@ -116,31 +119,6 @@ void TF_Main::FormCreate(const TStartEnv& env) {
     Settings.AutoSave.bAutoModified = 0;
     SetCurrentWindow(Field, MW_SIDE0);
     DirtyMode = 1;
-}
-
-void TF_Main::CreateActions() {
-    // The recent files keep the captions given here when the language
-    // changes; the menus place these actions.
-    for (int32_t i = 0; i < kRecentFileCount; ++i) {
-        QAction* a = new QAction(this);
-        a->setObjectName(QStringLiteral("MI_FileLast%1").arg(i));
-        a->setProperty("langKeepCaption", true);
-        a->setVisible(false);
-        a->setEnabled(false);
-        MI_FileLast[static_cast<size_t>(i)] = a;
-    }
-    MI_FileLastSep = new QAction(this);
-    MI_FileLastSep->setObjectName(QStringLiteral("MI_FileLastSep"));
-    MI_FileLastSep->setSeparator(true);
-    MI_FileLastSep->setVisible(false);
-    for (int32_t k = 0; k < kPocketCount; ++k) {
-        QAction* a = new QAction(this);
-        a->setObjectName(QStringLiteral("MI_PocketsPocket%1").arg(k + 1));
-        a->setCheckable(true);
-        const int32_t win = MW_POCKET + k;
-        connect(a, &QAction::triggered, this, [this, win](bool on) { ShowPocket(win, on); });
-        MI_Pockets[static_cast<size_t>(k)] = a;
-    }
 }
 
 void TF_Main::RemoveStaleSaves() {

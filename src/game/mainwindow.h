@@ -19,6 +19,8 @@
 #include "engine/piecetable.h"
 #include "engine/random.h"
 #include "engine/savegame.h"
+#include "game/commandmenu.h"
+#include "game/commands.h"
 #include "game/floatwin.h"
 #include "game/paths.h"
 #include "game/progress.h"
@@ -35,8 +37,12 @@ class QTimer;
 
 namespace px {
 
+class TConsolePanel;
 class TFieldCanvas;
 class TF_Info;
+class TF_Options;
+class TMainCommandHost;
+class TToolbar;
 
 // What the window is started with: the program folder and the registry
 // that answers the user's folders.
@@ -161,17 +167,78 @@ public:
     TF_Info* F_Info = nullptr;      // the picture information box; open fills its text and thumbnail
     QTimer* T_AutoSave = nullptr;
     TProgressPanel* P_Progress = nullptr;
+    // The recent-file, separator and pocket items of the popup menu, by
+    // their own names (the command table makes them).
     std::array<QAction*, kRecentFileCount> MI_FileLast{};
     QAction* MI_FileLastSep = nullptr;
     std::array<QAction*, kPocketCount> MI_Pockets{};
 
+    // ---- Commands: the popup menu, the toolbar and the keys ------------------
+    // (mainwindow_commands.cpp, mainwindow_commands_game.cpp). Every menu
+    // item, toolbar button and shortcut runs its row through RunCommand.
+    void SetupCommands();
+    void RunCommand(TCommand command, int32_t tag, int32_t row);
+    // A row as its menu item would run it: nothing when it is disabled.
+    void RunCommandRow(int32_t row);
+    TCommandState CommandState() const;
+    // Menu items and toolbar buttons follow the state.
+    void UpdateCommands();
+    void MI_MenuClick();
+    void MI_FileDownloadClick();
+    // The download dialog; gives the first jigsaw it saved ("" none).
+    std::string RunDownloadDialog();
+    void MI_FileSaveImageClick();
+    void MI_GameSideClick(int32_t side);
+    void MI_GameThumbClick();
+    void MI_GameGlassClick();
+    void MI_GameBkgClick(bool allWindows);
+    void MI_GameInfoClick();
+    void MI_GameSelectAllClick();
+    void MI_GameArrangeClick();
+    void MI_GameGatherClick();
+    void MI_GameWeightClick();
+    void MI_PocketsPocketClick(int32_t pocket);
+    void MI_PocketsLayoutClick(bool tile);
+    void MI_OptionsClick();
+    void MI_HelpQuickClick();
+    void MI_HelpHomePageClick(bool productPage);
+    void MI_HelpReportClick();
+    void MI_FullScreenClick();
+    void SwapSides();
+    void ShowConsole(bool show);
+    void ConsoleCommand(const QString& text);
+    // Rebuilds the pieces' relief for the emboss and wood styles in force.
+    void RebuildReliefs(bool embossChanged);
+    // The background texture for code loaded at field size; false when it
+    // cannot be read.
+    bool BkgTexLoad(int32_t code);
+    // The file the system report is written to (the documents folder).
+    std::string ReportPath() const;
+    TToolbar* P_Toolbar = nullptr;
+    TConsolePanel* P_Console = nullptr;
+    TCommandActions Commands;
+    TCommandFlags CommandFlags;  // as last applied: the key dispatch reads it
+    TKeyDispatcher KeyDispatcher;
+    std::unique_ptr<TMainCommandHost> CmdHost;
+    std::unique_ptr<TF_Options> F_Options;
+    bool bUiEnabled = true;
+    // Mouse play owns the weight and the quick-help box lives with the
+    // start sequence: they plug their commands in here.
+    std::function<void()> WeightCommand;
+    std::function<void()> QuickHelpCommand;
+    // Asks where the solved picture goes (suggested: folder and name);
+    // tests answer here. Unset, the save dialog asks.
+    std::function<std::string(const std::string& suggested)> SaveImageDialog;
+    // ---- end of the commands block -------------------------------------------
+
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
 
 private:
     void FormCreate(const TStartEnv& env);
     void FormDestroy();
-    void CreateActions();
     void ShowRecentFiles(bool namesOnly);
     TBkgSource BkgSource() const;
     void SyncBkgTexture();

@@ -89,6 +89,7 @@ TDirViewResult TF_Main::ShowDirView(const TDirViewRequest& request) {
             return false;
         };
         hooks.ShowHelp = [this](const std::string& topic) { ShowHelpTopic(topic); };
+        hooks.ShowDownloads = [this] { return RunDownloadDialog(); };
         DirView_->SetHooks(std::move(hooks));
     }
     TDirViewResult result = DirView_->Run(request);

@@ -14,6 +14,7 @@
 #include "game/pockets.h"
 #include "game/recentfiles.h"
 #include "game/shell.h"
+#include "game/toolbar.h"
 #include "settings/lang_recaption.h"
 
 namespace px {
@@ -71,11 +72,10 @@ void TF_Main::HideProgress() {
 }
 
 void TF_Main::SetUiEnabled(bool enabled) {
-    // The menus and toolbar that these switch are placed by the command
-    // table; here only the items this window owns.
-    for (int32_t i = 0; i < kRecentFileCount; ++i)
-        MI_FileLast[static_cast<size_t>(i)]->setEnabled(enabled && i < Settings.LastFileNum);
-    for (QAction* a : MI_Pockets) a->setEnabled(enabled && Paths.bJigLoaded);
+    // Every menu item and toolbar button follows the state through the
+    // command table; long work turns them all off at once.
+    bUiEnabled = enabled;
+    UpdateCommands();
 }
 
 bool TF_Main::SetModified() {
@@ -185,7 +185,16 @@ void TF_Main::UpdateCurWinMenuCaptions() {
 
 void TF_Main::UpdateWindowButton(int32_t win) {
     if (win < MW_POCKET || win >= MW_POCKET + kPocketCount) return;
-    MI_Pockets[static_cast<size_t>(win - MW_POCKET)]->setChecked(Field.Wins[static_cast<size_t>(win)].Visible != 0);
+    // The pocket's button shows whether the pocket holds pieces; its tick
+    // and latch follow the command state.
+    bool holds = false;
+    if (Game && Paths.bJigLoaded) {
+        const int32_t n = PieceCount(*Game);
+        holds = std::any_of(Game->Pieces.begin(), Game->Pieces.begin() + n,
+                            [win](const TPiece& p) { return p.Win == win; });
+    }
+    if (P_Toolbar) P_Toolbar->SetToolbarGlyph(BS_Pocket1 + (win - MW_POCKET), holds ? kGlyphPocketFull : kGlyphPocketEmpty);
+    UpdateCommands();
 }
 
 void TF_Main::UpdatePocketCount(int32_t win) {
@@ -217,6 +226,9 @@ void TF_Main::RedrawField() {
     if (!I_Field || Field.FieldW <= 0 || Field.FieldH <= 0) return;
     const TBox shown = px::RedrawField(s);
     I_Field->Present(shown);
+    // What play changed (a selection, the solved state, the weight) shows
+    // in the menus and the toolbar.
+    UpdateCommands();
 }
 
 void TF_Main::RedrawDragLayer(int mode) {

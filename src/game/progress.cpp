@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "game/toolbar_skin.h"
+
 namespace px {
 
 namespace {
@@ -40,9 +42,27 @@ TProgressPanel::TProgressPanel(QWidget* parent) : QFrame(parent) {
     hide();
 }
 
-QRect TProgressPanel::BarRect() const { return {kMargin, kPanelH - kMargin - kBarH - 6, kPanelW - 2 * kMargin, kBarH}; }
+QRect TProgressPanel::BarRect() const {
+    if (IsSkinned()) return {kProgressBarLeft, kProgressBarTop, BarEmpty_.width(), BarEmpty_.height()};
+    return {kMargin, kPanelH - kMargin - kBarH - 6, kPanelW - 2 * kMargin, kBarH};
+}
 
-int32_t TProgressPanel::BarWidth() const { return BarRect().width() - 2; }
+void TProgressPanel::SetSkin(const QImage& background, const QImage& barEmpty, const QImage& barFull) {
+    // All three or none: a half skin would draw a bar on the plain face.
+    if (background.isNull() || barEmpty.isNull() || barFull.isNull() || barFull.size() != barEmpty.size()) return;
+    Bkg_ = background;
+    BarEmpty_ = barEmpty;
+    BarFull_ = barFull;
+    setFrameShape(QFrame::NoFrame);
+    setAutoFillBackground(false);
+    update();
+}
+
+int32_t TProgressPanel::BarWidth() const {
+    // The plain bar fills inside its one-pixel outline; the skinned one
+    // carries its own edge.
+    return IsSkinned() ? BarRect().width() : BarRect().width() - 2;
+}
 
 int32_t TProgressPanel::FilledWidth() const {
     return static_cast<int32_t>(int64_t{Pos_} * BarWidth() / std::max(Max_, 1));
@@ -66,6 +86,15 @@ void TProgressPanel::Step(int32_t pos) {
 }
 
 void TProgressPanel::paintEvent(QPaintEvent* e) {
+    if (IsSkinned()) {
+        QPainter p(this);
+        p.drawImage(0, 0, Bkg_);
+        const QRect bar = BarRect();
+        p.drawImage(bar.topLeft(), BarEmpty_);
+        const int32_t filled = FilledWidth();
+        if (filled > 0) p.drawImage(bar.topLeft(), BarFull_, QRect(0, 0, filled, bar.height()));
+        return;
+    }
     QFrame::paintEvent(e);
     QPainter p(this);
     const QRect bar = BarRect();

@@ -8,6 +8,7 @@
 
 #include <QEvent>
 #include <QFrame>
+#include <QImage>
 #include <QObject>
 
 class QLabel;
@@ -32,6 +33,12 @@ public:
     int32_t FilledWidth() const;
     int32_t BarWidth() const;
 
+    // The skinned face: the panel's background and its empty and filled
+    // bars (the window skin's, cut to this panel's width). Null images
+    // leave the plain face.
+    void SetSkin(const QImage& background, const QImage& barEmpty, const QImage& barFull);
+    bool IsSkinned() const { return !Bkg_.isNull(); }
+
 protected:
     void paintEvent(QPaintEvent* e) override;
 
@@ -39,6 +46,7 @@ private:
     QRect BarRect() const;
 
     QLabel* Label_ = nullptr;
+    QImage Bkg_, BarEmpty_, BarFull_;
     int32_t Max_ = 100;
     int32_t Pos_ = 0;
 };

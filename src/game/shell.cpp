@@ -13,10 +13,23 @@ THelpTopicHandler& HelpHandler() {
     return handler;
 }
 
+std::function<void(const std::string&)>& OpenHandler() {
+    static std::function<void(const std::string&)> handler;
+    return handler;
+}
+
 }  // namespace
+
+void SetShellOpenHandler(std::function<void(const std::string& target)> handler) {
+    OpenHandler() = std::move(handler);
+}
 
 void ShellOpen(const std::string& target) {
     if (target.empty()) return;
+    if (OpenHandler()) {
+        OpenHandler()(target);
+        return;
+    }
     const QString text = QString::fromStdString(target);
     const QUrl url = text.contains(QStringLiteral("://")) ? QUrl(text) : QUrl::fromLocalFile(text);
     if (url.isValid()) QDesktopServices::openUrl(url);

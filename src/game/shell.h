@@ -9,6 +9,8 @@ namespace px {
 
 // A local file path or an address with a scheme ("https://...").
 void ShellOpen(const std::string& target);
+// Replaces the desktop's handler (tests see what would open); null restores it.
+void SetShellOpenHandler(std::function<void(const std::string& target)> handler);
 
 // The help window's entry: shows `topic` of the help file. The help window
 // installs itself here; until it does, help topics show nothing.

@@ -36,6 +36,14 @@ void InstallStartHooks(TF_Main& main, TF_Help& quickHelp) {
         quickHelp.move(QuickHelpPlace(mainFrame, quickHelp.frameGeometry().size()));
         quickHelp.raise();
     });
+    // The menu's quick help shows the box without touching its "show at
+    // start" setting.
+    main.QuickHelpCommand = [&main, &quickHelp] {
+        quickHelp.adjustSize();
+        quickHelp.show();
+        quickHelp.move(QuickHelpPlace(main.frameGeometry(), quickHelp.frameGeometry().size()));
+        quickHelp.raise();
+    };
     // The first open runs like one from the menu: autosave and a second
     // command wait for it.
     SetOpenDialogHook([](TF_Main& m, const std::string& startFile) {

@@ -10,11 +10,12 @@ namespace px {
 namespace {
 
 // A strip: left cap, tiles, right cap, each `capW` / `tileW` wide, all
-// `height` high, cut from the sheet row at y.
+// `height` high, cut from the sheet row at y. The sheet's transparency is
+// kept, so rounded corners show what lies below them.
 QImage Strip(const QImage& skin, int width, int height, int y, int leftX, int tileX, int tileW, int rightX,
              int capW) {
-    QImage out(width, height, QImage::Format_RGB32);
-    out.fill(Qt::black);
+    QImage out(width, height, QImage::Format_ARGB32);
+    out.fill(Qt::transparent);
     QPainter p(&out);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     for (int x = capW; x < width - capW; x += tileW)

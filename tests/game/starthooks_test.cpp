@@ -51,6 +51,17 @@ TEST(StartHooks, TheFirstOpenQuickHelpAndHelpReachTheirWindows) {
     EXPECT_EQ(quickHelp.pos(), QuickHelpPlace(main.frameGeometry(), quickHelp.frameGeometry().size()));
     quickHelp.CB_Show->setChecked(false);
     EXPECT_FALSE(main.Settings.bQuickHelp);
+    // The menu's quick help shows the box again and leaves the setting.
+    quickHelp.hide();
+    main.Commands.Actions[MI_HelpQuick]->trigger();
+    EXPECT_TRUE(quickHelp.isVisible());
+    EXPECT_FALSE(quickHelp.CB_Show->isChecked());
+    EXPECT_FALSE(main.Settings.bQuickHelp);
+    // Keys pressed in the box act in the main window: T with no game does
+    // nothing, M pops the menu up.
+    QTest::keyClick(&quickHelp, Qt::Key_M);
+    EXPECT_TRUE(main.Commands.Menu->isVisible());
+    main.Commands.Menu->hide();
 
     // Help topics open the help window over the main window.
     ShowHelpTopic(PARVEX_HELP_FILE, "cont.htm");

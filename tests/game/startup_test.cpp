@@ -57,10 +57,12 @@ TEST(Startup, TheProgressPanelStandsCentredOverTheField) {
     EXPECT_NEAR(panel.center().y(), window.P_Field->geometry().center().y(), 1);
     // Half the bar is filled, the other half is not; the field around is grey.
     const int barY = panel.top() + window.P_Progress->height() - 35;
-    const QRgb filled = shot.pixel(panel.left() + 30, barY);
-    const QRgb empty = shot.pixel(panel.right() - 30, barY);
+    const QRgb filled = shot.pixel(panel.left() + 40, barY);
+    const QRgb empty = shot.pixel(panel.right() - 40, barY);
     EXPECT_NE(filled, empty);
     EXPECT_EQ(shot.pixel(5, window.P_Field->y() + 5), qRgb(0x98, 0x98, 0x98));
+    // The skin's rounded corner lets the field show through.
+    EXPECT_EQ(shot.pixel(panel.topLeft()), qRgb(0x98, 0x98, 0x98));
     window.Host.HideProgress();
     EXPECT_FALSE(window.P_Progress->isVisible());
 }

@@ -1,0 +1,319 @@
+// The game and pocket commands of the main window, full screen, the
+// console, the solved picture and the window as the bulk commands' host.
+#include <QFileDialog>
+
+#include <ctime>
+#include <filesystem>
+
+#include "engine/relief.h"
+#include "game/arrange.h"
+#include "game/closequery.h"
+#include "game/console.h"
+#include "game/consolepanel.h"
+#include "game/fieldcanvas.h"
+#include "game/maincommandhost.h"
+#include "game/mainwindow.h"
+#include "game/msgbox.h"
+#include "game/solvedimage.h"
+#include "game/toolbar.h"
+#include "imaging/helpers.h"
+#include "settings/colorpicker.h"
+#include "settings/info.h"
+
+namespace px {
+
+// ---- The window as host ----------------------------------------------------------------
+
+void TMainCommandHost::ShowProgress(const std::string& textKey, int32_t max) { W.Host.ShowProgress(textKey, max); }
+void TMainCommandHost::StepProgress() { W.Host.StepProgress(); }
+void TMainCommandHost::HideProgress() { W.Host.HideProgress(); }
+int32_t TMainCommandHost::ShowMessage(const std::string& text, int32_t flags) { return W.Host.ShowMessage(text, flags); }
+void TMainCommandHost::PlaySound(const std::string& name, uint32_t flags) { W.Host.PlaySound(name, flags); }
+void TMainCommandHost::SetModified() { W.SetModified(); }
+void TMainCommandHost::RedrawField() { W.RedrawField(); }
+void TMainCommandHost::RedrawDragLayer(int mode) { W.RedrawDragLayer(mode); }
+void TMainCommandHost::MoveDragLayer(int32_t dx, int32_t dy, bool windowChanged) {
+    W.Host.MoveDragLayer(dx, dy, windowChanged);
+}
+void TMainCommandHost::UpdateWindowExtent(int win) { W.UpdateWindowExtent(win); }
+void TMainCommandHost::PocketContentChanged(int win) { W.PocketContentChanged(win); }
+void TMainCommandHost::ShowPocket(int win, bool show) { W.ShowPocket(win, show); }
+
+void TMainCommandHost::ShowSide(int side) {
+    TFieldScene s = W.Scene();
+    px::ShowSide(s, side);
+    W.UpdateCurWinMenuCaptions();
+}
+
+void TMainCommandHost::RefreshDragLayer() {
+    TFieldScene s = W.Scene();
+    px::RefreshDragLayer(s);
+}
+
+// ---- Sides, windows, selection --------------------------------------------------------
+
+namespace {
+
+bool GameIn(const TF_Main& w) { return w.Game && w.Paths.bJigLoaded; }
+
+}  // namespace
+
+void TF_Main::MI_GameSideClick(int32_t side) {
+    if (!GameIn(*this)) return;
+    TActionScope act(bInAction);
+    if (!act.Owns()) return;
+    DropSelection();
+    CmdHost->ShowSide(side);
+    DirtyMode = 1;
+    RedrawField();
+}
+
+void TF_Main::SwapSides() {
+    if (!GameIn(*this)) return;
+    TActionScope act(bInAction);
+    if (!act.Owns()) return;
+    // A held group comes along to the other side; only a loose selection
+    // is dropped.
+    if (Game->Play.DragState != 1) DropSelection();
+    CmdHost->ShowSide(Field.Wins[MW_SIDE0].Visible ? MW_SIDE1 : MW_SIDE0);
+    DirtyMode = 1;
+    RedrawField();
+}
+
+namespace {
+
+// Toggles a floating window; one that appears starts at the top left.
+void ToggleFloatWindow(TF_Main& w, TFloatWin& win, int32_t index, bool toFront) {
+    const bool show = win.Visible == 0;
+    SetWindowVisible(w.Field, index, show);
+    if (show) {
+        const int32_t width = win.Bounds.Right - win.Bounds.Left;
+        const int32_t height = win.Bounds.Bottom - win.Bounds.Top;
+        BoxSetXYWH(win.Bounds, 0, 0, width, height);
+        LayoutWindow(win);
+        if (toFront) BringWindowToFront(w.Field, index);
+    }
+    w.DirtyMode = 1;
+    w.CmdHost->RefreshDragLayer();
+    w.RedrawField();
+}
+
+}  // namespace
+
+void TF_Main::MI_GameThumbClick() {
+    if (!GameIn(*this)) return;
+    ToggleFloatWindow(*this, Field.Wins[MW_THUMB], MW_THUMB, true);
+}
+
+void TF_Main::MI_GameGlassClick() {
+    if (!GameIn(*this)) return;
+    ToggleFloatWindow(*this, Field.GlassWin, MW_GLASS, false);
+}
+
+void TF_Main::MI_GameSelectAllClick() {
+    if (!GameIn(*this)) return;
+    {
+        TActionScope act(bInAction);
+        if (!act.Owns()) return;
+        DropSelection();
+        SelectPieces(*Game, Field, Host, true);
+    }
+    RedrawField();
+}
+
+void TF_Main::MI_GameArrangeClick() {
+    if (GameIn(*this) && ArrangeSelection(*Game, Field, *CmdHost, Rng, bInAction)) {
+        SetModified();
+        DirtyMode = 1;
+        RedrawField();
+    }
+}
+
+void TF_Main::MI_GameGatherClick() {
+    if (!GameIn(*this) || bInAction) return;
+    if (MsgBoxOwner(this, Lang.GetLangText("Main Form", "Q_Gather"), kMsgYesNo | kMsgIconQuestion) != kIdYes) return;
+    GatherAllPieces(*Game, Field, *CmdHost, bInAction);
+    SetModified();
+    DirtyMode = 1;
+    RedrawField();
+}
+
+void TF_Main::MI_GameWeightClick() {
+    // The weight follows the mouse over the field: mouse play runs it.
+    if (GameIn(*this) && WeightCommand) WeightCommand();
+}
+
+void TF_Main::MI_PocketsPocketClick(int32_t pocket) {
+    if (!GameIn(*this) || pocket < 0 || pocket >= kPocketCount) return;
+    const int32_t win = MW_POCKET + pocket;
+    ShowPocket(win, Field.Wins[static_cast<size_t>(win)].Visible == 0);
+    CmdHost->RefreshDragLayer();
+    RedrawField();
+}
+
+void TF_Main::MI_PocketsLayoutClick(bool tile) {
+    if (!GameIn(*this)) return;
+    TActionScope act(bInAction);
+    if (!act.Owns()) return;
+    if (tile) TilePockets(*Game, Field, *CmdHost);
+    else CascadePockets(*Game, Field, *CmdHost);
+    for (int32_t k = 0; k < kPocketCount; ++k) UpdateWindowButton(MW_POCKET + k);
+    DirtyMode = 1;
+    CmdHost->RefreshDragLayer();
+    RedrawField();
+}
+
+// ---- Backgrounds and information ------------------------------------------------------
+
+namespace {
+
+// The picker tints the windows live through the window's background store.
+class TMainBkgHost final : public TBkgHost {
+public:
+    explicit TMainBkgHost(TF_Main& main) : W(main) {}
+    bool LoadBkgTexture(int32_t code) override {
+        // The window's own background routine loads the texture and sizes it
+        // to the field; its failure falls back to the plain grey.
+        return W.BkgTexLoad(code);
+    }
+    void RedrawField() override {
+        W.DirtyMode = 1;
+        W.RedrawField();
+    }
+
+private:
+    TF_Main& W;
+};
+
+}  // namespace
+
+void TF_Main::MI_GameBkgClick(bool allWindows) {
+    if (!GameIn(*this)) return;
+    TActionScope act(bInAction);
+    if (!act.Owns()) return;
+    DropSelection();
+    const int32_t target = allWindows ? kTargetAllWindows : CurrentWindow();
+    if (!allWindows && (target < 0 || target >= kBkgWindowCount)) return;
+    TMainBkgHost bkgHost(*this);
+    TBkgPickTarget live(Settings.Bkg, Field, target, bkgHost);
+    TTextureButtons buttons{};
+    LoadTextureButtons(buttons, Paths.sBkgPicsDir);
+    TF_ColorPicker picker(Lang, this);
+    QAction* item = Commands.Actions[allWindows ? px::MI_GameBkgAll : px::MI_GameBkgCur];
+    picker.setWindowTitle(ActionCaption(*item).remove(QLatin1Char('&')));
+    picker.Color = allWindows ? Settings.Bkg.lBkg : Settings.Bkg.WinBkg[static_cast<size_t>(target)];
+    picker.Target = target;
+    picker.DefColors[0] = kPlainBkgColor;
+    picker.ShowTextures = true;
+    picker.Buttons = &buttons;
+    picker.Live = &live;
+    if (picker.exec() == QDialog::Accepted) {
+        CmdHost->RefreshDragLayer();
+        SetModified();
+    } else {
+        // The picker put the values back; the windows take them again.
+        ApplyWindowBkgs();
+    }
+    FreeTextureButtons(buttons);
+    DirtyMode = 1;
+    RedrawField();
+}
+
+bool TF_Main::BkgTexLoad(int32_t code) {
+    const bool ok = LoadBkgTexture(BkgTex, code, BkgSource());
+    SyncBkgTexture();
+    return ok;
+}
+
+void TF_Main::MI_GameInfoClick() {
+    if (!GameIn(*this)) return;
+    TActionScope act(bInAction);
+    if (!act.Owns()) return;
+    TInfoFacts facts;
+    facts.JigName = Paths.sJigName;
+    if (!Paths.sSolve.empty()) facts.SavedGameName = std::filesystem::path(Paths.sSolve).filename().string();
+    facts.Pieces = Game->JigP.TotalTileNum;
+    GetSolveProgress(*Game, true, facts.Unsolved, facts.SolvedPercent);
+    const TJigParams& j = Game->JigP;
+    facts.ShapesName = Lang.GetLangText("Load/Save Form", "PX_Shapes" + std::to_string(j.ShapeStyle % 8));
+    facts.BordersName = Lang.GetLangText("Load/Save Form", "PX_Borders" + std::to_string(j.BorderStyle % 4));
+    facts.Rotation = j.Rotate != 0;
+    facts.Frame = j.BorderStyle >= 2;
+    F_Info->ShowFacts(facts, Lang);
+    F_Info->exec();
+}
+
+// ---- Look, full screen, solved picture ------------------------------------------------
+
+void TF_Main::RebuildReliefs(bool embossChanged) {
+    const bool rotation = Game->JigP.Rotate != 0;
+    const bool styled = Settings.Opts.EmbossStyle != 0 || Settings.Opts.WoodStyle != 0;
+    Host.ShowProgress("Prog_ChangeEmboss", !styled ? 1 : rotation ? 5 : 2);
+    if (embossChanged)
+        for (int32_t r = 0; r < (rotation ? 4 : 1); ++r) ResetMaskRelief(Game->ImageSlots[static_cast<size_t>(IS_MASK + r)]);
+    Host.StepProgress();
+    Field.Opts.Relief.EmbossStyle = Settings.Opts.EmbossStyle;
+    Field.Opts.Relief.WoodStyle = Settings.Opts.WoodStyle;
+    BuildReliefMaps(*Game, Field.Opts.Relief, Host);
+    Host.HideProgress();
+}
+
+void TF_Main::MI_FullScreenClick() {
+    const int32_t oldW = FieldW, oldH = FieldH;
+    SetFullScreen(!bFullScreen);
+    if (P_Toolbar) P_Toolbar->SetFullScreen(bFullScreen);
+    if (GameIn(*this) && oldW > 0 && oldH > 0 && (oldW != FieldW || oldH != FieldH)) {
+        // Groups keep their place relative to the field's size.
+        for (int32_t win = MW_SIDE0; win < MW_POCKET + kPocketCount; ++win) {
+            RescaleGroupPositions(*Game, Field, true, static_cast<uint8_t>(win), oldW, oldH);
+            PullPiecesIntoWindow(*Game, Field, Host, win, 1);
+        }
+        DirtyMode = 1;
+        RedrawField();
+    }
+}
+
+void TF_Main::MI_FileSaveImageClick() {
+    if (!GameIn(*this) || Game->Play.bSolved == 0) return;
+    TActionScope act(bInAction);
+    if (!act.Owns()) return;
+    const std::string folder = Paths.sPicturesDir.empty() ? Paths.sProgDir : Paths.sPicturesDir;
+    const std::string suggested = (std::filesystem::path(folder) / SuggestedSolvedImageName(Paths.sJigName)).string();
+    const std::string path = SaveImageDialog ? SaveImageDialog(suggested)
+                                             : QFileDialog::getSaveFileName(this, ActionCaption(*Commands.Actions[px::MI_FileSaveImage]),
+                                                                            QString::fromStdString(suggested),
+                                                                            QStringLiteral("Bitmap (*.bmp)"))
+                                                   .toStdString();
+    if (path.empty()) return;
+    TSolvedCaption caption;
+    caption.InfoLines = F_Info->InfoLines();
+    caption.DateText = ShortDateText(std::time(nullptr));
+    const TPieceStyle style = MakePieceStyle(Settings.Opts.EmbossStyle, Settings.Opts.WoodStyle,
+                                             Field.Opts.Relief.WoodWidth, Render.WoodColor);
+    SaveSolvedImage(path, *Game, style, caption);
+}
+
+// ---- Console ------------------------------------------------------------------------------
+
+void TF_Main::ShowConsole(bool show) {
+    if (P_Console) P_Console->ShowConsole(show);
+    if (!show) setFocus();
+}
+
+void TF_Main::ConsoleCommand(const QString& text) {
+    setFocus();
+    const TConsoleInput input = ParseConsoleCommand(text.toStdString());
+    if (input.Command == TConsoleCommand::Unknown) {
+        MsgBoxOwner(this, input.Message, 0);
+        return;
+    }
+    if (!GameIn(*this)) return;
+    TCutResources cut;
+    cut.ShapeDataPath = Paths.sDatFile;
+    TConsoleContext ctx{*Game, Field, *CmdHost, Rng, cut, Field.Opts.Relief, bInAction, bFormReady};
+    if (RunConsoleCommand(input, ctx) == TConsoleResult::Done) SetModified();
+    DirtyMode = 1;
+    RedrawField();
+}
+
+}  // namespace px

@@ -1,0 +1,500 @@
+// The main window's commands end to end: keys, toolbar clicks and menu
+// items reach one handler each; the commands follow the game's state; the
+// options dialog, the console and the system report work on the running
+// window.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "game/consolepanel.h"
+#include "game/mainwindow.h"
+#include "game/msgbox.h"
+#include "game/report.h"
+#include "game/shell.h"
+#include "game/toolbar.h"
+#include "home_fixture.h"
+#include "settings/colorpicker.h"
+#include "settings/info.h"
+#include "settings/options.h"
+
+namespace px {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSample = std::string(PARVEX_SOURCE_DIR) + "/data/jigsaws/Mountain Lake.pz6";
+
+// A main window in a home of its own, shown offscreen, with the dialogs
+// and the desktop answered by the test.
+struct TCommandWindow {
+    testing::TTempHome Home;
+    std::unique_ptr<TF_Main> W;
+    std::vector<std::string> Messages;
+    std::vector<TDirViewRequest> Requests;  // every open/save dialog asked for
+    std::vector<std::string> Opened;        // what the desktop was asked to open
+
+    TCommandWindow() {
+        fs::copy_file(std::string(PARVEX_SOURCE_DIR) + "/data/pic_parvex.dat", Home.Prog + "/pic_parvex.dat");
+        W = std::make_unique<TF_Main>(Home.Env());
+        SetMsgBoxAnswerer([this](const std::string& text, int32_t) {
+            Messages.push_back(text);
+            return kIdCancel;
+        });
+        SetShellOpenHandler([this](const std::string& target) { Opened.push_back(target); });
+        W->RunDirView = [this](const TDirViewRequest& r) {
+            Requests.push_back(r);
+            return TDirViewResult{};  // cancelled
+        };
+        W->bFormReady = true;
+        W->resize(1000, 700);
+        W->show();
+        W->LoadSettingsAndLanguage();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(W.get()));
+    }
+    ~TCommandWindow() {
+        W->Settings.AutoSave.bModified = 0;
+        W.reset();
+        SetShellOpenHandler(nullptr);
+    }
+    bool Open() { return W->OpenFile(kSample); }
+    bool SideShown() const { return W->Field.Wins[MW_SIDE1].Visible != 0; }
+    bool ThumbShown() const { return W->Field.Wins[MW_THUMB].Visible != 0; }
+    QRect Slot(int32_t slot) const {
+        const TBarPlace& p = W->P_Toolbar->Layout().Places[static_cast<size_t>(slot)];
+        return QRect(p.Left, p.Top, p.Width, p.Height);
+    }
+    void ClickButton(int32_t slot) { QTest::mouseClick(W->P_Toolbar, Qt::LeftButton, {}, Slot(slot).center()); }
+};
+
+// Presses and releases a key on the window, as the keyboard would.
+void Stroke(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+    QTest::keyPress(w, key, mods);
+    QTest::keyRelease(w, key, mods);
+}
+
+void SendKey(QWidget* w, QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers mods, bool autoRepeat) {
+    QKeyEvent e(type, key, mods, QString(), autoRepeat);
+    QApplication::sendEvent(w, &e);
+}
+
+void SaveShot(const QImage& image, const char* name) {
+    if (const char* dir = std::getenv("PX_SHOTS")) image.save(QString::fromLocal8Bit(dir) + "/" + name);
+}
+
+// Runs `answer` on the next modal dialog once it shows.
+void AnswerNextDialog(std::function<void(QWidget*)> answer) {
+    QTimer::singleShot(0, [answer] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        answer(dialog);
+    });
+}
+
+// ---- Keys ----------------------------------------------------------------------------------
+
+TEST(CommandWindow, KeysRunTheirCommandsOnRelease) {
+    TCommandWindow f;
+    TF_Main& w = *f.W;
+    ASSERT_TRUE(f.Open());
+
+    // S with the game bound to a file saves it there without a dialog;
+    // Shift+S always asks where.
+    w.Paths.sSolve = w.Paths.sSavesPath + "keys.sv8";
+    Stroke(&w, Qt::Key_S);
+    EXPECT_TRUE(f.Requests.empty());
+    EXPECT_TRUE(fs::exists(w.Paths.sSolve));
+    Stroke(&w, Qt::Key_S, Qt::ShiftModifier);
+    ASSERT_EQ(f.Requests.size(), 1u);
+    EXPECT_EQ(f.Requests[0].Mode, kDirSave);
+
+    // Space swaps the sides; with a modifier it does nothing.
+    ASSERT_FALSE(f.SideShown());
+    Stroke(&w, Qt::Key_Space);
+    EXPECT_TRUE(f.SideShown());
+    EXPECT_TRUE(w.Commands.Actions[MI_GameWin2]->isChecked());
+    Stroke(&w, Qt::Key_Space, Qt::ShiftModifier);
+    EXPECT_TRUE(f.SideShown());
+    Stroke(&w, Qt::Key_Space);
+    EXPECT_FALSE(f.SideShown());
+
+    // Nothing acts on the press alone.
+    const bool thumb = f.ThumbShown();
+    QTest::keyPress(&w, Qt::Key_T);
+    EXPECT_EQ(f.ThumbShown(), thumb);
+    QTest::keyRelease(&w, Qt::Key_T);
+    EXPECT_NE(f.ThumbShown(), thumb);
+}
+
+TEST(CommandWindow, AutoRepeatAndOverlappingKeysRunOneCommandAtMost) {
+    TCommandWindow f;
+    TF_Main& w = *f.W;
+    ASSERT_TRUE(f.Open());
+    const bool thumb = f.ThumbShown();
+    // A held T repeats; only its last, real release counts.
+    SendKey(&w, QEvent::KeyPress, Qt::Key_T, {}, false);
+    for (int i = 0; i < 5; ++i) {
+        SendKey(&w, QEvent::KeyRelease, Qt::Key_T, {}, true);
+        SendKey(&w, QEvent::KeyPress, Qt::Key_T, {}, true);
+    }
+    EXPECT_EQ(f.ThumbShown(), thumb);
+    SendKey(&w, QEvent::KeyRelease, Qt::Key_T, {}, false);
+    EXPECT_NE(f.ThumbShown(), thumb);
+
+    // Holding T and pressing 1: letting go of T does nothing, letting go
+    // of 1 opens the first pocket.
+    const bool thumbNow = f.ThumbShown();
+    QTest::keyPress(&w, Qt::Key_T);
+    QTest::keyPress(&w, Qt::Key_1);
+    QTest::keyRelease(&w, Qt::Key_T);
+    EXPECT_EQ(f.ThumbShown(), thumbNow);
+    EXPECT_FALSE(w.Field.Wins[MW_POCKET].Visible);
+    QTest::keyRelease(&w, Qt::Key_1);
+    EXPECT_TRUE(w.Field.Wins[MW_POCKET].Visible);
+    EXPECT_TRUE(w.MI_Pockets[0]->isChecked());
+    EXPECT_TRUE(w.P_Toolbar->IsButtonDown(BS_Pocket1));
+}
+
+TEST(CommandWindow, ADisabledCommandRunsNothingByKeyOrButton) {
+    TCommandWindow f;
+    TF_Main& w = *f.W;
+    // No game: saving and the game's commands are off.
+    Stroke(&w, Qt::Key_S);
+    Stroke(&w, Qt::Key_S, Qt::ShiftModifier);
+    f.ClickButton(BS_Save);
+    EXPECT_TRUE(f.Requests.empty());
+    const bool side = f.SideShown();
+    Stroke(&w, Qt::Key_Space);
+    EXPECT_EQ(f.SideShown(), side);
+    // With a game, Arrange waits for a selection.
+    ASSERT_TRUE(f.Open());
+    const int32_t x0 = w.Game->Pieces[0].X;
+    Stroke(&w, Qt::Key_R);
+    f.ClickButton(BS_Arrange);
+    EXPECT_EQ(w.Game->Pieces[0].X, x0);
+    EXPECT_EQ(w.Settings.AutoSave.bModified, 0);
+    // Select All enables it.
+    Stroke(&w, Qt::Key_A);
+    EXPECT_TRUE(w.Commands.Actions[MI_GameArrange]->isEnabled());
+    EXPECT_TRUE(w.P_Toolbar->IsButtonEnabled(BS_Arrange));
+}
+
+TEST(CommandWindow, CtrlShiftCTogglesTheConsoleAndOnlyThat) {
+    TCommandWindow f;
+    TF_Main& w = *f.W;
+    ASSERT_TRUE(f.Open());
+    const bool thumb = f.ThumbShown();
+    const bool pocket = w.Field.Wins[MW_POCKET].Visible != 0;
+    Stroke(&w, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    EXPECT_FALSE(w.P_Console->IsShown());
+    Stroke(&w, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(w.P_Console->IsShown());
+    EXPECT_TRUE(w.P_Console->isVisible());
+    // Keys typed into the console are not shortcuts.
+    auto* edit = w.P_Console->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, "t");
+    EXPECT_EQ(f.ThumbShown(), thumb);
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_FALSE(w.P_Console->IsShown());
+    // Cascade (plain C) never opened anything on the way.
+    EXPECT_EQ(w.Field.Wins[MW_POCKET].Visible != 0, pocket);
+}
+
+// ---- Toolbar and menu ----------------------------------------------------------------------
+
+TEST(CommandWindow, AToolbarClickRunsTheSameHandlerAsItsMenuItem) {
+    TCommandWindow f;
+    TF_Main& w = *f.W;
+    ASSERT_TRUE(f.Open());
+    struct Case {
+        int32_t Slot;
+        int32_t Row;
+        std::function<bool()> State;
+    } const cases[] = {
+        {BS_Thumb, MI_GameThumb, [&] { return f.ThumbShown(); }},
+        {BS_Win2, MI_GameWin2, [&] { return f.SideShown(); }},
+        {BS_Pocket1 + 2, MI_PocketsPocket3, [&] { return w.Field.Wins[MW_POCKET + 2].Visible != 0; }},
+        {BS_Glass, MI_GameGlass, [&] { return w.Field.GlassWin.Visible != 0; }},
+    };
+    for (const Case& c : cases) {
+        const bool before = c.State();
+        f.ClickButton(c.Slot);
+        EXPECT_NE(c.State(), before) << "button " << c.Slot;
+        w.Commands.Actions[static_cast<size_t>(c.Row)]->trigger();
+        if (c.Row == MI_GameWin2) w.Commands.Actions[MI_GameWin1]->trigger();  // the side items show, not toggle
+        EXPECT_EQ(c.State(), before) << "menu row " << c.Row;
+    }
+    // The save button asks as the menu's Save does for a game without a file.
+    f.ClickButton(BS_Save);
+    w.Commands.Actions[MI_FileSave]->trigger();
+    ASSERT_EQ(f.Requests.size(), 2u);
+    EXPECT_EQ(f.Requests[0].Mode, kDirSave);
+    EXPECT_EQ(f.Requests[1].Mode, kDirSave);
+}
+
+TEST(CommandWindow, GameCommandsFollowTheOpenGame) {
+    TCommandWindow f;
+    TF_Main& w = *f.W;
+    const auto on = [&](int32_t row) { return IsRowEffective(w.CommandFlags, row); };
+    for (int32_t row : {MI_FileSave, MI_FileSaveAs, MI_GameThumb, MI_PocketsPocket1, MI_GameInfo})
+        EXPECT_FALSE(on(row)) << kCommands[static_cast<size_t>(row)].Name;
+    for (int32_t slot : {BS_Save, BS_BkgAll, BS_Win1, BS_Thumb, BS_Info, BS_Pocket1, BS_Glass, BS_Weight})
+        EXPECT_FALSE(w.P_Toolbar->IsButtonEnabled(slot)) << slot;
+    EXPECT_TRUE(w.P_Toolbar->IsButtonEnabled(BS_Open));
+    EXPECT_TRUE(w.P_Toolbar->IsButtonEnabled(BS_Options));
+    EXPECT_FALSE(w.Commands.Actions[MI_Game]->isEnabled());
+
+    ASSERT_TRUE(f.Open());
+    for (int32_t row : {MI_FileSave, MI_FileSaveAs, MI_GameThumb, MI_PocketsPocket1, MI_GameInfo, MI_GameWin2})
+        EXPECT_TRUE(on(row)) << kCommands[static_cast<size_t>(row)].Name;
+    for (int32_t slot : {BS_Save, BS_BkgAll, BS_Win1, BS_Thumb, BS_Info, BS_Pocket1, BS_Glass, BS_Weight})
+        EXPECT_TRUE(w.P_Toolbar->IsButtonEnabled(slot)) << slot;
+    EXPECT_TRUE(w.P_Toolbar->IsButtonDown(BS_Win1));
+    EXPECT_FALSE(on(MI_FileSaveImage));  // not solved yet
+    // The recent file the open added shows in the menu.
+    EXPECT_TRUE(w.Commands.Actions[MI_FileLast0]->isVisible());
+    EXPECT_TRUE(w.Commands.Actions[MI_FileLastSep]->isVisible());
+
+    // Single-window play keeps the side commands off.
+    w.Settings.PlaySettings.bSingleWin = 1;
+    w.UpdateCommands();
+    EXPECT_FALSE(on(MI_GameWin2));
+    EXPECT_FALSE(w.P_Toolbar->IsButtonEnabled(BS_Win2));
+    Stroke(&w, Qt::Key_Space);
+    EXPECT_FALSE(f.SideShown());
+
+    // Long work turns every command off.
+    w.SetUiEnabled(false);
+    EXPECT_FALSE(w.P_Toolbar->IsButtonEnabled(BS_Open));
+    EXPECT_FALSE(w.Commands.Actions[MI_FileOpen]->isEnabled());
+    w.SetUiEnabled(true);
+    EXPECT_TRUE(w.P_Toolbar->IsButtonEnabled(BS_Open));
+}
+
+TEST(CommandWindow, InfoShowsTheGamesFactsAndTheSolvedPictureGoesToThePicturesFolder) {
+    TCommandWindow f;
+    TF_Main& w = *f.W;
+    ASSERT_TRUE(f.Open());
+    AnswerNextDialog([&](QWidget* dialog) {
+        auto* info = qobject_cast<TF_Info*>(dialog);
+        ASSERT_NE(info, nullptr);
+        EXPECT_TRUE(info->L_PieceNum->text().contains(QString::number(w.Game->JigP.TotalTileNum)));
+        EXPECT_EQ(info->L_Jig->text(), QStringLiteral("Mountain Lake"));
+        EXPECT_TRUE(w.bInAction);  // autosave waits while the box shows
+        info->accept();
+    });
+    Stroke(&w, Qt::Key_I);
+    EXPECT_FALSE(w.bInAction);
+
+    // Save Solved Image waits for the solved state.
+    std::vector<std::string> suggested;
+    fs::create_directories(f.Home.Pics);
+    const std::string target = f.Home.Pics + "/solved.bmp";
+    w.SaveImageDialog = [&](const std::string& s) {
+        suggested.push_back(s);
+        return target;
+    };
+    EXPECT_FALSE(w.Commands.Actions[MI_FileSaveImage]->isEnabled());
+    w.Game->Play.bSolved = 1;
+    w.UpdateCommands();
+    ASSERT_TRUE(w.Commands.Actions[MI_FileSaveImage]->isEnabled());
+    w.Commands.Actions[MI_FileSaveImage]->trigger();
+    ASSERT_EQ(suggested.size(), 1u);
+    EXPECT_EQ(fs::path(suggested[0]).filename(), "Mountain Lake.bmp");
+    EXPECT_TRUE(fs::exists(target)) << (f.Messages.empty() ? "" : f.Messages[0]);
+    EXPECT_EQ(testing::ReadFile(target).substr(0, 2), "BM");
+}
+
+// ---- Options, console, report ----------------------------------------------------------
+
+TEST(CommandWindow, OptionsOkAppliesAChangedEmbossStyleToTheRunningField) {
+    TCommandWindow f;
+    TF_Main& w = *f.W;
+    ASSERT_TRUE(f.Open());
+    const uint8_t before = w.Settings.Opts.EmbossStyle;
+    const uint8_t wanted = before == 0 ? 2 : 0;
+    const TDib& mask = w.Game->ImageSlots[IS_MASK];
+    const std::vector<uint8_t> maskBefore(mask.Bits, mask.Bits + static_cast<size_t>(mask.Stride) * mask.Height);
+    AnswerNextDialog([&](QWidget* dialog) {
+        auto* options = qobject_cast<TF_Options*>(dialog);
+        ASSERT_NE(options, nullptr);
+        options->SetEmbossStyle(wanted);
+        options->B_Ok->click();
+    });
+    w.Commands.Actions[MI_Options]->trigger();
+    EXPECT_EQ(w.Settings.Opts.EmbossStyle, wanted);
+    EXPECT_EQ(w.Field.Opts.Relief.EmbossStyle, wanted);
+    const std::vector<uint8_t> maskAfter(mask.Bits, mask.Bits + static_cast<size_t>(mask.Stride) * mask.Height);
+    EXPECT_NE(maskAfter, maskBefore);  // the relief was built again for the new style
+    EXPECT_FALSE(w.bInAction);
+    EXPECT_TRUE(w.bUiEnabled);
+
+    // Cancel changes nothing.
+    AnswerNextDialog([&](QWidget* dialog) {
+        auto* options = qobject_cast<TF_Options*>(dialog);
+        ASSERT_NE(options, nullptr);
+        options->SetEmbossStyle(before);
+        options->B_Cancel->click();
+    });
+    w.Commands.Actions[MI_Options]->trigger();
+    EXPECT_EQ(w.Settings.Opts.EmbossStyle, wanted);
+}
+
+TEST(CommandWindow, ConsoleCommandsRunThroughThePanel) {
+    TCommandWindow f;
+    TF_Main& w = *f.W;
+    ASSERT_TRUE(f.Open());
+    auto* edit = w.P_Console->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+
+    Stroke(&w, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClicks(edit, "  cmd-gather-jigs ");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_FALSE(w.P_Console->IsShown());
+    for (int32_t i = 0; i < PieceCount(*w.Game); ++i) {
+        const TPiece& p = w.Game->Pieces[static_cast<size_t>(i)];
+        EXPECT_EQ(p.X, p.RotX) << i;
+        EXPECT_EQ(p.Y, p.RotY) << i;
+    }
+    EXPECT_EQ(w.Settings.AutoSave.bModified, 1);
+    EXPECT_FALSE(w.bInAction);
+
+    Stroke(&w, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClicks(edit, "CMD-GATHER-JIGS");
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_EQ(f.Messages.size(), 1u);
+    EXPECT_EQ(f.Messages[0], "Unknown command: CMD-GATHER-JIGS");
+}
+
+TEST(CommandWindow, TheReportIsWrittenToTheDocumentsFolderAndOpened) {
+    TCommandWindow f;
+    TF_Main& w = *f.W;
+    ASSERT_TRUE(f.Open());
+    w.Commands.Actions[MI_HelpReport]->trigger();
+    const fs::path report = fs::path(f.Home.Docs) / std::string(kReportFileName);
+    EXPECT_EQ(w.ReportPath(), report.string());
+    ASSERT_TRUE(fs::exists(report));
+    ASSERT_EQ(f.Opened.size(), 1u);
+    EXPECT_EQ(f.Opened[0], report.string());
+    // UTF-16LE with its mark; the game's name is in it.
+    const std::string bytes = testing::ReadFile(report);
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(static_cast<uint8_t>(bytes[0]), 0xFF);
+    EXPECT_EQ(static_cast<uint8_t>(bytes[1]), 0xFE);
+    std::string narrow;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) narrow += bytes[i];
+    EXPECT_NE(narrow.find("Mountain Lake"), std::string::npos);
+}
+
+TEST(CommandWindow, HomePageItemsOpenOneAddressEach) {
+    TCommandWindow f;
+    TF_Main& w = *f.W;
+    w.Commands.Actions[MI_HelpHomePage]->trigger();
+    w.Commands.Actions[MI_HelpProductHomePage]->trigger();
+    ASSERT_EQ(f.Opened.size(), 2u);
+    EXPECT_EQ(f.Opened[0], HomePageAddress(false));
+    EXPECT_EQ(f.Opened[1], HomePageAddress(true));
+}
+
+TEST(CommandWindow, TheBackgroundPickerShowsPicksLiveAndCancelPutsEveryWindowBack) {
+    TCommandWindow f;
+    TF_Main& w = *f.W;
+    ASSERT_TRUE(f.Open());
+    const TBkgBlock before = w.Settings.Bkg;
+    const TBox cell = PaletteCell(5);
+    const auto pick = [&](QWidget* dialog) {
+        auto* picker = qobject_cast<TF_ColorPicker*>(dialog);
+        EXPECT_NE(picker, nullptr);
+        picker->PalPress(cell.Left + 3, cell.Top + 3);
+        return picker;
+    };
+    // Cancel after a live pick: every window as it was.
+    AnswerNextDialog([&](QWidget* dialog) {
+        TF_ColorPicker* picker = pick(dialog);
+        EXPECT_EQ(w.Settings.Bkg.lBkg, PaletteColors[5]);
+        EXPECT_EQ(w.Field.Wins[MW_SIDE1].Bkg, PaletteColors[5]);
+        picker->B_Cancel->click();
+    });
+    Stroke(&w, Qt::Key_B);
+    EXPECT_EQ(w.Settings.Bkg.lBkg, before.lBkg);
+    EXPECT_EQ(w.Settings.Bkg.WinBkg, before.WinBkg);
+    EXPECT_EQ(w.Field.Wins[MW_SIDE0].Bkg, before.WinBkg[0]);
+    EXPECT_EQ(w.Settings.AutoSave.bModified, 0);
+    // Shift+B picks for the current window only; OK keeps it.
+    AnswerNextDialog([&](QWidget* dialog) { pick(dialog)->B_OK->click(); });
+    Stroke(&w, Qt::Key_B, Qt::ShiftModifier);
+    EXPECT_EQ(w.Settings.Bkg.WinBkg[MW_SIDE0], PaletteColors[5]);
+    EXPECT_EQ(w.Settings.Bkg.WinBkg[MW_SIDE1], before.WinBkg[MW_SIDE1]);
+    EXPECT_EQ(w.Settings.AutoSave.bModified, 1);
+    EXPECT_FALSE(w.bInAction);
+}
+
+TEST(CommandWindow, FullScreenLatchesItsButtonAndShowsTheWindowButtons) {
+    TCommandWindow f;
+    TF_Main& w = *f.W;
+    ASSERT_TRUE(f.Open());
+    Stroke(&w, Qt::Key_U);
+    EXPECT_TRUE(w.bFullScreen);
+    EXPECT_TRUE(w.Commands.Actions[MI_FullScreen]->isChecked());
+    EXPECT_TRUE(w.P_Toolbar->IsButtonDown(BS_FullScreen));
+    EXPECT_TRUE(w.P_Toolbar->IsFullScreen());
+    EXPECT_TRUE(w.P_Toolbar->Layout().Places[BS_Close].Visible);
+    f.ClickButton(BS_FullScreen);
+    EXPECT_FALSE(w.bFullScreen);
+    EXPECT_FALSE(w.P_Toolbar->IsButtonDown(BS_FullScreen));
+    EXPECT_FALSE(w.P_Toolbar->Layout().Places[BS_Close].Visible);
+    // Every piece stays on the field it was rescaled to.
+    for (int32_t i = 0; i < PieceCount(*w.Game); ++i) EXPECT_LT(w.Game->Pieces[static_cast<size_t>(i)].X, w.Field.SideExtentW);
+}
+
+// ---- The look -----------------------------------------------------------------------------
+
+TEST(CommandWindow, RendersWithTheToolbarAboveTheFieldAndTheMenuPoppedUp) {
+    TCommandWindow f;
+    TF_Main& w = *f.W;
+    ASSERT_TRUE(f.Open());
+    QTest::qWait(20);
+    // The toolbar stands above the field, as wide as the window.
+    EXPECT_EQ(w.P_Toolbar->geometry().top(), 0);
+    EXPECT_EQ(w.P_Toolbar->height(), kToolbarHeight);
+    EXPECT_EQ(w.P_Toolbar->width(), w.width());
+    EXPECT_GE(w.P_Field->geometry().top(), w.P_Toolbar->geometry().bottom());
+    const QImage window = w.grab().toImage();
+    SaveShot(window, "commands_window.png");
+    // The progress panel wears the same skin, its rounded corners clear.
+    EXPECT_TRUE(w.P_Progress->IsSkinned());
+
+    // M pops the menu up under the application button.
+    Stroke(&w, Qt::Key_M);
+    QMenu* menu = w.Commands.Menu;
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->pos(), w.P_Toolbar->MenuAnchor());
+    QMenu* game = w.Commands.Actions[MI_Game]->menu();
+    ASSERT_NE(game, nullptr);
+    game->popup(menu->pos() + QPoint(menu->width() - 4, menu->actionGeometry(w.Commands.Actions[MI_Game]).top()));
+    QTest::qWait(20);
+    QImage shot = window.copy();
+    {
+        QPainter p(&shot);
+        p.drawImage(w.mapFromGlobal(menu->pos()), menu->grab().toImage());
+        p.drawImage(w.mapFromGlobal(game->pos()), game->grab().toImage());
+    }
+    SaveShot(shot, "commands_menu.png");
+    game->hide();
+    menu->hide();
+}
+
+}  // namespace
+}  // namespace px
