@@ -75,6 +75,7 @@ TBenchField& Field(int32_t fieldW, int32_t fieldH) {
         TPiece& p = f.Game.Pieces[static_cast<size_t>(i)];
         p.Group = i;
         p.Rot = static_cast<uint8_t>(rng.Random(4));
+        if (getenv("H19ROT")) p.Rot = static_cast<uint8_t>(atoi(getenv("H19ROT")));
         ComputePieceSourceRect(jig, p);
     }
     SetupFieldWindows(f.Field, {});
@@ -89,6 +90,8 @@ TBenchField& Field(int32_t fieldW, int32_t fieldH) {
     SpreadPieces(f.Game, f.Field, rng, MW_SIDE0, true);
     f.Field.Opts.Relief.EmbossStyle = 3;
     f.Field.Opts.Relief.WoodStyle = 2;
+    if (getenv("H19EMB")) f.Field.Opts.Relief.EmbossStyle = static_cast<uint8_t>(atoi(getenv("H19EMB")));
+    if (getenv("H19WOOD")) f.Field.Opts.Relief.WoodStyle = static_cast<uint8_t>(atoi(getenv("H19WOOD")));
     BuildReliefMaps(f.Game, f.Field.Opts.Relief, SilentHost());
     SortGroupOrder(f.Game);
     LoadWinSkins(f.Render.Skins);
@@ -106,6 +109,25 @@ void BM_RedrawField(benchmark::State& state) {
     for (auto _ : state) {
         f.Game.Play.DirtyMode = 1;
         benchmark::DoNotOptimize(RedrawField(f.Scene));
+    }
+    Label(state, f);
+}
+
+// Reference: the same whole field composed on one core, the work the
+// bands share out.
+void BM_ComposeOneCore(benchmark::State& state) {
+    TBenchField& f = Field(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
+    const int32_t rows = static_cast<int32_t>(state.range(2));
+    TBox all = FieldBox(f.Scene);
+    if (getenv("H19SMALL")) BoxSetXYWH(all, 0, 0, all.Width / 4, all.Height / 4);
+    for (auto _ : state) {
+        for (int32_t top = 0; top < all.Height; top += rows) {
+            TBox band;
+            BoxSetXYWH(band, 0, top, all.Width, std::min(rows, all.Height - top));
+            if (getenv("H19SMALL")) band = all;
+            ComposeField(f.Scene, f.Render.BackBuffer.Dib, band, CF_ALL);
+        }
+        benchmark::DoNotOptimize(f.Render.BackBuffer.Dib.Bits);
     }
     Label(state, f);
 }
@@ -270,6 +292,14 @@ void kSizes(benchmark::internal::Benchmark* b) {
 
 // The whole field is composed on several cores: wall time is what counts.
 BENCHMARK(BM_RedrawField)->Apply(kSizes)->UseRealTime();
+BENCHMARK(BM_ComposeOneCore)
+    ->ArgNames({"w", "h", "rows"})
+    ->Args({1920, 1080, 1080})
+    ->Args({1920, 1080, 64})
+    ->Args({3840, 2160, 2160})
+    ->Args({3840, 2160, 64})
+    ->Args({3840, 2160, 32})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FieldCopy)->Apply(kSizes);
 BENCHMARK(BM_ReadAllPieceRows)->Apply(kSizes);
 BENCHMARK(BM_DrawPreReadRows)->Apply(kSizes);

@@ -38,13 +38,19 @@ void DrawWindowPieces(TFieldScene& s, const TDib& target, const TBox& clip, cons
     const TGameState& g = s.Game;
     const int32_t held = skipMoving ? HeldGroup(g) : -1;
     const int32_t n = PieceCount(g);
+    // Each piece is drawn while the next one's memory is fetched.
+    int32_t last = -1;
     for (const TGroupOrderItem& e : g.GroupOrder) {
         if (e.Piece < 0 || e.Piece >= n) continue;
         const TPiece& p = g.Pieces[static_cast<size_t>(e.Piece)];
         if (p.Win != win.Index) continue;
         if (skipMoving && IsMoving(p, held)) continue;
-        DrawPiece(s, target, clip, win, e.Piece, style);
+        static const bool noPf = getenv("H19NOPF") != nullptr;
+        if (!noPf) PrefetchPiece(s, target, clip, win, e.Piece, style);
+        if (last >= 0) DrawPiece(s, target, clip, win, last, style);
+        last = e.Piece;
     }
+    if (last >= 0) DrawPiece(s, target, clip, win, last, style);
 }
 
 void DrawThumbnail(const TFieldRender& r, const TDib& target, const TBox& clip, const TFloatWin& win) {

@@ -77,8 +77,7 @@ TOwnedDib DrawAlone(const TGameState& g, int32_t i, int rot, const TPieceStyle& 
     DibFillRect(out.Dib, 0, 0, out.Dib.Width, out.Dib.Height, 0x808080);
     TBox all;
     BoxSetXYWH(all, 0, 0, out.Dib.Width, out.Dib.Height);
-    TPieceRow row;
-    DrawPiecePixels(pixels, false, out.Dib, all, r.X, r.Y, r.W + ww, r.H + ww, 0, 0, style, row);
+    DrawPiecePixels(pixels, false, out.Dib, all, r.X, r.Y, r.W + ww, r.H + ww, 0, 0, style);
     return out;
 }
 
