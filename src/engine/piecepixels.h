@@ -159,12 +159,13 @@ void TPiecePixels::VisitBlock(int32_t x, int32_t y, int32_t n, int32_t h, Sink& 
             if (ownRow) ownSpan(done, r0);
             if (r0 < r1) {
                 const uint8_t* bytes = b->Bytes.data() + run.At + static_cast<size_t>(r0 - start);
-                for (int32_t i = r0; i < r1; ++i) {
-                    const uint8_t step = bytes[i - r0] & kBandFieldMask;
-                    if (step != 0)
-                        out.Border(i, step);
-                    else if (ownRow)
-                        ownSpan(i, i + 1);
+                for (int32_t i = r0; i < r1;) {
+                    uint8_t step = bytes[i - r0] & kBandFieldMask;
+                    for (; i < r1 && step != 0; step = i < r1 ? bytes[i - r0] & kBandFieldMask : 0) out.Border(i++, step);
+                    // A stretch with no step: the piece's own pixels may lie there.
+                    const int32_t from = i;
+                    while (i < r1 && (bytes[i - r0] & kBandFieldMask) == 0) ++i;
+                    if (ownRow) ownSpan(from, i);
                 }
             }
             done = std::max(done, r1);

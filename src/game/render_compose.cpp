@@ -249,8 +249,9 @@ void ComposeFieldInBands(TFieldScene& s, const TDib& target, const TBox& clip, i
     // Bands share nothing they write: each draws only its own rows. There
     // are several bands per core, taken in turn by whichever core is free,
     // so a core the system lends elsewhere for a while holds up no more
-    // than its band.
-    constexpr int32_t kMinBandRows = 32;
+    // than its band. A piece cut by a band's edge is read twice, once for
+    // each part, so bands stay a few pieces high.
+    constexpr int32_t kMinBandRows = 96;
     constexpr int32_t kBandsPerCore = 4;
     const int32_t cores = static_cast<int32_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     const int32_t bands = std::min(cores * kBandsPerCore, clip.Height / kMinBandRows);
