@@ -121,7 +121,7 @@ void TPiecePixels::VisitBlock(int32_t x, int32_t y, int32_t n, int32_t h, Sink& 
     const ptrdiff_t mc = w.MaskCol, cc = w.ColourCol, sc = w.ShadeCol;
     for (int32_t j = j0; j < j1; ++j) {
         const bool ownRow = j >= w.J0 && j < w.J1;
-        const ptrdiff_t dj = j - w.J0;
+        const ptrdiff_t dj = ownRow ? j - w.J0 : 0;  // other rows never read the walk
         const uint8_t* const mRow = w.Mask + dj * w.MaskRow;
         const uint8_t* const cRow = w.Colour + dj * w.ColourRow;
         const uint8_t* const sRow = w.Shade + dj * w.ShadeRow;
@@ -160,9 +160,9 @@ void TPiecePixels::VisitBlock(int32_t x, int32_t y, int32_t n, int32_t h, Sink& 
             if (r0 < r1) {
                 const uint8_t* bytes = b->Bytes.data() + run.At + static_cast<size_t>(r0 - start);
                 for (int32_t i = r0; i < r1;) {
-                    uint8_t step = bytes[i - r0] & kBandFieldMask;
-                    for (; i < r1 && step != 0; step = i < r1 ? bytes[i - r0] & kBandFieldMask : 0) out.Border(i++, step);
-                    // A stretch with no step: the piece's own pixels may lie there.
+                    // A stretch of steps, then one without: the piece's own
+                    // pixels may lie there.
+                    for (uint8_t step; i < r1 && (step = bytes[i - r0] & kBandFieldMask) != 0; ++i) out.Border(i, step);
                     const int32_t from = i;
                     while (i < r1 && (bytes[i - r0] & kBandFieldMask) == 0) ++i;
                     if (ownRow) ownSpan(from, i);

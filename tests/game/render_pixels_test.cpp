@@ -131,14 +131,15 @@ TEST(RenderPixels, DrawingStraightFromThePieceFollowsTheRowRule) {
                                 DibSetPixel(fused.Dib, x, y, static_cast<TColor>(0x102030 + 0x030507 * (x ^ y)));
                         DibCreate24(rows.Dib, w, h);
                         DibCopyRect(rows.Dib, 0, 0, w, h, fused.Dib, 0, 0);
-                        // The whole box three pixels in, or a random part of it.
+                        // The whole box with a margin of three, or a random part.
+                        auto pick = [&rnd](int32_t below) {
+                            return static_cast<int32_t>(rnd.Random(static_cast<uint32_t>(below)));
+                        };
                         TBox clip;
                         BoxSetXYWH(clip, 0, 0, w, h);
-                        if (rot % 2 == 1) {
-                            const int32_t cx = static_cast<int32_t>(rnd.Random(static_cast<uint32_t>(w)));
-                            const int32_t cy = static_cast<int32_t>(rnd.Random(static_cast<uint32_t>(h)));
-                            BoxSetXYWH(clip, cx, cy, 1 + static_cast<int32_t>(rnd.Random(static_cast<uint32_t>(w - cx))),
-                                       1 + static_cast<int32_t>(rnd.Random(static_cast<uint32_t>(h - cy))));
+                        if ((i + rot) % 2 == 1) {
+                            const int32_t cx = pick(w), cy = pick(h);
+                            BoxSetXYWH(clip, cx, cy, 1 + pick(w - cx), 1 + pick(h - cy));
                         }
                         const bool selected = (i + rot) % 3 == 0;
                         DrawPiecePixels(pixels, selected, fused.Dib, clip, r.X - 3, r.Y - 3, w, h, 0, 0, style);
