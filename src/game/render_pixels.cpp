@@ -37,44 +37,49 @@ inline uint8_t Lit(uint8_t c, int32_t d) {
     return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
 }
 
-}  // namespace
+// A piece's own pixel: picture colour c lit by d, inverted where flip is
+// 0xFF (255 - v is v ^ 255 for a byte).
+inline void PutPiecePixel(uint8_t* dst, const uint8_t* c, int32_t d, uint8_t flip) {
+    if (d == 0) {
+        dst[0] = c[0] ^ flip;
+        dst[1] = c[1] ^ flip;
+        dst[2] = c[2] ^ flip;
+    } else {
+        dst[0] = Lit(c[0], d) ^ flip;
+        dst[1] = Lit(c[1], d) ^ flip;
+        dst[2] = Lit(c[2], d) ^ flip;
+    }
+}
 
-namespace {
+// Border step k (1 .. kMaxBorderStep) in wood (1) or shadows (2).
+inline void PutBorderPixel(uint8_t* dst, uint8_t k, uint8_t wood, const TPieceStyle& style) {
+    if (wood == 1) {
+        const auto& w = style.WoodShade[k];
+        dst[0] = w[0];
+        dst[1] = w[1];
+        dst[2] = w[2];
+    } else {
+        const uint32_t keep = style.ShadowKeep[k];
+        dst[0] = static_cast<uint8_t>((keep * dst[0]) >> 8);
+        dst[1] = static_cast<uint8_t>((keep * dst[1]) >> 8);
+        dst[2] = static_cast<uint8_t>((keep * dst[2]) >> 8);
+    }
+}
 
 void DrawPixels(uint8_t* dst, const uint8_t* kind, const uint8_t* colour, const uint8_t* shade, int32_t n,
                 const TPieceStyle& style, bool selected) {
     const bool emboss = style.EmbossStyle != 0;
-    const uint8_t flip = selected ? 0xFF : 0x00;  // 255 - v is v ^ 255 for a byte
+    const uint8_t flip = selected ? 0xFF : 0x00;
     const uint8_t wood = style.WoodStyle;
     for (int32_t i = 0; i < n; ++i, dst += 3) {
         const uint8_t k = kind[i];
         if (k == kRowClear) continue;
         if (k == kRowPiece) {
-            const uint8_t* c = colour + 3 * i;
-            const int32_t d = emboss ? int32_t{shade[i]} - kMaskFlatShade : 0;
-            if (d == 0) {
-                dst[0] = c[0] ^ flip;
-                dst[1] = c[1] ^ flip;
-                dst[2] = c[2] ^ flip;
-            } else {
-                dst[0] = Lit(c[0], d) ^ flip;
-                dst[1] = Lit(c[1], d) ^ flip;
-                dst[2] = Lit(c[2], d) ^ flip;
-            }
+            PutPiecePixel(dst, colour + 3 * i, emboss ? int32_t{shade[i]} - kMaskFlatShade : 0, flip);
             continue;
         }
         if (k > kMaxBorderStep || wood == 0) continue;
-        if (wood == 1) {
-            const auto& w = style.WoodShade[k];
-            dst[0] = w[0];
-            dst[1] = w[1];
-            dst[2] = w[2];
-        } else {
-            const uint32_t keep = style.ShadowKeep[k];
-            dst[0] = static_cast<uint8_t>((keep * dst[0]) >> 8);
-            dst[1] = static_cast<uint8_t>((keep * dst[1]) >> 8);
-            dst[2] = static_cast<uint8_t>((keep * dst[2]) >> 8);
-        }
+        PutBorderPixel(dst, k, wood, style);
     }
 }
 
@@ -102,33 +107,11 @@ struct TDrawSink {
         const TPieceStyle* Style;
 
         void Piece(int32_t i, const uint8_t* c, uint8_t shade) const {
-            uint8_t* dst = Dst + 3 * static_cast<ptrdiff_t>(i);
-            const int32_t d = Emboss ? int32_t{shade} - kMaskFlatShade : 0;
-            if (d == 0) {
-                dst[0] = c[0] ^ Flip;
-                dst[1] = c[1] ^ Flip;
-                dst[2] = c[2] ^ Flip;
-            } else {
-                dst[0] = Lit(c[0], d) ^ Flip;
-                dst[1] = Lit(c[1], d) ^ Flip;
-                dst[2] = Lit(c[2], d) ^ Flip;
-            }
+            PutPiecePixel(Dst + 3 * static_cast<ptrdiff_t>(i), c, Emboss ? int32_t{shade} - kMaskFlatShade : 0, Flip);
         }
         void Border(int32_t i, uint8_t k) const {
-            if constexpr (Wood == 0) return;
-            if (k > kMaxBorderStep) return;
-            uint8_t* dst = Dst + 3 * static_cast<ptrdiff_t>(i);
-            if constexpr (Wood == 1) {
-                const auto& w = Style->WoodShade[k];
-                dst[0] = w[0];
-                dst[1] = w[1];
-                dst[2] = w[2];
-            } else {
-                const uint32_t keep = Style->ShadowKeep[k];
-                dst[0] = static_cast<uint8_t>((keep * dst[0]) >> 8);
-                dst[1] = static_cast<uint8_t>((keep * dst[1]) >> 8);
-                dst[2] = static_cast<uint8_t>((keep * dst[2]) >> 8);
-            }
+            if (Wood == 0 || k > kMaxBorderStep) return;
+            PutBorderPixel(Dst + 3 * static_cast<ptrdiff_t>(i), k, Wood, *Style);
         }
     };
     TWriter Row(int32_t j) const { return {Top + j * RowStep, Flip, Style}; }
@@ -136,14 +119,10 @@ struct TDrawSink {
 
 template <bool Emboss, uint8_t Wood>
 void DrawStyled(const TPiecePixels& piece, int32_t sx, int32_t sy, int32_t w, int32_t h, uint8_t* top,
-               ptrdiff_t rowStep, uint8_t flip, const TPieceStyle& style) {
+                ptrdiff_t rowStep, uint8_t flip, const TPieceStyle& style) {
     TDrawSink<Emboss, Wood> sink{top, rowStep, flip, &style};
     piece.VisitBlock(sx, sy, w, h, sink);
 }
-
-}  // namespace
-
-namespace {
 
 // A block of a piece's turned picture, w x h from (srcX, srcY), cut to what
 // shows of it at (x, y) of dst within clip: Src* and Box say what is left.
