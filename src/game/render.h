@@ -117,8 +117,9 @@ void DrawPiece(TFieldScene& s, const TDib& dst, const TBox& clip, const TFloatWi
                const TPieceStyle& style);
 // Asks for what DrawPiece with the same arguments reads and writes to be
 // brought into the caches: drawing pieces one after another, the next one's
-// memory comes while this one is drawn. Draws nothing.
-void PrefetchPiece(TFieldScene& s, const TDib& dst, const TBox& clip, const TFloatWin& win, int32_t i,
+// memory comes while this one is drawn. Draws nothing; false when DrawPiece
+// would draw nothing either.
+bool PrefetchPiece(TFieldScene& s, const TDib& dst, const TBox& clip, const TFloatWin& win, int32_t i,
                    const TPieceStyle& style);
 
 // Composition modes.

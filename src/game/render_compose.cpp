@@ -46,7 +46,7 @@ void DrawWindowPieces(TFieldScene& s, const TDib& target, const TBox& clip, cons
         const TPiece& p = g.Pieces[static_cast<size_t>(e.Piece)];
         if (p.Win != win.Index) continue;
         if (skipMoving && IsMoving(p, held)) continue;
-        PrefetchPiece(s, target, clip, win, e.Piece, style);
+        if (!PrefetchPiece(s, target, clip, win, e.Piece, style)) continue;
         if (last >= 0) DrawPiece(s, target, clip, win, last, style);
         last = e.Piece;
     }

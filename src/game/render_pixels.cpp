@@ -233,16 +233,17 @@ void DrawPiece(TFieldScene& s, const TDib& dst, const TBox& clip, const TFloatWi
     DrawPiecePixels(pixels, selected, dst, at.View, r.X, r.Y, r.W + ww, r.H + ww, at.X, at.Y, style);
 }
 
-void PrefetchPiece(TFieldScene& s, const TDib& dst, const TBox& clip, const TFloatWin& win, int32_t i,
+bool PrefetchPiece(TFieldScene& s, const TDib& dst, const TBox& clip, const TFloatWin& win, int32_t i,
                    const TPieceStyle& style) {
     const TGameState& game = s.Game;
     const int32_t ww = Reach(style);
     TPlaced at;
-    if (!PlacePiece(game, clip, win, i, ww, at) || at.Frame) return;
+    if (!PlacePiece(game, clip, win, i, ww, at)) return false;
+    if (at.Frame) return true;
     const TPiecePixels pixels(game, i, game.Pieces[static_cast<size_t>(i)].Rot);
     const TPieceRect& r = pixels.Box();
     TBlock b;
-    if (!CutBlock(dst, at.View, r.X, r.Y, r.W + ww, r.H + ww, at.X, at.Y, b)) return;
+    if (!CutBlock(dst, at.View, r.X, r.Y, r.W + ww, r.H + ww, at.X, at.Y, b)) return false;
     pixels.Prefetch(b.SrcX, b.SrcY, b.Box.Width, b.Box.Height);
     // The field's pixels it lands on, to be written.
     const size_t bytes = 3 * static_cast<size_t>(b.Box.Width);
@@ -251,6 +252,7 @@ void PrefetchPiece(TFieldScene& s, const TDib& dst, const TBox& clip, const TFlo
         for (size_t k = 0; k < bytes; k += 64) __builtin_prefetch(row + k, 1);
         __builtin_prefetch(row + bytes - 1, 1);
     }
+    return true;
 }
 
 void DrawCarriedPiece(const TCarriedPiece& c, bool selected, const TDib& dst, const TBox& clip, int32_t x,
