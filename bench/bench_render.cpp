@@ -2,8 +2,9 @@
 // several cores), a drag frame of one group and of a 500-piece selection, a
 // hover redraw of a small box, and what the field widget adds to show it. The field holds about 4000 pieces of a
 // picture fitted to it, embossed (fat card), with shadows, turned at random.
-// References beside them: a plain copy of the field's bytes, and reading
-// every piece's rows without drawing them.
+// References beside them: the whole field composed on one core, a plain
+// copy of the field's bytes, and reading every piece's rows without drawing
+// them.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -110,6 +111,17 @@ void BM_RedrawField(benchmark::State& state) {
     Label(state, f);
 }
 
+// Reference: the same whole field composed on one core, the work the
+// bands share out.
+void BM_ComposeOneCore(benchmark::State& state) {
+    TBenchField& f = Field(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
+    for (auto _ : state) {
+        ComposeField(f.Scene, f.Render.BackBuffer.Dib, FieldBox(f.Scene), CF_ALL);
+        benchmark::DoNotOptimize(f.Render.BackBuffer.Dib.Bits);
+    }
+    Label(state, f);
+}
+
 // Reference: copying the whole field once.
 void BM_FieldCopy(benchmark::State& state) {
     TBenchField& f = Field(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
@@ -125,21 +137,32 @@ void BM_ReadAllPieceRows(benchmark::State& state) {
     TBenchField& f = Field(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
     TPieceRow row;
     const int32_t ww = f.Field.Opts.Relief.WoodWidth;
-    int64_t pixels = 0;
-    for (auto _ : state) {
-        pixels = 0;
+    // Every piece's rows, each row handed to look.
+    auto readAll = [&f, &row, ww](auto&& look) {
+        int64_t pixels = 0;
         for (int32_t i = 0; i < PieceCount(f.Game); ++i) {
             const TPiece& p = f.Game.Pieces[static_cast<size_t>(i)];
             const TPiecePixels pp(f.Game, i, p.Rot);
             const TPieceRect& r = pp.Box();
             for (int32_t y = r.Y; y < r.Y + r.H + ww; ++y) {
                 pp.ReadRow(r.X, y, r.W + ww, row);
-                benchmark::DoNotOptimize(row.Kind.data());
+                look(row);
             }
             pixels += int64_t{r.W + ww} * (r.H + ww);
         }
-    }
+        return pixels;
+    };
+    // How the pixels divide: the pieces' own, their borders', and nothing.
+    int64_t own = 0, border = 0, clear = 0;
+    readAll([&](const TPieceRow& r) {
+        for (uint8_t k : r.Kind) (k == kRowPiece ? own : k != kRowClear ? border : clear)++;
+    });
+    int64_t pixels = 0;
+    for (auto _ : state) pixels = readAll([](const TPieceRow& r) { benchmark::DoNotOptimize(r.Kind.data()); });
     state.counters["Mpixels"] = static_cast<double>(pixels) / 1e6;
+    state.counters["own_M"] = static_cast<double>(own) / 1e6;
+    state.counters["border_M"] = static_cast<double>(border) / 1e6;
+    state.counters["clear_M"] = static_cast<double>(clear) / 1e6;
 }
 
 // Reference: the drawing alone, every piece's rows read beforehand, so the
@@ -270,6 +293,7 @@ void kSizes(benchmark::internal::Benchmark* b) {
 
 // The whole field is composed on several cores: wall time is what counts.
 BENCHMARK(BM_RedrawField)->Apply(kSizes)->UseRealTime();
+BENCHMARK(BM_ComposeOneCore)->Apply(kSizes);
 BENCHMARK(BM_FieldCopy)->Apply(kSizes);
 BENCHMARK(BM_ReadAllPieceRows)->Apply(kSizes);
 BENCHMARK(BM_DrawPreReadRows)->Apply(kSizes);

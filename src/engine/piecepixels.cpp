@@ -1,7 +1,9 @@
 #include "engine/piecepixels.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "engine/relief.h"
 #include "imaging/dib.h"
@@ -10,31 +12,53 @@ namespace px {
 
 namespace {
 
-// Walks a bitmap along a turned row: the pointer to the unturned pixel of
-// the row's first column, and the byte step to the next column's.
+// Walks a bitmap through the turn: the pointer to the unturned pixel of a
+// turned point, and the byte steps to the next turned column's and row's.
 struct TWalk {
     const uint8_t* At = nullptr;
-    ptrdiff_t Step = 0;
+    ptrdiff_t Col = 0, Row = 0;
 };
 
-// For turned row y starting at column x, of a picture w0 x h0 kept as dib
-// (bytesPerPixel, stride as dib), or as a plane of w0 bytes a row (dib null).
+// From turned point (x, y) of a picture w0 x h0 kept as dib (bytesPerPixel,
+// stride as dib), or as a plane of w0 bytes a row (dib null).
 TWalk WalkFrom(int rot, int32_t w0, int32_t h0, int32_t x, int32_t y, const TDib* dib, const uint8_t* plane) {
-    int32_t px, py, qx, qy;
+    int32_t px, py, cx, cy, rx, ry;
     UnturnPoint(rot, w0, h0, x, y, px, py);
-    UnturnPoint(rot, w0, h0, x + 1, y, qx, qy);
+    UnturnPoint(rot, w0, h0, x + 1, y, cx, cy);
+    UnturnPoint(rot, w0, h0, x, y + 1, rx, ry);
     TWalk w;
     if (dib != nullptr) {
-        w.At = DibScanLine(*dib, 0) + static_cast<ptrdiff_t>(px) * dib->BytesPerPixel -
-               static_cast<ptrdiff_t>(py) * dib->Stride;
         // Rows are stored bottom-up: a row further down is a stride lower.
-        w.Step = static_cast<ptrdiff_t>(qx - px) * dib->BytesPerPixel - static_cast<ptrdiff_t>(qy - py) * dib->Stride;
+        const ptrdiff_t bpp = dib->BytesPerPixel, stride = dib->Stride;
+        w.At = DibScanLine(*dib, 0) + static_cast<ptrdiff_t>(px) * bpp - static_cast<ptrdiff_t>(py) * stride;
+        w.Col = static_cast<ptrdiff_t>(cx - px) * bpp - static_cast<ptrdiff_t>(cy - py) * stride;
+        w.Row = static_cast<ptrdiff_t>(rx - px) * bpp - static_cast<ptrdiff_t>(ry - py) * stride;
     } else {
         w.At = plane + static_cast<ptrdiff_t>(py) * w0 + px;
-        w.Step = static_cast<ptrdiff_t>(qx - px) + static_cast<ptrdiff_t>(qy - py) * w0;
+        w.Col = static_cast<ptrdiff_t>(cx - px) + static_cast<ptrdiff_t>(cy - py) * w0;
+        w.Row = static_cast<ptrdiff_t>(rx - px) + static_cast<ptrdiff_t>(ry - py) * w0;
     }
     return w;
 }
+
+// Fills a TPieceRow with what a block of one row holds.
+struct TRowSink {
+    struct TWriter {
+        uint8_t* Kind;
+        uint8_t* Colour;
+        uint8_t* Shade;
+        void Piece(int32_t i, const uint8_t* bgr, uint8_t shade) const {
+            Kind[i] = kRowPiece;
+            Colour[3 * i] = bgr[0];
+            Colour[3 * i + 1] = bgr[1];
+            Colour[3 * i + 2] = bgr[2];
+            Shade[i] = shade;
+        }
+        void Border(int32_t i, uint8_t step) const { Kind[i] = step; }
+    };
+    TPieceRow& Out;
+    TWriter Row(int32_t) const { return {Out.Kind.data(), Out.Colour.data(), Out.Shade.data()}; }
+};
 
 }  // namespace
 
@@ -46,17 +70,12 @@ TPiecePixels::TPiecePixels(const TGameState& game, int32_t piece, int rot)
         band_ = &maps.Bands[static_cast<size_t>(rot_)][static_cast<size_t>(piece)];
 }
 
-void TPiecePixels::ReadRow(int32_t x, int32_t y, int32_t n, TPieceRow& row) const {
-    const size_t count = static_cast<size_t>(n > 0 ? n : 0);
-    row.Kind.assign(count, kRowClear);
-    row.Colour.resize(3 * count);
-    row.Shade.resize(count);
-    if (count == 0) return;
+int TPiecePixels::OwnWalk(int32_t x, int32_t y, int32_t n, int32_t h, TOwnWalk& w) const {
     const TGameState& game = *game_;
     const TDib& mask = game.ImageSlots[IS_MASK];
     const TDib& picture = game.ImageSlots[IS_PIC];
-    if (mask.Bits == nullptr || mask.BytesPerPixel < 3) return;
-    if (rot_ != 0 && !game.JigP.Rotate) return;  // no turn is in play but the first
+    if (mask.Bits == nullptr || mask.BytesPerPixel < 3) return kNothing;
+    if (rot_ != 0 && !game.JigP.Rotate) return kNothing;  // no turn is in play but the first
 
     // The piece's own pixels: those of its mask id inside its box widened
     // by the border and inside the turned picture.
@@ -65,53 +84,90 @@ void TPiecePixels::ReadRow(int32_t x, int32_t y, int32_t n, TPieceRow& row) cons
     const int32_t tw = rot_ % 2 == 0 ? mw : mh, th = rot_ % 2 == 0 ? mh : mw;
     const int64_t x0 = std::max<int64_t>({int64_t{x}, int64_t{box_.X}, 0});
     const int64_t x1 = std::min<int64_t>({int64_t{x} + n, int64_t{box_.X} + box_.W + ww, int64_t{tw}});
-    const bool rowInside = y >= 0 && y < th && int64_t{y} >= box_.Y && int64_t{y} < int64_t{box_.Y} + box_.H + ww;
-    if (rowInside && x0 < x1) {
-        const int32_t first = static_cast<int32_t>(x0), len = static_cast<int32_t>(x1 - x0);
-        const TWalk m = WalkFrom(rot_, mw, mh, first, y, &mask, nullptr);
-        // Colour and shade walk beside the mask; where there is nothing to
-        // read they stand still on a fixed value.
-        static constexpr uint8_t kNoColour[3] = {0, 0, 0};
-        static constexpr uint8_t kFlat = kMaskFlatShade;
-        TWalk pic{kNoColour, 0};
-        if (picture.Bits != nullptr && picture.BytesPerPixel >= 3 && picture.Width == mw && picture.Height == mh)
-            pic = WalkFrom(rot_, mw, mh, first, y, &picture, nullptr);
-        TWalk shade{&kFlat, 0};
-        if (rot_ == 0) {
-            shade = {m.At + 2, m.Step};  // turn 0 keeps its shade in the mask's red byte
-        } else if (const uint8_t* plane = game.ReliefMaps.ShadePlane(rot_)) {
-            shade = WalkFrom(rot_, game.ReliefMaps.ShadeW, game.ReliefMaps.ShadeH, first, y, nullptr, plane);
-        }
-        const uint8_t id = piece_->MaskId;
-        const size_t base = static_cast<size_t>(x0 - x);
-        uint8_t* kind = row.Kind.data() + base;
-        uint8_t* colour = row.Colour.data() + 3 * base;
-        uint8_t* shades = row.Shade.data() + base;
-        const uint8_t* mp = m.At;
-        const uint8_t* pp = pic.At;
-        const uint8_t* sp = shade.At;
-        for (int32_t i = 0; i < len; ++i, mp += m.Step, pp += pic.Step, sp += shade.Step) {
-            if (*mp != id) continue;
-            kind[i] = kRowPiece;
-            colour[3 * i] = pp[0];
-            colour[3 * i + 1] = pp[1];
-            colour[3 * i + 2] = pp[2];
-            shades[i] = *sp;
-        }
+    const int64_t y0 = std::max<int64_t>({int64_t{y}, int64_t{box_.Y}, 0});
+    const int64_t y1 = std::min<int64_t>({int64_t{y} + h, int64_t{box_.Y} + box_.H + ww, int64_t{th}});
+    if (x0 >= x1 || y0 >= y1) return kBorderOnly;
+    const int32_t fx = static_cast<int32_t>(x0), fy = static_cast<int32_t>(y0);
+    w.I0 = static_cast<int32_t>(x0 - x);
+    w.I1 = static_cast<int32_t>(x1 - x);
+    w.J0 = static_cast<int32_t>(y0 - y);
+    w.J1 = static_cast<int32_t>(y1 - y);
+    w.Id = piece_->MaskId;
+    const TWalk m = WalkFrom(rot_, mw, mh, fx, fy, &mask, nullptr);
+    w.Mask = m.At;
+    w.MaskCol = m.Col;
+    w.MaskRow = m.Row;
+    // Colour and shade walk beside the mask; where there is nothing to read
+    // they stand still on a fixed value.
+    static constexpr uint8_t kNoColour[3] = {0, 0, 0};
+    static constexpr uint8_t kFlat = kMaskFlatShade;
+    w.Colour = kNoColour;
+    if (picture.Bits != nullptr && picture.BytesPerPixel >= 3 && picture.Width == mw && picture.Height == mh) {
+        const TWalk c = WalkFrom(rot_, mw, mh, fx, fy, &picture, nullptr);
+        w.Colour = c.At;
+        w.ColourCol = c.Col;
+        w.ColourRow = c.Row;
     }
-    if (band_ == nullptr) return;
-    const TReliefBand& b = *band_;
-    const int64_t r = int64_t{y} - b.OwnY;
-    if (r < 0 || r >= b.BandH) return;
-    for (uint32_t k = b.RowRun[static_cast<size_t>(r)]; k < b.RowRun[static_cast<size_t>(r) + 1]; ++k) {
-        const TReliefBand::TRun& run = b.Runs[k];
-        const int64_t rx0 = std::max<int64_t>(int64_t{b.OwnX} + run.X, x);
-        const int64_t rx1 = std::min<int64_t>(int64_t{b.OwnX} + run.X + run.Len, int64_t{x} + n);
-        for (int64_t px = rx0; px < rx1; ++px) {
-            const uint8_t step = b.Bytes[run.At + static_cast<size_t>(px - b.OwnX - run.X)] & kBandFieldMask;
-            if (step != 0) row.Kind[static_cast<size_t>(px - x)] = step;
-        }
+    w.Shade = &kFlat;
+    if (rot_ == 0) {
+        // Turn 0 keeps its shade in the mask's red byte.
+        w.Shade = m.At + 2;
+        w.ShadeCol = m.Col;
+        w.ShadeRow = m.Row;
+    } else if (const uint8_t* plane = game.ReliefMaps.ShadePlane(rot_)) {
+        const TWalk sh = WalkFrom(rot_, game.ReliefMaps.ShadeW, game.ReliefMaps.ShadeH, fx, fy, nullptr, plane);
+        w.Shade = sh.At;
+        w.ShadeCol = sh.Col;
+        w.ShadeRow = sh.Row;
     }
+    return kOwnAndBorder;
+}
+
+namespace {
+
+// The lines of a block walked from at by col (n times) and row (h times):
+// whichever step is the smaller runs along the bitmap's rows, the other
+// jumps from row to row.
+void PrefetchWalk(const uint8_t* at, ptrdiff_t col, ptrdiff_t row, int32_t n, int32_t h) {
+    if (std::abs(row) < std::abs(col)) {
+        std::swap(row, col);
+        std::swap(n, h);
+    }
+    if (col == 0 && row == 0) return;
+    constexpr ptrdiff_t kLine = 64;
+    const ptrdiff_t span = col * (n - 1);
+    for (int32_t j = 0; j < h; ++j, at += row) {
+        const uint8_t* lo = span < 0 ? at + span : at;
+        const uint8_t* hi = (span < 0 ? at : at + span) + std::abs(col);
+        for (const uint8_t* p = lo; p < hi; p += kLine) __builtin_prefetch(p);
+        __builtin_prefetch(hi - 1);
+    }
+}
+
+}  // namespace
+
+void TPiecePixels::Prefetch(int32_t x, int32_t y, int32_t n, int32_t h) const {
+    if (n <= 0 || h <= 0) return;
+    TOwnWalk w;
+    if (OwnWalk(x, y, n, h, w) == kOwnAndBorder) {
+        const int32_t wn = w.I1 - w.I0, wh = w.J1 - w.J0;
+        PrefetchWalk(w.Mask, w.MaskCol, w.MaskRow, wn, wh);
+        PrefetchWalk(w.Colour, w.ColourCol, w.ColourRow, wn, wh);
+        if (rot_ != 0) PrefetchWalk(w.Shade, w.ShadeCol, w.ShadeRow, wn, wh);
+    }
+    if (band_ != nullptr && !band_->Bytes.empty()) {
+        const uint8_t* bytes = band_->Bytes.data();
+        for (size_t k = 0; k < band_->Bytes.size(); k += 64) __builtin_prefetch(bytes + k);
+    }
+}
+
+void TPiecePixels::ReadRow(int32_t x, int32_t y, int32_t n, TPieceRow& row) const {
+    const size_t count = static_cast<size_t>(n > 0 ? n : 0);
+    row.Kind.assign(count, kRowClear);
+    row.Colour.resize(3 * count);
+    row.Shade.resize(count);
+    TRowSink sink{row};
+    VisitBlock(x, y, n, 1, sink);
 }
 
 }  // namespace px

@@ -13,11 +13,14 @@
 //
 // A row is read into a TPieceRow the caller keeps between calls (it only
 // grows), so reading allocates nothing once it has the widest row.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "engine/gamestate.h"
 #include "engine/piecetable.h"
+#include "engine/reliefmaps.h"
 
 namespace px {
 
@@ -52,12 +55,123 @@ public:
     // Row y, columns x .. x + n - 1 (n >= 0); row is resized to n.
     void ReadRow(int32_t x, int32_t y, int32_t n, TPieceRow& row) const;
 
+    // The block of rows y .. y + h - 1, columns x .. x + n - 1, in one pass
+    // with nothing kept between: what ReadRow tells of each pixel, handed
+    // over where it is not kRowClear, row by row, left to right. For each
+    // block row j that holds any, sink.Row(j) gives a small writer (taken
+    // by value, so the compiler keeps it in registers) whose
+    //   Piece(i, bgr, shade) takes the piece's own pixel at column x + i,
+    //     bgr its three colour bytes, and
+    //   Border(i, step) a border step 1 .. 7 there.
+    // Drawing a whole piece this way costs no copy of its pixels.
+    template <class Sink>
+    void VisitBlock(int32_t x, int32_t y, int32_t n, int32_t h, Sink& sink) const;
+
+    // Asks the processor to bring what VisitBlock of the same block reads
+    // into its caches, so that reading it later does not wait on memory.
+    // Changes nothing.
+    void Prefetch(int32_t x, int32_t y, int32_t n, int32_t h) const;
+
 private:
+    // Where the piece's own pixels may lie in a block and how to walk the
+    // picture, the mask and the shade through the turn: pointers at block
+    // column I0 of row J0, and their steps by column and by row.
+    struct TOwnWalk {
+        int32_t I0 = 0, I1 = 0, J0 = 0, J1 = 0;  // block columns and rows, half open
+        const uint8_t* Mask = nullptr;
+        const uint8_t* Colour = nullptr;
+        const uint8_t* Shade = nullptr;
+        ptrdiff_t MaskCol = 0, MaskRow = 0, ColourCol = 0, ColourRow = 0, ShadeCol = 0, ShadeRow = 0;
+        uint8_t Id = 0;
+    };
+    // Whether the block may hold anything of the piece: kNothing (nothing
+    // readable in this turn), kBorderOnly (none of its own pixels: w is not
+    // set) or kOwnAndBorder.
+    enum { kNothing, kBorderOnly, kOwnAndBorder };
+    int OwnWalk(int32_t x, int32_t y, int32_t n, int32_t h, TOwnWalk& w) const;
+
     const TGameState* game_;
     const TPiece* piece_;
     int rot_;
     TPieceRect box_;
     const TReliefBand* band_ = nullptr;  // null without a border in this turn
 };
+
+template <class Sink>
+void TPiecePixels::VisitBlock(int32_t x, int32_t y, int32_t n, int32_t h, Sink& sink) const {
+    if (n <= 0 || h <= 0) return;
+    TOwnWalk w;
+    const int what = OwnWalk(x, y, n, h, w);
+    if (what == kNothing) return;
+    const bool own = what == kOwnAndBorder;
+    const TReliefBand* b = band_;
+    // Block rows that meet the border's band.
+    int32_t bandJ0 = 0, bandJ1 = 0;
+    if (b != nullptr) {
+        bandJ0 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{b->OwnY} - y, 0, h));
+        bandJ1 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{b->OwnY} + b->BandH - y, 0, h));
+    }
+    if (!own) w.J0 = w.J1 = bandJ0;
+    const int32_t j0 = bandJ0 < bandJ1 ? std::min(w.J0, bandJ0) : w.J0;
+    const int32_t j1 = bandJ0 < bandJ1 ? std::max(w.J1, bandJ1) : w.J1;
+    // Copies the writer may not alias: it stores bytes, and a byte store
+    // could be any of w's fields as far as the compiler knows.
+    const uint8_t id = w.Id;
+    const int32_t i0 = w.I0, i1 = w.I1;
+    const ptrdiff_t mc = w.MaskCol, cc = w.ColourCol, sc = w.ShadeCol;
+    for (int32_t j = j0; j < j1; ++j) {
+        const bool ownRow = j >= w.J0 && j < w.J1;
+        const ptrdiff_t dj = ownRow ? j - w.J0 : 0;  // other rows never read the walk
+        const uint8_t* const mRow = w.Mask + dj * w.MaskRow;
+        const uint8_t* const cRow = w.Colour + dj * w.ColourRow;
+        const uint8_t* const sRow = w.Shade + dj * w.ShadeRow;
+        auto out = sink.Row(j);
+        // The piece's own pixels of the row, columns [a, e) cut to the walk.
+        auto ownSpan = [&out, mRow, cRow, sRow, mc, cc, sc, id, i0, i1](int32_t a, int32_t e) {
+            a = std::max(a, i0);
+            e = std::min(e, i1);
+            if (a >= e) return;
+            const ptrdiff_t di = a - i0;
+            const uint8_t* mp = mRow + di * mc;
+            const uint8_t* cp = cRow + di * cc;
+            const uint8_t* sp = sRow + di * sc;
+            for (int32_t i = a; i < e; ++i, mp += mc, cp += cc, sp += sc)
+                if (*mp == id) out.Piece(i, cp, *sp);
+        };
+        uint32_t k0 = 0, k1 = 0;
+        if (j >= bandJ0 && j < bandJ1) {
+            const size_t r = static_cast<size_t>(int64_t{y} + j - b->OwnY);
+            k0 = b->RowRun[r];
+            k1 = b->RowRun[r + 1];
+        }
+        if (k0 == k1) {
+            if (ownRow) ownSpan(i0, i1);
+            continue;
+        }
+        // The border's runs of the row hold the piece's step where it casts
+        // one and 0 elsewhere, its own pixels between runs included.
+        int32_t done = 0;  // block columns before this are visited
+        for (uint32_t k = k0; k < k1 && done < n; ++k) {
+            const TReliefBand::TRun& run = b->Runs[k];
+            const int64_t start = int64_t{b->OwnX} + run.X - x;
+            const int32_t r0 = static_cast<int32_t>(std::clamp<int64_t>(start, done, n));
+            const int32_t r1 = static_cast<int32_t>(std::clamp<int64_t>(start + run.Len, done, n));
+            if (ownRow) ownSpan(done, r0);
+            if (r0 < r1) {
+                const uint8_t* bytes = b->Bytes.data() + run.At + static_cast<size_t>(r0 - start);
+                for (int32_t i = r0; i < r1;) {
+                    // A stretch of steps, then one without: the piece's own
+                    // pixels may lie there.
+                    for (uint8_t step; i < r1 && (step = bytes[i - r0] & kBandFieldMask) != 0; ++i) out.Border(i, step);
+                    const int32_t from = i;
+                    while (i < r1 && (bytes[i - r0] & kBandFieldMask) == 0) ++i;
+                    if (ownRow) ownSpan(from, i);
+                }
+            }
+            done = std::max(done, r1);
+        }
+        if (ownRow) ownSpan(done, n);
+    }
+}
 
 }  // namespace px

@@ -49,10 +49,10 @@ TPieceStyle MakePieceStyle(uint8_t embossStyle, uint8_t woodStyle, int32_t woodW
 void DrawPieceRow(uint8_t* dst, const TPieceRow& row, int32_t n, const TPieceStyle& style, bool selected);
 
 // Draws the w x h block at (srcX, srcY) of the piece's turned picture to
-// (x, y) of dst, nothing outside clip or dst. row is scratch the caller keeps.
+// (x, y) of dst, nothing outside clip or dst, by the rule of DrawPieceRow
+// but straight from the piece, with no row in between.
 void DrawPiecePixels(const TPiecePixels& piece, bool selected, const TDib& dst, const TBox& clip, int32_t srcX,
-                     int32_t srcY, int32_t w, int32_t h, int32_t x, int32_t y, const TPieceStyle& style,
-                     TPieceRow& row);
+                     int32_t srcY, int32_t w, int32_t h, int32_t x, int32_t y, const TPieceStyle& style);
 
 // A carried piece's drawing rows, read once when the drag starts: every
 // drag frame draws it again from these without reading the piece.
@@ -115,6 +115,12 @@ TPieceStyle SceneStyle(const TFieldScene& s);
 // client or clip; the frame piece is drawn as its four bars.
 void DrawPiece(TFieldScene& s, const TDib& dst, const TBox& clip, const TFloatWin& win, int32_t i,
                const TPieceStyle& style);
+// Asks for what DrawPiece with the same arguments reads and writes to be
+// brought into the caches: drawing pieces one after another, the next one's
+// memory comes while this one is drawn. Draws nothing; false when DrawPiece
+// would draw nothing either.
+bool PrefetchPiece(TFieldScene& s, const TDib& dst, const TBox& clip, const TFloatWin& win, int32_t i,
+                   const TPieceStyle& style);
 
 // Composition modes.
 enum : int {

@@ -1,6 +1,7 @@
 // Field drawing: windows and their pieces stacked into the back buffer, the
 // rubber-band tint, the join star and the one redraw entry point.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <system_error>
 #include <thread>
@@ -38,13 +39,18 @@ void DrawWindowPieces(TFieldScene& s, const TDib& target, const TBox& clip, cons
     const TGameState& g = s.Game;
     const int32_t held = skipMoving ? HeldGroup(g) : -1;
     const int32_t n = PieceCount(g);
+    // Each piece is drawn while the next one's memory is fetched.
+    int32_t last = -1;
     for (const TGroupOrderItem& e : g.GroupOrder) {
         if (e.Piece < 0 || e.Piece >= n) continue;
         const TPiece& p = g.Pieces[static_cast<size_t>(e.Piece)];
         if (p.Win != win.Index) continue;
         if (skipMoving && IsMoving(p, held)) continue;
-        DrawPiece(s, target, clip, win, e.Piece, style);
+        if (!PrefetchPiece(s, target, clip, win, e.Piece, style)) continue;
+        if (last >= 0) DrawPiece(s, target, clip, win, last, style);
+        last = e.Piece;
     }
+    if (last >= 0) DrawPiece(s, target, clip, win, last, style);
 }
 
 void DrawThumbnail(const TFieldRender& r, const TDib& target, const TBox& clip, const TFloatWin& win) {
@@ -240,33 +246,38 @@ void ComposeField(TFieldScene& s, const TDib& target, const TBox& clip, int mode
 }
 
 void ComposeFieldInBands(TFieldScene& s, const TDib& target, const TBox& clip, int mode) {
-    // Bands share nothing they write: each draws only its own rows, and the
-    // piece reader's scratch row is per thread.
-    constexpr int32_t kMinBandRows = 64;
-    const int32_t cores = static_cast<int32_t>(std::min(std::thread::hardware_concurrency(), 8u));
-    const int32_t bands = std::min(cores, clip.Height / kMinBandRows);
-    if (bands < 2 || mode == CF_DRAG_COPY) {
+    // Bands share nothing they write: each draws only its own rows. There
+    // are several bands per core, taken in turn by whichever core is free,
+    // so a core the system lends elsewhere for a while holds up no more
+    // than its band. A piece cut by a band's edge is read twice, once for
+    // each part, so bands stay a few pieces high.
+    constexpr int32_t kMinBandRows = 96;
+    constexpr int32_t kBandsPerCore = 4;
+    const int32_t cores = static_cast<int32_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    const int32_t bands = std::min(cores * kBandsPerCore, clip.Height / kMinBandRows);
+    if (cores < 2 || bands < 2 || mode == CF_DRAG_COPY) {
         ComposeField(s, target, clip, mode);
         return;
     }
-    std::vector<std::thread> helpers;
-    TBox first;
-    for (int32_t b = 0; b < bands; ++b) {
-        const int32_t top = clip.Top + static_cast<int32_t>(int64_t{clip.Height} * b / bands);
-        const int32_t bottom = clip.Top + static_cast<int32_t>(int64_t{clip.Height} * (b + 1) / bands) - 1;
-        TBox band;
-        BoxSetLTRB(band, clip.Left, top, clip.Right, bottom);
-        if (b == 0) {
-            first = band;
-            continue;
+    std::atomic<int32_t> next{0};
+    auto work = [&s, &target, &clip, &next, bands, mode] {
+        for (int32_t b = next++; b < bands; b = next++) {
+            const int32_t top = clip.Top + static_cast<int32_t>(int64_t{clip.Height} * b / bands);
+            const int32_t bottom = clip.Top + static_cast<int32_t>(int64_t{clip.Height} * (b + 1) / bands) - 1;
+            TBox band;
+            BoxSetLTRB(band, clip.Left, top, clip.Right, bottom);
+            ComposeField(s, target, band, mode);
         }
+    };
+    std::vector<std::thread> helpers;
+    for (int32_t c = 1; c < std::min(cores, bands); ++c) {
         try {
-            helpers.emplace_back([&s, &target, band, mode] { ComposeField(s, target, band, mode); });
+            helpers.emplace_back(work);
         } catch (const std::system_error&) {
-            ComposeField(s, target, band, mode);  // no thread to be had: draw it here
+            break;  // no thread to be had: the others draw its bands
         }
     }
-    ComposeField(s, target, first, mode);
+    work();
     for (std::thread& t : helpers) t.join();
 }
 

@@ -37,44 +37,49 @@ inline uint8_t Lit(uint8_t c, int32_t d) {
     return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
 }
 
-}  // namespace
+// A piece's own pixel: picture colour c lit by d, inverted where flip is
+// 0xFF (255 - v is v ^ 255 for a byte).
+inline void PutPiecePixel(uint8_t* dst, const uint8_t* c, int32_t d, uint8_t flip) {
+    if (d == 0) {
+        dst[0] = c[0] ^ flip;
+        dst[1] = c[1] ^ flip;
+        dst[2] = c[2] ^ flip;
+    } else {
+        dst[0] = Lit(c[0], d) ^ flip;
+        dst[1] = Lit(c[1], d) ^ flip;
+        dst[2] = Lit(c[2], d) ^ flip;
+    }
+}
 
-namespace {
+// Border step k (1 .. kMaxBorderStep) in wood (1) or shadows (2).
+inline void PutBorderPixel(uint8_t* dst, uint8_t k, uint8_t wood, const TPieceStyle& style) {
+    if (wood == 1) {
+        const auto& w = style.WoodShade[k];
+        dst[0] = w[0];
+        dst[1] = w[1];
+        dst[2] = w[2];
+    } else {
+        const uint32_t keep = style.ShadowKeep[k];
+        dst[0] = static_cast<uint8_t>((keep * dst[0]) >> 8);
+        dst[1] = static_cast<uint8_t>((keep * dst[1]) >> 8);
+        dst[2] = static_cast<uint8_t>((keep * dst[2]) >> 8);
+    }
+}
 
 void DrawPixels(uint8_t* dst, const uint8_t* kind, const uint8_t* colour, const uint8_t* shade, int32_t n,
                 const TPieceStyle& style, bool selected) {
     const bool emboss = style.EmbossStyle != 0;
-    const uint8_t flip = selected ? 0xFF : 0x00;  // 255 - v is v ^ 255 for a byte
+    const uint8_t flip = selected ? 0xFF : 0x00;
     const uint8_t wood = style.WoodStyle;
     for (int32_t i = 0; i < n; ++i, dst += 3) {
         const uint8_t k = kind[i];
         if (k == kRowClear) continue;
         if (k == kRowPiece) {
-            const uint8_t* c = colour + 3 * i;
-            const int32_t d = emboss ? int32_t{shade[i]} - kMaskFlatShade : 0;
-            if (d == 0) {
-                dst[0] = c[0] ^ flip;
-                dst[1] = c[1] ^ flip;
-                dst[2] = c[2] ^ flip;
-            } else {
-                dst[0] = Lit(c[0], d) ^ flip;
-                dst[1] = Lit(c[1], d) ^ flip;
-                dst[2] = Lit(c[2], d) ^ flip;
-            }
+            PutPiecePixel(dst, colour + 3 * i, emboss ? int32_t{shade[i]} - kMaskFlatShade : 0, flip);
             continue;
         }
         if (k > kMaxBorderStep || wood == 0) continue;
-        if (wood == 1) {
-            const auto& w = style.WoodShade[k];
-            dst[0] = w[0];
-            dst[1] = w[1];
-            dst[2] = w[2];
-        } else {
-            const uint32_t keep = style.ShadowKeep[k];
-            dst[0] = static_cast<uint8_t>((keep * dst[0]) >> 8);
-            dst[1] = static_cast<uint8_t>((keep * dst[1]) >> 8);
-            dst[2] = static_cast<uint8_t>((keep * dst[2]) >> 8);
-        }
+        PutBorderPixel(dst, k, wood, style);
     }
 }
 
@@ -84,20 +89,82 @@ void DrawPieceRow(uint8_t* dst, const TPieceRow& row, int32_t n, const TPieceSty
     DrawPixels(dst, row.Kind.data(), row.Colour.data(), row.Shade.data(), n, style, selected);
 }
 
-void DrawPiecePixels(const TPiecePixels& piece, bool selected, const TDib& dst, const TBox& clip, int32_t srcX,
-                     int32_t srcY, int32_t w, int32_t h, int32_t x, int32_t y, const TPieceStyle& style,
-                     TPieceRow& row) {
-    if (dst.Bits == nullptr || dst.BytesPerPixel != 3 || w <= 0 || h <= 0) return;
-    TBox area, inDst, box;
+namespace {
+
+// The rule of DrawPixels for pixels handed over by TPiecePixels::VisitBlock,
+// drawn where they land: block row j starts Top + j RowStep. Made for each
+// emboss and border style so the choice is not made again at every pixel.
+template <bool Emboss, uint8_t Wood>
+struct TDrawSink {
+    uint8_t* Top;
+    ptrdiff_t RowStep;
+    uint8_t Flip;
+    const TPieceStyle* Style;
+
+    struct TWriter {
+        uint8_t* Dst;  // the row's first pixel
+        uint8_t Flip;
+        const TPieceStyle* Style;
+
+        void Piece(int32_t i, const uint8_t* c, uint8_t shade) const {
+            PutPiecePixel(Dst + 3 * static_cast<ptrdiff_t>(i), c, Emboss ? int32_t{shade} - kMaskFlatShade : 0, Flip);
+        }
+        void Border(int32_t i, uint8_t k) const {
+            if (Wood == 0 || k > kMaxBorderStep) return;
+            PutBorderPixel(Dst + 3 * static_cast<ptrdiff_t>(i), k, Wood, *Style);
+        }
+    };
+    TWriter Row(int32_t j) const { return {Top + j * RowStep, Flip, Style}; }
+};
+
+template <bool Emboss, uint8_t Wood>
+void DrawStyled(const TPiecePixels& piece, int32_t sx, int32_t sy, int32_t w, int32_t h, uint8_t* top,
+                ptrdiff_t rowStep, uint8_t flip, const TPieceStyle& style) {
+    TDrawSink<Emboss, Wood> sink{top, rowStep, flip, &style};
+    piece.VisitBlock(sx, sy, w, h, sink);
+}
+
+// A block of a piece's turned picture, w x h from (srcX, srcY), cut to what
+// shows of it at (x, y) of dst within clip: Src* and Box say what is left.
+struct TBlock {
+    int32_t SrcX = 0, SrcY = 0;
+    TBox Box;  // in dst
+};
+
+bool CutBlock(const TDib& dst, const TBox& clip, int32_t srcX, int32_t srcY, int32_t w, int32_t h, int32_t x,
+              int32_t y, TBlock& out) {
+    if (dst.Bits == nullptr || dst.BytesPerPixel != 3 || w <= 0 || h <= 0) return false;
+    TBox area, inDst;
     BoxSetXYWH(area, x, y, w, h);
     BoxSetXYWH(inDst, 0, 0, dst.Width, dst.Height);
-    if (!render::Meet(area, inDst, box) || !render::Meet(box, clip, box)) return;
-    const int32_t sx = srcX + (box.Left - x);
-    const int32_t sy = srcY + (box.Top - y);
-    for (int32_t j = 0; j < box.Height; ++j) {
-        piece.ReadRow(sx, sy + j, box.Width, row);
-        DrawPieceRow(DibPixelPtr(dst, box.Left, box.Top + j), row, box.Width, style, selected);
-    }
+    if (!render::Meet(area, inDst, out.Box) || !render::Meet(out.Box, clip, out.Box)) return false;
+    out.SrcX = srcX + (out.Box.Left - x);
+    out.SrcY = srcY + (out.Box.Top - y);
+    return true;
+}
+
+void DrawBlock(const TPiecePixels& piece, bool selected, const TDib& dst, const TBlock& b, const TPieceStyle& style) {
+    uint8_t* top = DibPixelPtr(dst, b.Box.Left, b.Box.Top);
+    // Rows are stored bottom-up: the next row down is a stride lower.
+    const ptrdiff_t rowStep = -static_cast<ptrdiff_t>(dst.Stride);
+    const uint8_t flip = selected ? 0xFF : 0x00;  // 255 - v is v ^ 255 for a byte
+    const bool emboss = style.EmbossStyle != 0;
+    using TDraw = void (*)(const TPiecePixels&, int32_t, int32_t, int32_t, int32_t, uint8_t*, ptrdiff_t, uint8_t,
+                           const TPieceStyle&);
+    static constexpr TDraw kDraw[2][3] = {
+        {DrawStyled<false, 0>, DrawStyled<false, 1>, DrawStyled<false, 2>},
+        {DrawStyled<true, 0>, DrawStyled<true, 1>, DrawStyled<true, 2>},
+    };
+    kDraw[emboss ? 1 : 0][style.WoodStyle <= 2 ? style.WoodStyle : 0](piece, b.SrcX, b.SrcY, b.Box.Width,
+                                                                         b.Box.Height, top, rowStep, flip, style);
+}
+
+}  // namespace
+
+void DrawPiecePixels(const TPiecePixels& piece, bool selected, const TDib& dst, const TBox& clip, int32_t srcX,
+                     int32_t srcY, int32_t w, int32_t h, int32_t x, int32_t y, const TPieceStyle& style) {
+    TBlock b;
+    if (CutBlock(dst, clip, srcX, srcY, w, h, x, y, b)) DrawBlock(piece, selected, dst, b, style);
 }
 
 namespace {
@@ -120,36 +187,72 @@ std::array<TBox, 4> FrameBars(const TJigParams& jig, int32_t ww) {
 
 namespace {
 
-// The reader's row, one per thread composing.
-thread_local TPieceRow tRow;
+// Where piece i shows in window win within clip, and how to read it.
+struct TPlaced {
+    TBox View;  // what shows of its box widened by the border
+    int32_t X = 0, Y = 0;  // where the box's top-left lands
+    bool Frame = false;     // the frame piece, drawn as its bars
+};
+
+bool PlacePiece(const TGameState& game, const TBox& clip, const TFloatWin& win, int32_t i, int32_t ww,
+                TPlaced& out) {
+    const int32_t n = PieceCount(game);
+    if (i < 0 || i >= n) return false;
+    const TPiece& p = game.Pieces[static_cast<size_t>(i)];
+    if (p.Rot > 3) return false;
+    if (!render::PiecePlace(win, p, out.X, out.Y)) return false;
+    TBox where;
+    BoxSetXYWH(where, out.X, out.Y, p.RotW + ww, p.RotH + ww);
+    if (!render::Meet(where, win.Client, out.View) || !render::Meet(out.View, clip, out.View)) return false;
+    out.Frame = HasFramePiece(game.JigP) && i == n - 1;
+    return true;
+}
+
+int32_t Reach(const TPieceStyle& style) { return style.WoodStyle != 0 ? style.WoodWidth : 0; }
 
 }  // namespace
 
 void DrawPiece(TFieldScene& s, const TDib& dst, const TBox& clip, const TFloatWin& win, int32_t i,
                const TPieceStyle& style) {
     const TGameState& game = s.Game;
-    const int32_t n = PieceCount(game);
-    if (i < 0 || i >= n) return;
+    const int32_t ww = Reach(style);
+    TPlaced at;
+    if (!PlacePiece(game, clip, win, i, ww, at)) return;
     const TPiece& p = game.Pieces[static_cast<size_t>(i)];
-    if (p.Rot > 3) return;
-    const int32_t ww = style.WoodStyle != 0 ? style.WoodWidth : 0;
-    int32_t x = 0, y = 0;
-    if (!render::PiecePlace(win, p, x, y)) return;
-    TBox where, view;
-    BoxSetXYWH(where, x, y, p.RotW + ww, p.RotH + ww);
-    if (!render::Meet(where, win.Client, view) || !render::Meet(view, clip, view)) return;
     const TPiecePixels pixels(game, i, p.Rot);
     const TPieceRect& r = pixels.Box();
     const bool selected = p.Selected != 0;
-    if (HasFramePiece(game.JigP) && i == n - 1) {
+    if (at.Frame) {
         for (const TBox& bar : FrameBars(game.JigP, ww)) {
             if (bar.Width <= 0 || bar.Height <= 0) continue;
-            DrawPiecePixels(pixels, selected, dst, view, bar.Left, bar.Top, bar.Width, bar.Height,
-                            x + bar.Left - r.X, y + bar.Top - r.Y, style, tRow);
+            DrawPiecePixels(pixels, selected, dst, at.View, bar.Left, bar.Top, bar.Width, bar.Height,
+                            at.X + bar.Left - r.X, at.Y + bar.Top - r.Y, style);
         }
         return;
     }
-    DrawPiecePixels(pixels, selected, dst, view, r.X, r.Y, r.W + ww, r.H + ww, x, y, style, tRow);
+    DrawPiecePixels(pixels, selected, dst, at.View, r.X, r.Y, r.W + ww, r.H + ww, at.X, at.Y, style);
+}
+
+bool PrefetchPiece(TFieldScene& s, const TDib& dst, const TBox& clip, const TFloatWin& win, int32_t i,
+                   const TPieceStyle& style) {
+    const TGameState& game = s.Game;
+    const int32_t ww = Reach(style);
+    TPlaced at;
+    if (!PlacePiece(game, clip, win, i, ww, at)) return false;
+    if (at.Frame) return true;
+    const TPiecePixels pixels(game, i, game.Pieces[static_cast<size_t>(i)].Rot);
+    const TPieceRect& r = pixels.Box();
+    TBlock b;
+    if (!CutBlock(dst, at.View, r.X, r.Y, r.W + ww, r.H + ww, at.X, at.Y, b)) return false;
+    pixels.Prefetch(b.SrcX, b.SrcY, b.Box.Width, b.Box.Height);
+    // The field's pixels it lands on, to be written.
+    const size_t bytes = 3 * static_cast<size_t>(b.Box.Width);
+    for (int32_t j = 0; j < b.Box.Height; ++j) {
+        const uint8_t* row = DibPixelPtr(dst, b.Box.Left, b.Box.Top + j);
+        for (size_t k = 0; k < bytes; k += 64) __builtin_prefetch(row + k, 1);
+        __builtin_prefetch(row + bytes - 1, 1);
+    }
+    return true;
 }
 
 void DrawCarriedPiece(const TCarriedPiece& c, bool selected, const TDib& dst, const TBox& clip, int32_t x,

@@ -77,8 +77,7 @@ TOwnedDib DrawAlone(const TGameState& g, int32_t i, int rot, const TPieceStyle& 
     DibFillRect(out.Dib, 0, 0, out.Dib.Width, out.Dib.Height, 0x808080);
     TBox all;
     BoxSetXYWH(all, 0, 0, out.Dib.Width, out.Dib.Height);
-    TPieceRow row;
-    DrawPiecePixels(pixels, false, out.Dib, all, r.X, r.Y, r.W + ww, r.H + ww, 0, 0, style, row);
+    DrawPiecePixels(pixels, false, out.Dib, all, r.X, r.Y, r.W + ww, r.H + ww, 0, 0, style);
     return out;
 }
 
@@ -100,6 +99,60 @@ TEST(RenderPixels, TurnedPieceIsTheUnturnedDrawingTurned) {
                     << testing::FirstDifference(turned.Dib, drawn.Dib);
             }
         }
+    }
+}
+
+// The field's drawing reads a piece straight into the field rather than
+// through a row: for every piece in every turn, every look and selected or
+// not, and blocks cut anywhere across the widened box (clipped by a window
+// or a band of rows), it must leave exactly the bytes the rule leaves when
+// fed the rows ReadRow gives. The field below is not flat, so shadows show
+// what they darken.
+TEST(RenderPixels, DrawingStraightFromThePieceFollowsTheRowRule) {
+    for (uint8_t border : {0, 2}) {
+        TRenderFixture f;
+        ASSERT_TRUE(f.Cut(150, 110, 30, 3, border, true, 3, 2));
+        const int32_t ww = f.Field.Opts.Relief.WoodWidth;
+        ASSERT_GT(ww, 0);
+        TRandom rnd(99);
+        TPieceRow row;
+        for (uint8_t emboss : {0, 3})
+            for (uint8_t wood : {0, 1, 2}) {
+                const TPieceStyle style = MakePieceStyle(emboss, wood, ww, 0x3A6A9A);
+                for (int32_t i = 0; i < PieceCount(f.Game); ++i)
+                    for (int rot = 0; rot < 4; ++rot) {
+                        const TPiecePixels pixels(f.Game, i, rot);
+                        const TPieceRect& r = pixels.Box();
+                        const int32_t w = r.W + ww + 6, h = r.H + ww + 6;
+                        TOwnedDib fused, rows;
+                        DibCreate24(fused.Dib, w, h);
+                        for (int32_t y = 0; y < h; ++y)
+                            for (int32_t x = 0; x < w; ++x)
+                                DibSetPixel(fused.Dib, x, y, static_cast<TColor>(0x102030 + 0x030507 * (x ^ y)));
+                        DibCreate24(rows.Dib, w, h);
+                        DibCopyRect(rows.Dib, 0, 0, w, h, fused.Dib, 0, 0);
+                        // The whole box with a margin of three, or a random part.
+                        auto pick = [&rnd](int32_t below) {
+                            return static_cast<int32_t>(rnd.Random(static_cast<uint32_t>(below)));
+                        };
+                        TBox clip;
+                        BoxSetXYWH(clip, 0, 0, w, h);
+                        if ((i + rot) % 2 == 1) {
+                            const int32_t cx = pick(w), cy = pick(h);
+                            BoxSetXYWH(clip, cx, cy, 1 + pick(w - cx), 1 + pick(h - cy));
+                        }
+                        const bool selected = (i + rot) % 3 == 0;
+                        DrawPiecePixels(pixels, selected, fused.Dib, clip, r.X - 3, r.Y - 3, w, h, 0, 0, style);
+                        for (int32_t y = clip.Top; y <= clip.Bottom; ++y) {
+                            pixels.ReadRow(r.X - 3 + clip.Left, r.Y - 3 + y, clip.Width, row);
+                            DrawPieceRow(DibPixelPtr(rows.Dib, clip.Left, y), row, clip.Width, style, selected);
+                        }
+                        ASSERT_TRUE(testing::SameDib(rows.Dib, fused.Dib))
+                            << "border " << int(border) << " emboss " << int(emboss) << " wood " << int(wood)
+                            << " piece " << i << " rot " << rot << " at "
+                            << testing::FirstDifference(rows.Dib, fused.Dib);
+                    }
+            }
     }
 }
 
