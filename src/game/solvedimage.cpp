@@ -92,14 +92,13 @@ void DrawPiecesAtHome(const TGameState& game, const TPieceStyle& style, const TD
     const int32_t ww = style.WoodStyle != 0 ? style.WoodWidth : 0;
     TBox all;
     BoxSetXYWH(all, 0, 0, W + 2 * kSolvedEdge, H + 2 * kSolvedEdge);
-    TPieceRow row;
     const int32_t n = PieceCount(game);
     for (int32_t i = 0; i < n; ++i) {
         const TPiece& p = game.Pieces[static_cast<size_t>(i)];
         if (p.Rot > 3 || p.RotW <= 0 || p.RotH <= 0) continue;
         const TPiecePixels pixels(game, i, p.Rot);
         DrawPiecePixels(pixels, p.Selected != 0, dst, all, p.RotX, p.RotY, p.RotW + ww, p.RotH + ww,
-                        p.RotX + kSolvedEdge, p.RotY + kSolvedEdge, style, row);
+                        p.RotX + kSolvedEdge, p.RotY + kSolvedEdge, style);
     }
 }
 

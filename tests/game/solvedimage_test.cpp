@@ -130,9 +130,8 @@ TEST(SolvedImage, PixelsFollowTheRendererRule) {
         DibCreate24(alone.Dib, p.RotW, p.RotH);
         TBox all;
         BoxSetXYWH(all, 0, 0, p.RotW, p.RotH);
-        TPieceRow row;
         DrawPiecePixels(TPiecePixels(f.Game, i, 0), p.Selected != 0, alone.Dib, all, p.RotX, p.RotY, p.RotW, p.RotH,
-                        0, 0, style, row);
+                        0, 0, style);
         const int32_t cx = p.CellX - p.RotX + p.CellW / 2, cy = p.CellY - p.RotY + p.CellH / 2;
         for (auto [x, y] : {std::pair{cx, cy}, std::pair{cx - 3, cy + 2}, std::pair{cx + 4, cy - 4}})
             EXPECT_EQ(DibGetPixel(img.Dib, p.RotX + x + 1, p.RotY + y + 1), DibGetPixel(alone.Dib, x, y))
