@@ -81,6 +81,7 @@ void TF_Main::FormCreate(const TStartEnv& env) {
     fieldLayout->addWidget(I_Field);
     P_Progress = new TProgressPanel(P_Field);
     P_Progress->raise();
+    InitPlay();
     F_Info = new TF_Info(this);
 
     // Autosave is tested every five seconds once the first game is open.
