@@ -166,6 +166,9 @@ void TF_Main::closeEvent(QCloseEvent* e) {
 
 void TF_Main::FormDestroy() {
     bFormReady = false;
+    // The canvas outlives the records (children go last): it must not
+    // reach them on its way out.
+    I_Field->SetInput(nullptr);
     SetErrorDisplay(nullptr);
     Game.reset();
     ThumbPic = TOwnedDib();
