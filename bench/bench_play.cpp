@@ -11,7 +11,6 @@
 
 #include <QApplication>
 
-#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -75,14 +74,7 @@ struct TPlayBench {
     void WireDrawing() {
         TDib& pic = Game.ImageSlots[IS_PIC];
         DibCreate24(pic, Game.JigP.ImageW, Game.JigP.ImageH);
-        for (int32_t y = 0; y < pic.Height; ++y) {
-            uint8_t* p = DibPixelPtr(pic, 0, y);
-            for (int32_t x = 0; x < pic.Width; ++x, p += 3) {
-                p[0] = static_cast<uint8_t>(128 + 110 * std::cos((x + y) / 47.0));
-                p[1] = static_cast<uint8_t>(128 + 110 * std::sin(y / 23.0 + x / 61.0));
-                p[2] = static_cast<uint8_t>(128 + 110 * std::sin(x / 37.0));
-            }
-        }
+        PaintPicture(pic);
         LoadWinSkins(Render.Skins);
         SizeFieldBuffers(Scene);
         InitStar(Render);

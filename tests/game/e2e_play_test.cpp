@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <span>
 #include <vector>
@@ -27,6 +26,7 @@
 #include "game/weight.h"
 #include "home_fixture.h"
 #include "imaging/picture.h"
+#include "render_fixture.h"
 #include "settings/finish.h"
 
 namespace px {
@@ -35,10 +35,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kSampleDir = std::string(PARVEX_SOURCE_DIR) + "/data/jigsaws/";
-
-void SaveShot(const QImage& image, const char* name) {
-    if (const char* dir = std::getenv("PX_SHOTS")) image.save(QString::fromLocal8Bit(dir) + "/" + name);
-}
 
 Qt::MouseButton QtButton(uint8_t code) {
     return code == 1 ? Qt::RightButton : code == 2 ? Qt::MiddleButton : Qt::LeftButton;
@@ -257,7 +253,7 @@ TEST(PlayEndToEnd, EveryPieceCarriedToItsPlaceSolvesSavesAndResumes) {
     EXPECT_EQ(bh, g.ImageSlots[IS_PIC].Height + 52);
     EXPECT_NE(w.Settings.AutoSave.bModified, 0);
     QTest::qWait(10);
-    SaveShot(w.grab().toImage(), "e2e_solved.png");
+    testing::SaveShot(w.grab().toImage(), "e2e_solved.png");
 
     // Saved through the flow's save, then opened again: the solved picture
     // comes back piece for piece.
