@@ -272,7 +272,11 @@ TEST(PlayEndToEnd, EveryPieceCarriedToItsPlaceSolvesSavesAndResumes) {
     w.MI_FileSaveAsClick();
     ASSERT_TRUE(fs::exists(saved));
     EXPECT_EQ(w.Settings.AutoSave.bModified, 0);
+    // Another game opened while the weight is being placed: the icon does
+    // not come along.
+    StartWeightPlacing(w.PlayContext(), 40, 40);
     ASSERT_TRUE(w.OpenFile(kSampleDir + "Rose Window.pz6"));
+    EXPECT_FALSE(w.Render.Weight.Placing);
     ASSERT_TRUE(w.OpenFile(saved));
     TGameState& back = *w.Game;
     ASSERT_EQ(PieceCount(back), n);
