@@ -3,12 +3,26 @@
 // pieces laid out in their solved place at (50, 50) of side 0 on a
 // 1920 x 1080 field, every piece its own group, with a painted mask and
 // wood relief maps; with frame, the frame piece as piece 4000.
+#include <cmath>
 #include <cstdint>
 
 #include "engine/piecetable.h"
 #include "imaging/dib.h"
 
 namespace px::bench {
+
+// A picture with smooth changes on every channel, as the drawing
+// benchmarks show it.
+inline void PaintPicture(const TDib& pic) {
+    for (int32_t y = 0; y < pic.Height; ++y) {
+        uint8_t* p = DibPixelPtr(pic, 0, y);
+        for (int32_t x = 0; x < pic.Width; ++x, p += 3) {
+            p[0] = static_cast<uint8_t>(128 + 110 * std::cos((x + y) / 47.0));
+            p[1] = static_cast<uint8_t>(128 + 110 * std::sin(y / 23.0 + x / 61.0));
+            p[2] = static_cast<uint8_t>(128 + 110 * std::sin(x / 37.0));
+        }
+    }
+}
 
 inline constexpr int32_t kCols = 80, kRows = 50, kCell = 20;  // 4000 square pieces
 inline constexpr int32_t kN = kCols * kRows;

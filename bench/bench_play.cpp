@@ -1,24 +1,43 @@
 // Benchmarks of mouse play driven through its handlers at the largest table
 // (4000 pieces) on a 1080p field: a press that lifts a group, a drag frame
 // (one move of a held group), a hover move and a whole click (press and
-// release with its snap test). The field drawing is a host call here that
-// does nothing: these figures are the play code's share of a frame.
+// release with its snap test). In the first four the field drawing is a
+// host call that does nothing: these figures are the play code's share of a
+// frame. The "Drawn" ones wire the field drawing and the canvas in as the
+// game window does, so they time the whole way from the event to the frame
+// shown: the press until the field shows the group lifted, a drag frame
+// until its box is shown.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <cstdint>
+#include <memory>
 
 #include "bench_game.h"
+#include "game/fieldcanvas.h"
 #include "game/floatwin.h"
 #include "game/play.h"
 #include "game/play_sides.h"
+#include "game/render.h"
 #include "game/weight.h"
 
 namespace {
 
 using namespace px;
 using namespace px::bench;
+
+// The field drawing and the canvas behind play, as the game window's host
+// forwards them.
+struct TDrawingPlayHost : TPlayHost {
+    TFieldScene* Scene = nullptr;
+    TFieldCanvas* Canvas = nullptr;
+    void RedrawField() override { Canvas->Present(px::RedrawField(*Scene)); }
+    void RedrawFieldBox(const TBox& box) override { Canvas->Present(px::RedrawFieldBox(*Scene, box)); }
+    void RedrawDragLayer(int mode) override { px::RedrawDragLayer(*Scene, mode); }
+    void MoveDragLayer(int32_t, int32_t, bool windowChanged) override { px::MoveDragLayer(*Scene, windowChanged); }
+    void EndDragLayer() override { px::EndDragLayer(*Scene); }
+};
 
 // The benchmark game on real windows: both sides fill the 1920 x 1080 field
 // and scroll over a 2000 x 1200 content; the pockets are hidden.
@@ -30,8 +49,15 @@ struct TPlayBench {
     TMouseState Mouse;
     TWeightState Weight;
     TPlayContext Ctx{Game, Field, Host, Bindings, Mouse, Weight};
+    // With the drawing: a picture, the windows' skins, the field's buffers,
+    // the canvas that shows them.
+    TFieldRender Render;
+    TFieldScene Scene{Game, Field, Render, true};
+    TDrawingPlayHost Drawing;
+    std::unique_ptr<TFieldCanvas> Canvas;
+    TPlayContext Drawn{Game, Field, Drawing, Bindings, Mouse, Weight};
 
-    TPlayBench() {
+    explicit TPlayBench(bool drawn = false) {
         BuildGame(Game, Field, false);
         const TPlayOptions opts = Field.Opts;
         SetupFieldWindows(Field, TFieldWindowTexts{});
@@ -42,6 +68,23 @@ struct TPlayBench {
         Field.SideExtentH = 1200;
         px::testing::LaySidesOverField(Field, 1920, 1080, 2000, 1200);
         Ctx.JigLoaded = true;
+        Drawn.JigLoaded = true;
+        if (drawn) WireDrawing();
+    }
+    void WireDrawing() {
+        TDib& pic = Game.ImageSlots[IS_PIC];
+        DibCreate24(pic, Game.JigP.ImageW, Game.JigP.ImageH);
+        PaintPicture(pic);
+        LoadWinSkins(Render.Skins);
+        SizeFieldBuffers(Scene);
+        InitStar(Render);
+        Canvas = std::make_unique<TFieldCanvas>(Render.BackBuffer.Dib);
+        Canvas->resize(Field.FieldW, Field.FieldH);
+        Canvas->show();
+        Drawing.Scene = &Scene;
+        Drawing.Canvas = Canvas.get();
+        Game.Play.DirtyMode = 1;
+        Drawing.RedrawField();
     }
     // The middle of piece i on the field.
     int32_t X(int32_t i) const { return Game.Pieces[static_cast<size_t>(i)].X + kCell / 2; }
@@ -107,13 +150,52 @@ void BM_Click(benchmark::State& state) {
 }
 BENCHMARK(BM_Click)->Name("BM_Click/1920x1080/4000pcs")->Unit(benchmark::kMicrosecond);
 
+// A press on a piece through the canvas's entry point until the field shows
+// it lifted: the pick-up, the drag layer composed without the group, the
+// group drawn on it and the whole field shown. Between presses the group is
+// put back untimed.
+void BM_PressToLiftedDrawn(benchmark::State& state) {
+    TPlayBench b(true);
+    int32_t k = 0;
+    for (auto _ : state) {
+        FieldMouseDown(b.Drawn, kButtonLeft, 0, b.X(k), b.Y(k));
+        benchmark::DoNotOptimize(b.Render.BackBuffer.Dib.Bits);
+        state.PauseTiming();
+        b.Game.Play.DragState = 0;
+        b.Game.Play.HeldPiece = -1;
+        EndDragLayer(b.Scene);
+        k = (k + 1237) % kN;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PressToLiftedDrawn)
+    ->Name("BM_PressToLiftedDrawn/1920x1080/4000pcs")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// One drag frame through the canvas's entry point until its box is shown:
+// the group moves, the drag layer restores where it was and draws it where
+// it is.
+void BM_DragFrameDrawn(benchmark::State& state) {
+    TPlayBench b(true);
+    const int32_t x = b.X(2000), y = b.Y(2000);
+    FieldMouseDown(b.Drawn, kButtonLeft, 0, x, y);
+    int32_t step = 0;
+    for (auto _ : state) {
+        step = (step + 1) % 64;
+        FieldMouseMove(b.Drawn, kHeldLeft, x + step, y + step / 2);
+        benchmark::DoNotOptimize(b.Render.BackBuffer.Dib.Bits);
+    }
+}
+BENCHMARK(BM_DragFrameDrawn)->Name("BM_DragFrameDrawn/1920x1080/4000pcs")->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
-// The windows' captions are drawn with the toolkit's fonts, which need an
-// application object; no display is needed.
+// The windows' captions are drawn with the toolkit's fonts and the canvas
+// is a widget, which need an application object; no display is needed.
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_game.h"
 #include "engine/cutter.h"
 #include "engine/knobtemplate.h"
 #include "engine/openjigsaw.h"
@@ -32,16 +33,7 @@ namespace {
 
 using TBenchField = testing::TDrawnGame;
 
-void PaintPicture(const TDib& pic) {
-    for (int32_t y = 0; y < pic.Height; ++y) {
-        uint8_t* p = DibPixelPtr(pic, 0, y);
-        for (int32_t x = 0; x < pic.Width; ++x, p += 3) {
-            p[0] = static_cast<uint8_t>(128 + 110 * std::cos((x + y) / 47.0));
-            p[1] = static_cast<uint8_t>(128 + 110 * std::sin(y / 23.0 + x / 61.0));
-            p[2] = static_cast<uint8_t>(128 + 110 * std::sin(x / 37.0));
-        }
-    }
-}
+using bench::PaintPicture;
 
 // One field per screen size, cut once: the picture is the field less a
 // window frame's room, as fitting it to the screen gives.

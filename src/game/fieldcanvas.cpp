@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+#include "game/play_qt.h"
+
 namespace px {
 
 TFieldCanvas::TFieldCanvas(const TDib& back, QWidget* parent) : QWidget(parent), back_(&back) {
@@ -52,6 +54,39 @@ void TFieldCanvas::paintEvent(QPaintEvent* event) {
     // A widget larger than the field shows grey beyond it.
     const QRegion beyond = QRegion(r).subtracted(QRegion(shown_.rect()));
     for (const QRect& part : beyond) p.fillRect(part, QColor(0x98, 0x98, 0x98));
+}
+
+
+// ---- Input: translated and passed on, nothing decided here -------------------------
+
+void TFieldCanvas::mousePressEvent(QMouseEvent* event) {
+    if (input_) input_().Press(*event);
+    event->accept();
+}
+
+// A quick second click is a second press, as the game has no double-click.
+void TFieldCanvas::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void TFieldCanvas::mouseMoveEvent(QMouseEvent* event) {
+    if (input_) input_().Move(*event);
+    event->accept();
+}
+
+void TFieldCanvas::mouseReleaseEvent(QMouseEvent* event) {
+    if (input_) input_().Release(*event);
+    event->accept();
+}
+
+void TFieldCanvas::wheelEvent(QWheelEvent* event) {
+    if (input_) input_().Wheel(*event);
+    event->accept();
+}
+
+bool TFieldCanvas::event(QEvent* event) {
+    // The window lost the mouse to another (a switch, a popup): a drag whose
+    // release will never come here ends where the mouse was last seen.
+    if (event->type() == QEvent::WindowDeactivate && input_) input_().GrabLost();
+    return QWidget::event(event);
 }
 
 }  // namespace px

@@ -83,6 +83,7 @@ void TF_Main::FormCreate(const TStartEnv& env) {
     fieldLayout->addWidget(I_Field);
     P_Progress = new TProgressPanel(P_Field);
     P_Progress->raise();
+    InitPlay();
     F_Info = new TF_Info(this);
 
     // Autosave is tested every five seconds once the first game is open.
@@ -143,6 +144,9 @@ void TF_Main::closeEvent(QCloseEvent* e) {
 
 void TF_Main::FormDestroy() {
     bFormReady = false;
+    // The canvas outlives the records (children go last): it must not
+    // reach them on its way out.
+    I_Field->SetInput(nullptr);
     SetErrorDisplay(nullptr);
     Game.reset();
     ThumbPic = TOwnedDib();

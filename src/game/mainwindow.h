@@ -23,6 +23,8 @@
 #include "game/commands.h"
 #include "game/floatwin.h"
 #include "game/paths.h"
+#include "game/play.h"
+#include "game/play_qt.h"
 #include "game/progress.h"
 #include "game/render.h"
 #include "game/winbkg.h"
@@ -137,6 +139,25 @@ public:
     // Called when the game commands' enabling changes (the command table
     // plugs in here); gets whether a game is loaded.
     std::function<void(bool gameLoaded)> OnGameCommandsChanged;
+
+    // ---- Mouse play (mainwindow_play.cpp) ----------------------------------------
+    // The play handlers' view of the records, brought up to date: the field
+    // events and the commands that start play actions (the weight) use it.
+    TPlayContext& PlayContext();
+    // The field canvas's events go through here.
+    TPlayInput& FieldInput();
+    // Recomposes one area of the field and shows it.
+    void RedrawFieldBox(const TBox& box);
+    // The puzzle is solved: the finish box, and on its Save the solved
+    // picture.
+    void ShowFinishDialog();
+    // Asks for a file in the pictures folder and writes the solved picture
+    // there; false when nothing was written.
+    bool AskAndSaveSolvedImage();
+    // The save dialog of the solved picture, given the suggested path; the
+    // chosen path, empty on Cancel. Tests answer it here.
+    std::function<std::string(const std::string& suggested)> RunSolvedImageDialog;
+    TMouseState Mouse;
 
     // ---- The records ---------------------------------------------------------------
     const TRegistryStore& Registry;
@@ -254,6 +275,11 @@ private:
     std::unique_ptr<TBusyScope> ProgressBusy_;
     std::unique_ptr<TF_DirView> DirView_;
     TGameState NoGame_;  // what the field drawing reads before the first game
+    // Mouse play's context and the canvas's translator over it, made again
+    // when another game is in play.
+    void InitPlay();
+    std::unique_ptr<TPlayContext> PlayCtx_;
+    std::unique_ptr<TPlayInput> PlayInput_;
 };
 
 // Removes or restores a top-level window's title bar and frame.

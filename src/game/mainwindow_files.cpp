@@ -288,6 +288,7 @@ bool TF_Main::OpenFile(const std::string& path, const TDirViewResult* chosen) {
     play.bSolved = 0;
     EndDragLayer(scene);
     Render.WeightFollowsMouse = false;
+    Render.Weight.Placing = 0;  // a weight being placed when another game opens is not carried over
     RefreshGameCommands();
     UpdateCurWinMenuCaptions();
 

@@ -16,6 +16,7 @@
 #include "engine/piecepixels.h"
 #include "engine/piecetable.h"
 #include "game/floatwin.h"
+#include "game/weight.h"
 #include "imaging/box.h"
 #include "imaging/dib.h"
 
@@ -81,6 +82,8 @@ struct TFieldRender {
     TBox Pending;          // field area changed since the last redraw, not yet shown
     uint8_t VisibleSide = 0;
     bool WeightFollowsMouse = false;  // the weight icon is being placed
+    TWeightState Weight;              // where the icon hangs while it follows the mouse
+    TOwnedDib WeightIcon;
     TColor WoodColor = 0x3A6A9A;      // 0x00BBGGRR
     TWinSkins Skins;
     TOwnedDib StarDib;      // five 23 x 23 frames at x = frame x 24; white is see-through

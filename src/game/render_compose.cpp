@@ -354,6 +354,15 @@ TBox MovingScreenBox(TFieldScene& s) {
             Meet(shown, win->Client, shown);
             break;
         }
+        case 0: {
+            // The weight icon: it is drawn over the restored field, so its
+            // old place must be restored when it moves on.
+            const TWeightState& w = r.Weight;
+            if (!w.Placing) return none;
+            BoxSetXYWH(r.MovingBox, w.DrawX, w.DrawY, w.IconW, w.IconH);
+            shown = r.MovingBox;
+            break;
+        }
         case 3:
             if (!f.HasCurrent()) return none;
             r.MovingBox = f.Current().Bounds;
@@ -406,7 +415,7 @@ TBox Overlays(TFieldScene& s, TBox dirty, bool fullyComposed, bool fromDragLayer
         Unite(dirty, box);
     }
     DrawStar(s);
-    // The weight icon is drawn here once it exists.
+    DrawWeight(s.Render.BackBuffer.Dib, FieldBox(s), s.Render.Weight, s.Render.WeightIcon.Dib);
     if (glass.Visible) DrawGlass(s);
     return dirty;
 }

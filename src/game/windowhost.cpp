@@ -1,6 +1,8 @@
 // The engine's host in the game window.
 #include "game/windowhost.h"
 
+#include <QThread>
+
 #include "game/mainwindow.h"
 #include "game/msgbox.h"
 
@@ -46,5 +48,29 @@ void TWindowHost::MoveDragLayer(int32_t, int32_t, bool windowChanged) { W.MoveDr
 void TWindowHost::UpdateWindowExtent(int win) { W.UpdateWindowExtent(win); }
 
 void TWindowHost::PocketContentChanged(int win) { W.PocketContentChanged(win); }
+
+// A frame of the join star: the field was painted at once, so it shows
+// while the thread waits.
+void TWindowHost::Sleep(int milliseconds) {
+    if (milliseconds > 0) QThread::msleep(static_cast<unsigned long>(milliseconds));
+}
+
+void TWindowHost::SetCurrentWindow(int win) {
+    px::SetCurrentWindow(W.Field, win);
+    W.UpdateCurWinMenuCaptions();
+}
+
+void TWindowHost::BringWindowToFront(int win) {
+    px::BringWindowToFront(W.Field, win);
+    W.UpdateCurWinMenuCaptions();
+}
+
+// The menus and toolbar follow the records: Arrange reads the selection,
+// the solved-picture save the solved flag.
+void TWindowHost::SetArrangeEnabled(bool) { W.RefreshGameCommands(); }
+
+void TWindowHost::SetSaveImageEnabled(bool) { W.RefreshGameCommands(); }
+
+void TWindowHost::ShowFinishDialog() { W.ShowFinishDialog(); }
 
 }  // namespace px

@@ -3,11 +3,14 @@
 // progress panel (inside a busy scope), messages to message boxes over the
 // main window, sounds to the sound player, redraws to the field. The
 // window's ShowProgress opens the busy scope and HideProgress closes it.
+// Mouse play's requests (cursor, windows, the weight, the finish) reach the
+// window through the same host (windowhost_play.cpp).
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "engine/host.h"
+#include "game/play.h"
 #include "platform/sound.h"
 
 namespace px {
@@ -19,7 +22,7 @@ class TF_Main;
 // does not own it.
 void SetSoundPlayer(TSoundPlayer* player);
 
-class TWindowHost final : public TEngineHost {
+class TWindowHost final : public TPlayHost {
 public:
     explicit TWindowHost(TF_Main& main) : W(main) {}
 
@@ -34,6 +37,28 @@ public:
     void MoveDragLayer(int32_t dx, int32_t dy, bool windowChanged) override;
     void UpdateWindowExtent(int win) override;
     void PocketContentChanged(int win) override;
+    void Sleep(int milliseconds) override;
+    void SetCurrentWindow(int win) override;
+    void BringWindowToFront(int win) override;
+    void SetArrangeEnabled(bool enabled) override;
+    void SetSaveImageEnabled(bool enabled) override;
+    void ShowFinishDialog() override;
+
+    // ---- Mouse play (windowhost_play.cpp) ----
+    void RedrawFieldBox(const TBox& box) override;
+    void EndDragLayer() override;
+    bool GlassMapPoint(int32_t& x, int32_t& y, bool map) override;
+    void KeepWindowsInField() override;
+    void DrawThumbnailPicture() override;
+    void SetFieldCursor(TFieldCursor cursor) override;
+    void ResetToolbarHover() override;
+    void CurrentWindowChanged() override;
+    void ShowPocket(int32_t win, bool show) override;
+    void WindowClosed(int32_t win) override;
+    void MainWindowSize(int32_t& w, int32_t& h) override;
+    void ResizeMainWindow(int32_t w, int32_t h) override;
+    void ShowWeightControls(bool on) override;
+    void WeightPlacing(bool placing) override;
 
 private:
     TF_Main& W;

@@ -2,10 +2,12 @@
 // wheel's steps, a lost mouse grab, and the sound player.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include "game/fieldcanvas.h"
 #include "game/play_qt.h"
 #include "platform/qt/sound_qt.h"
 #include "play_fixture.h"
@@ -14,7 +16,6 @@ namespace px {
 namespace {
 
 using namespace px::testing;
-
 
 QMouseEvent MouseEvent(QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons held,
                        Qt::KeyboardModifiers mods = Qt::NoModifier) {
@@ -101,6 +102,45 @@ TEST_F(PlayField, TheWheelAtTheCanvasTurnsOncePerNotch) {
     EXPECT_EQ(Piece(4).Rot, 2);  // half a notch: not yet
     input.Wheel(up);
     EXPECT_EQ(Piece(4).Rot, 1);
+}
+
+// The canvas widget itself: events the toolkit delivers to it reach play,
+// a double-click counts as a second press, and the window losing the mouse
+// mid-drag puts the group down.
+TEST_F(PlayField, TheCanvasWidgetPassesItsEventsOnAndEndsADragWhenItsWindowGoes) {
+    auto c = Ctx();
+    TPlayInput input(c);
+    TOwnedDib back;
+    DibCreate24(back.Dib, kFieldW, kFieldH);
+    TFieldCanvas canvas(back.Dib);
+    canvas.SetInput([&]() -> TPlayInput& { return input; });
+    const int x = PieceX(4), y = PieceY(4);
+    auto send = [&](QEvent::Type type, int px, int py, Qt::MouseButton b, Qt::MouseButtons held) {
+        QMouseEvent e = MouseEvent(type, px, py, b, held);
+        QApplication::sendEvent(&canvas, &e);
+    };
+    send(QEvent::MouseButtonPress, x, y, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(game.Play.DragState, 1);
+    send(QEvent::MouseMove, x + 30, y + 20, Qt::NoButton, Qt::LeftButton);
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(&canvas, &deactivate);
+    EXPECT_EQ(game.Play.DragState, 0);
+    EXPECT_EQ(PieceX(4), x + 30);
+    // The release that follows elsewhere finds nothing held.
+    send(QEvent::MouseButtonRelease, x + 300, y + 200, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(PieceX(4), x + 30);
+    send(QEvent::MouseButtonDblClick, x + 30, y + 20, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(game.Play.DragState, 1);
+    send(QEvent::MouseButtonRelease, x + 30, y + 20, Qt::LeftButton, Qt::NoButton);
+    QWheelEvent down(QPointF(x + 30, y + 20), QPointF(x + 30, y + 20), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&canvas, &down);
+    EXPECT_TRUE(down.isAccepted());
+    EXPECT_EQ(Piece(4).Rot, 1);
+    // Without an input the canvas does nothing with the mouse.
+    canvas.SetInput(nullptr);
+    send(QEvent::MouseButtonPress, x + 30, y + 20, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(game.Play.DragState, 0);
 }
 
 TEST(PlayQt, AutoRepeatedKeyReleasesAreNotKeystrokes) {

@@ -7,6 +7,7 @@
 
 #include "floatwin_fixture.h"
 #include "game/fieldcanvas.h"
+#include "game/weight.h"
 #include "imaging/draw.h"
 #include "render_fixture.h"
 
@@ -386,6 +387,49 @@ TEST(RenderWindows, FitPictureToScreenLeavesRoomForTheFrame) {
     FitPictureToScreen(jig, room);
     EXPECT_EQ(jig.FitW, 800);
     EXPECT_EQ(jig.FitH, 600);
+}
+
+// The weight icon following the mouse: drawn over the field where it hangs,
+// and where it hung the field comes back, with and without the magnifier.
+TEST(RenderDrag, TheWeightIconFollowsTheMouseWithoutATrail) {
+    for (bool glass : {false, true}) {
+        TRenderFixture f;
+        SetUpPlayField(f, glass);
+        InitWeight(f.Render.Weight, f.Render.WeightIcon);
+        TScreen screen(f.Back());
+        screen.Show(f.Redraw(1));
+        const TOwnedDib bare(f.Render.BackBuffer);
+        TWeightState& w = f.Render.Weight;
+        w.Placing = 1;
+        w.DrawX = 60;
+        w.DrawY = 50;
+        f.Render.WeightFollowsMouse = true;
+        RedrawDragLayer(f.Scene, 0);
+        screen.Show(f.Redraw(3));
+        // Left and up first, so any part left behind would show.
+        for (auto [dx, dy] : {std::pair{-9, -4}, std::pair{30, 2}, std::pair{5, 40}, std::pair{-200, -200}}) {
+            w.DrawX += dx;
+            w.DrawY += dy;
+            MoveDragLayer(f.Scene, false);
+            screen.Show(RedrawField(f.Scene));
+            const TOwnedDib full = FullRedraw(f);
+            ASSERT_TRUE(SameDib(f.Back(), full.Dib)) << "glass " << glass << " at " << FirstDifference(f.Back(), full.Dib);
+            ASSERT_TRUE(screen.Equals(full.Dib)) << "screen, glass " << glass;
+        }
+        // On the field the icon shows; dropped, the field is as it was.
+        w.DrawX = 100;
+        w.DrawY = 100;
+        MoveDragLayer(f.Scene, false);
+        screen.Show(RedrawField(f.Scene));
+        EXPECT_FALSE(SameDib(f.Back(), bare.Dib));
+        testing::SaveShot(testing::ToImage(f.Back()), glass ? "weight_icon_glass.png" : "weight_icon.png");
+        w.Placing = 0;
+        f.Render.WeightFollowsMouse = false;
+        EndDragLayer(f.Scene);
+        screen.Show(f.Redraw(1));
+        EXPECT_TRUE(SameDib(f.Back(), bare.Dib)) << "glass " << glass;
+        EXPECT_TRUE(screen.Equals(bare.Dib));
+    }
 }
 
 }  // namespace

@@ -1,0 +1,293 @@
+// End to end: the real main window, offscreen, played only through mouse
+// events sent to its field canvas. A sample jigsaw opens at its largest
+// piece size with rotation; every piece is turned upright with the player's
+// rotate binding (the wheel and the mouse), the first piece is pinned with
+// the weight, and every other group is dragged to its place by the pieces'
+// home offsets. The puzzle comes out solved, the finish box is shown and
+// answered, the solved picture and the game are saved, and the saved game
+// opens again as the solved picture.
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+#include "engine/piecetable.h"
+#include "game/fieldcanvas.h"
+#include "game/mainwindow.h"
+#include "game/weight.h"
+#include "home_fixture.h"
+#include "imaging/picture.h"
+#include "render_fixture.h"
+#include "settings/finish.h"
+
+namespace px {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSampleDir = std::string(PARVEX_SOURCE_DIR) + "/data/jigsaws/";
+
+Qt::MouseButton QtButton(uint8_t code) {
+    return code == 1 ? Qt::RightButton : code == 2 ? Qt::MiddleButton : Qt::LeftButton;
+}
+
+Qt::KeyboardModifiers QtShift(uint8_t bits) {
+    Qt::KeyboardModifiers m;
+    if (bits & 1) m |= Qt::ShiftModifier;
+    if (bits & 2) m |= Qt::AltModifier;
+    if (bits & 4) m |= Qt::ControlModifier;
+    return m;
+}
+
+// The player's hand: real mouse events through the toolkit's delivery to
+// the canvas, the buttons held tracked as a mouse would.
+struct THand {
+    QWidget* Canvas;
+    Qt::MouseButtons Held;
+
+    void Send(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
+        if (type == QEvent::MouseButtonPress) Held |= button;
+        if (type == QEvent::MouseButtonRelease) Held &= ~Qt::MouseButtons(button);
+        QMouseEvent e(type, QPointF(p), QPointF(Canvas->mapToGlobal(p)), button, Held, mods);
+        QApplication::sendEvent(Canvas, &e);
+    }
+    void Click(QPoint p, Qt::MouseButton button, Qt::KeyboardModifiers mods = {}) {
+        Send(QEvent::MouseButtonPress, p, button, mods);
+        Send(QEvent::MouseButtonRelease, p, button, mods);
+    }
+    // Press, a few moves on the way, release.
+    void Drag(QPoint from, QPoint to) {
+        Send(QEvent::MouseButtonPress, from, Qt::LeftButton, {});
+        for (int k = 1; k <= 3; ++k)
+            Send(QEvent::MouseMove, from + (to - from) * k / 3, Qt::NoButton, {});
+        Send(QEvent::MouseButtonRelease, to, Qt::LeftButton, {});
+    }
+    void Move(QPoint p) { Send(QEvent::MouseMove, p, Qt::NoButton, {}); }
+    // One notch of the wheel, down (towards the player) or up.
+    void Wheel(QPoint p, bool down) {
+        QWheelEvent e(QPointF(p), QPointF(Canvas->mapToGlobal(p)), QPoint(), QPoint(0, down ? -120 : 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Canvas, &e);
+    }
+};
+
+// A main window in a home of its own, shown offscreen, the sample's level
+// set as the default: the largest piece size, turned pieces, no border,
+// plain knobs, pieces laid out in a grid so none hides another, one cut.
+struct TPlayWindow {
+    testing::TTempHome Home;
+    std::unique_ptr<TF_Main> W;
+    std::vector<std::string> Messages;
+
+    TPlayWindow() {
+        fs::copy_file(std::string(PARVEX_SOURCE_DIR) + "/data/pic_parvex.dat", Home.Prog + "/pic_parvex.dat");
+        W = std::make_unique<TF_Main>(Home.Env());
+        SetMsgBoxAnswerer([this](const std::string& text, int32_t) {
+            Messages.push_back(text);
+            return kIdCancel;
+        });
+        W->bFormReady = true;
+        W->resize(1200, 900);
+        W->show();
+        W->LoadSettingsAndLanguage();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(W.get()));
+        TJigParams& level = W->Settings.DefJigP;
+        level.Level = kLadderRungs - 1;
+        level.Rotate = 1;
+        level.BorderStyle = 0;
+        level.SpreadOut = 1;
+        level.FitToScreen = 1;
+        level.ShapeStyle = 0;
+        W->Rng.SetSeed(20);  // the same cut every run
+    }
+    ~TPlayWindow() {
+        W->Settings.AutoSave.bModified = 0;
+        W.reset();
+    }
+};
+
+// A point of the canvas where piece i is the piece hit, searched over its
+// box from the middle out; false when none of it can be hit.
+bool HitPoint(TF_Main& w, int32_t i, QPoint& at) {
+    TGameState& g = *w.Game;
+    const TPiece& p = g.Pieces[static_cast<size_t>(i)];
+    const TFloatWin& win = w.Field.Wins[p.Win];
+    const int32_t left = win.Client.Left + p.X - win.ScrollX, top = win.Client.Top + p.Y - win.ScrollY;
+    const int32_t cx = left + p.RotW / 2, cy = top + p.RotH / 2;
+    const int32_t reach = std::max(p.RotW, p.RotH) / 2;
+    for (int32_t r = 0; r <= reach; r += 2)
+        for (int32_t dy = -r; dy <= r; dy += 2)
+            for (int32_t dx = -r; dx <= r; dx += 2) {
+                if (std::max(std::abs(dx), std::abs(dy)) != r) continue;
+                const int32_t x = cx + dx, y = cy + dy;
+                if (!BoxContains(win.Client, x, y) || x >= w.FieldW || y >= w.FieldH) continue;
+                if (HitTestPiece(g, w.Field, x, y) == i) {
+                    at = QPoint(x, y);
+                    return true;
+                }
+            }
+    return false;
+}
+
+// Answers the modal boxes the solve brings up: the finish box with Save.
+struct TFinishAnswerer {
+    int Shown = 0;
+    QTimer Timer;
+    TFinishAnswerer() {
+        Timer.setInterval(5);
+        QObject::connect(&Timer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<TF_Finish*>(QApplication::activeModalWidget())) {
+                ++Shown;
+                box->B_Save->click();
+            }
+        });
+        Timer.start();
+    }
+};
+
+TEST(PlayEndToEnd, EveryPieceCarriedToItsPlaceSolvesSavesAndResumes) {
+    TPlayWindow f;
+    TF_Main& w = *f.W;
+    ASSERT_TRUE(w.OpenFile(kSampleDir + "Mountain Lake.pz6")) << (f.Messages.empty() ? "" : f.Messages[0]);
+    TGameState& g = *w.Game;
+    const int32_t n = PieceCount(g);
+    ASSERT_GT(n, 1);
+    ASSERT_LE(n, 60) << "the largest piece size gives few pieces";
+    ASSERT_EQ(g.JigP.Rotate, 1);
+    SetWindowVisible(w.Field, MW_THUMB, false);
+    w.DirtyMode = 1;
+    w.RedrawField();
+    THand hand{w.I_Field, {}};
+    const TPlaySettings& bind = w.Settings.PlaySettings;
+    QPoint at;
+
+    // Every piece upright: the first turn of each by the wheel (a notch
+    // down turns clockwise), the others by the clockwise binding's click.
+    int turnedByWheel = 0, turnedByClick = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        for (int turn = 0; g.Pieces[static_cast<size_t>(i)].Rot != 0; ++turn) {
+            ASSERT_LT(turn, 4) << "piece " << i << " does not come upright";
+            ASSERT_TRUE(HitPoint(w, i, at)) << "piece " << i;
+            const uint8_t before = g.Pieces[static_cast<size_t>(i)].Rot;
+            if (turn == 0) {
+                hand.Wheel(at, true);
+                ++turnedByWheel;
+            } else {
+                hand.Click(at, QtButton(bind.RotCW_Button), QtShift(bind.RotCW_Shift));
+                ++turnedByClick;
+            }
+            ASSERT_NE(g.Pieces[static_cast<size_t>(i)].Rot, before) << "piece " << i << " did not turn";
+        }
+    }
+    EXPECT_GT(turnedByWheel + turnedByClick, 0) << "a rotating level starts with turned pieces";
+    for (int32_t i = 0; i < n; ++i) ASSERT_EQ(g.Pieces[static_cast<size_t>(i)].Rot, 0);
+
+    // Piece 0 goes where the whole picture will lie in view, and the weight
+    // pins it so the pieces still loose stay above the growing picture.
+    const TFloatWin& side = w.Field.Wins[MW_SIDE0];
+    ASSERT_LE(g.JigP.ImageW, side.Client.Width);
+    ASSERT_LE(g.JigP.ImageH, side.Client.Height);
+    const int32_t originX = side.ScrollX + (side.Client.Width - g.JigP.ImageW) / 2;
+    const int32_t originY = side.ScrollY + (side.Client.Height - g.JigP.ImageH) / 2;
+    const TPiece& first = g.Pieces[0];
+    ASSERT_TRUE(HitPoint(w, 0, at));
+    hand.Drag(at, at + QPoint(originX + first.SrcX - first.X, originY + first.SrcY - first.Y));
+    ASSERT_TRUE(HitPoint(w, 0, at));
+    StartWeightPlacing(w.PlayContext(), at.x() + 30, at.y() + 30);
+    hand.Move(at);
+    EXPECT_EQ(w.Render.Weight.MouseX, at.x());
+    hand.Click(at, Qt::LeftButton);
+    ASSERT_EQ(g.Play.WeightPiece, 0);
+    EXPECT_FALSE(w.Render.WeightFollowsMouse);
+
+    // Every other group to its place: pieces next to the picture first, so
+    // each drop fits one that is already there.
+    TFinishAnswerer answer;
+    std::string solvedPicture;
+    const std::string picturePath = (f.Home.Dir / "solved.bmp").string();
+    w.RunSolvedImageDialog = [&](const std::string& suggested) {
+        solvedPicture = suggested;
+        return picturePath;
+    };
+    int drags = 0;
+    while (!g.Play.bSolved) {
+        const int32_t ref = g.Play.WeightPiece;
+        const int32_t refGroup = g.Pieces[static_cast<size_t>(ref)].Group;
+        int32_t next = -1;
+        for (int32_t i = 0; i < n && next < 0; ++i) {
+            const TPiece& p = g.Pieces[static_cast<size_t>(i)];
+            if (p.Group == refGroup || !HitPoint(w, i, at)) continue;
+            for (int16_t nb : p.Nb)
+                if (nb >= 0 && nb < n && g.Pieces[static_cast<size_t>(nb)].Group == refGroup) next = i;
+        }
+        ASSERT_GE(next, 0) << "no loose piece next to the picture can be reached";
+        ASSERT_LT(++drags, 4 * n) << "the drops do not join";
+        ASSERT_TRUE(HitPoint(w, next, at));
+        const TPiece& p = g.Pieces[static_cast<size_t>(next)];
+        const TPiece& r = g.Pieces[static_cast<size_t>(ref)];
+        const QPoint by(r.X + (p.SrcX - r.SrcX) - p.X, r.Y + (p.SrcY - r.SrcY) - p.Y);
+        hand.Drag(at, at + by);
+        EXPECT_EQ(g.Pieces[static_cast<size_t>(next)].Group, g.Pieces[static_cast<size_t>(g.Play.WeightPiece)].Group)
+            << "piece " << next << " did not join";
+    }
+
+    // Solved: one group, upright, the finish box answered with Save and the
+    // solved picture written where the dialog said.
+    for (int32_t i = 1; i < n; ++i) EXPECT_EQ(g.Pieces[static_cast<size_t>(i)].Group, g.Pieces[0].Group);
+    EXPECT_EQ(answer.Shown, 1);
+    EXPECT_EQ(solvedPicture, w.Paths.sPicturesDir + (w.Paths.sPicturesDir.back() == '/' ? "" : "/") +
+                                 "Mountain Lake.bmp");
+    const std::string bmp = testing::ReadFile(picturePath);
+    int64_t bw = 0, bh = 0;
+    ASSERT_TRUE(ReadBmpSize(std::span(reinterpret_cast<const uint8_t*>(bmp.data()), bmp.size()), bw, bh));
+    EXPECT_EQ(bw, g.ImageSlots[IS_PIC].Width + 2);
+    EXPECT_EQ(bh, g.ImageSlots[IS_PIC].Height + 52);
+    EXPECT_NE(w.Settings.AutoSave.bModified, 0);
+    QTest::qWait(10);
+    testing::SaveShot(w.grab().toImage(), "e2e_solved.png");
+
+    // Saved through the flow's save, then opened again: the solved picture
+    // comes back piece for piece.
+    std::vector<std::array<int32_t, 3>> solved;
+    for (int32_t i = 0; i < n; ++i) {
+        const TPiece& p = g.Pieces[static_cast<size_t>(i)];
+        solved.push_back({p.X, p.Y, p.Rot});
+    }
+    const std::string saved = w.Paths.sSavesPath + "solved.sv8";
+    w.RunDirView = [&](const TDirViewRequest&) {
+        TDirViewResult r;
+        r.Ok = true;
+        r.Path = saved;
+        return r;
+    };
+    w.MI_FileSaveAsClick();
+    ASSERT_TRUE(fs::exists(saved));
+    EXPECT_EQ(w.Settings.AutoSave.bModified, 0);
+    // Another game opened while the weight is being placed: the icon does
+    // not come along.
+    StartWeightPlacing(w.PlayContext(), 40, 40);
+    ASSERT_TRUE(w.OpenFile(kSampleDir + "Rose Window.pz6"));
+    EXPECT_FALSE(w.Render.Weight.Placing);
+    ASSERT_TRUE(w.OpenFile(saved));
+    TGameState& back = *w.Game;
+    ASSERT_EQ(PieceCount(back), n);
+    for (int32_t i = 0; i < n; ++i) {
+        const TPiece& p = back.Pieces[static_cast<size_t>(i)];
+        EXPECT_EQ(p.Group, back.Pieces[0].Group) << i;
+        EXPECT_EQ((std::array<int32_t, 3>{p.X, p.Y, p.Rot}), solved[static_cast<size_t>(i)]) << i;
+    }
+    EXPECT_EQ(back.Play.WeightPiece, 0);
+    EXPECT_TRUE(f.Messages.empty()) << f.Messages[0];
+}
+
+}  // namespace
+}  // namespace px
