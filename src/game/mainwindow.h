@@ -243,13 +243,9 @@ public:
     std::unique_ptr<TMainCommandHost> CmdHost;
     std::unique_ptr<TF_Options> F_Options;
     bool bUiEnabled = true;
-    // Mouse play owns the weight and the quick-help box lives with the
-    // start sequence: they plug their commands in here.
-    std::function<void()> WeightCommand;
+    // The quick-help box lives with the start sequence: it plugs its
+    // command in here.
     std::function<void()> QuickHelpCommand;
-    // Asks where the solved picture goes (suggested: folder and name);
-    // tests answer here. Unset, the save dialog asks.
-    std::function<std::string(const std::string& suggested)> SaveImageDialog;
     // ---- end of the commands block -------------------------------------------
 
 protected:

@@ -1,6 +1,6 @@
 // The game and pocket commands of the main window, full screen, the
 // console, the solved picture and the window as the bulk commands' host.
-#include <QFileDialog>
+#include <QCursor>
 
 #include <ctime>
 #include <filesystem>
@@ -16,6 +16,7 @@
 #include "game/msgbox.h"
 #include "game/solvedimage.h"
 #include "game/toolbar.h"
+#include "game/weight.h"
 #include "imaging/helpers.h"
 #include "settings/colorpicker.h"
 #include "settings/info.h"
@@ -139,8 +140,12 @@ void TF_Main::MI_GameGatherClick() {
 }
 
 void TF_Main::MI_GameWeightClick() {
-    // The weight follows the mouse over the field: mouse play runs it.
-    if (GameIn(*this) && WeightCommand) WeightCommand();
+    // The weight follows the mouse over the field from where the mouse is:
+    // mouse play places it with the next click.
+    if (!GameIn(*this) || !I_Field) return;
+    const QPoint at = I_Field->mapFromGlobal(QCursor::pos());
+    StartWeightPlacing(PlayContext(), at.x(), at.y());
+    RedrawField();
 }
 
 void TF_Main::MI_PocketsPocketClick(int32_t pocket) {
@@ -277,20 +282,7 @@ void TF_Main::MI_FileSaveImageClick() {
     if (!GameIn(*this) || Game->Play.bSolved == 0) return;
     TActionScope act(bInAction);
     if (!act.Owns()) return;
-    const std::string folder = Paths.sPicturesDir.empty() ? Paths.sProgDir : Paths.sPicturesDir;
-    const std::string suggested = (std::filesystem::path(folder) / SuggestedSolvedImageName(Paths.sJigName)).string();
-    const std::string path = SaveImageDialog ? SaveImageDialog(suggested)
-                                             : QFileDialog::getSaveFileName(this, ActionCaption(*Commands.Actions[px::MI_FileSaveImage]),
-                                                                            QString::fromStdString(suggested),
-                                                                            QStringLiteral("Bitmap (*.bmp)"))
-                                                   .toStdString();
-    if (path.empty()) return;
-    TSolvedCaption caption;
-    caption.InfoLines = F_Info->InfoLines();
-    caption.DateText = ShortDateText(std::time(nullptr));
-    const TPieceStyle style = MakePieceStyle(Settings.Opts.EmbossStyle, Settings.Opts.WoodStyle,
-                                             Field.Opts.Relief.WoodWidth, Render.WoodColor);
-    SaveSolvedImage(path, *Game, style, caption);
+    AskAndSaveSolvedImage();
 }
 
 // ---- Console ------------------------------------------------------------------------------

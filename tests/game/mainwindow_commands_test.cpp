@@ -302,7 +302,7 @@ TEST(CommandWindow, InfoShowsTheGamesFactsAndTheSolvedPictureGoesToThePicturesFo
     std::vector<std::string> suggested;
     fs::create_directories(f.Home.Pics);
     const std::string target = f.Home.Pics + "/solved.bmp";
-    w.SaveImageDialog = [&](const std::string& s) {
+    w.RunSolvedImageDialog = [&](const std::string& s) {
         suggested.push_back(s);
         return target;
     };
