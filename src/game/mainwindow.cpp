@@ -17,7 +17,6 @@
 #include "game/closequery.h"
 #include "game/fieldcanvas.h"
 #include "game/fileflow.h"
-#include "game/maincommandhost.h"
 #include "game/msgbox.h"
 #include "game/pockets.h"
 #include "imaging/helpers.h"

@@ -43,7 +43,6 @@ class TConsolePanel;
 class TFieldCanvas;
 class TF_Info;
 class TF_Options;
-class TMainCommandHost;
 class TToolbar;
 
 // What the window is started with: the program folder and the registry
@@ -240,7 +239,6 @@ public:
     TCommandActions Commands;
     TCommandFlags CommandFlags;  // as last applied: the key dispatch reads it
     TKeyDispatcher KeyDispatcher;
-    std::unique_ptr<TMainCommandHost> CmdHost;
     std::unique_ptr<TF_Options> F_Options;
     bool bUiEnabled = true;
     // The quick-help box lives with the start sequence: it plugs its

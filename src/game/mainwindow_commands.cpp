@@ -12,7 +12,6 @@
 
 #include "game/closequery.h"
 #include "game/consolepanel.h"
-#include "game/maincommandhost.h"
 #include "game/mainwindow.h"
 #include "game/msgbox.h"
 #include "game/report.h"
@@ -33,7 +32,6 @@ namespace px {
 // ---- Building ------------------------------------------------------------------------
 
 void TF_Main::SetupCommands() {
-    CmdHost = std::make_unique<TMainCommandHost>(*this);
     P_Toolbar = new TToolbar(this);
     P_Toolbar->setObjectName(QStringLiteral("P_Toolbar"));
     // The toolbar stands above the field, in the place a menu bar would take.
@@ -232,7 +230,7 @@ void TF_Main::MI_OptionsClick() {
     const bool loaded = Paths.bJigLoaded && Game != nullptr;
     if (loaded && !wasSingle && Settings.PlaySettings.bSingleWin != 0) {
         // One window from now on: the second side's pieces join the first.
-        CmdHost->ShowSide(MW_SIDE0);
+        Host.ShowSide(MW_SIDE0);
         const int32_t n = PieceCount(*Game);
         for (int32_t i = 0; i < n; ++i)
             if (Game->Pieces[static_cast<size_t>(i)].Win == MW_SIDE1) Game->Pieces[static_cast<size_t>(i)].Win = MW_SIDE0;

@@ -11,7 +11,6 @@
 #include "game/console.h"
 #include "game/consolepanel.h"
 #include "game/fieldcanvas.h"
-#include "game/maincommandhost.h"
 #include "game/mainwindow.h"
 #include "game/msgbox.h"
 #include "game/solvedimage.h"
@@ -22,34 +21,6 @@
 #include "settings/info.h"
 
 namespace px {
-
-// ---- The window as host ----------------------------------------------------------------
-
-void TMainCommandHost::ShowProgress(const std::string& textKey, int32_t max) { W.Host.ShowProgress(textKey, max); }
-void TMainCommandHost::StepProgress() { W.Host.StepProgress(); }
-void TMainCommandHost::HideProgress() { W.Host.HideProgress(); }
-int32_t TMainCommandHost::ShowMessage(const std::string& text, int32_t flags) { return W.Host.ShowMessage(text, flags); }
-void TMainCommandHost::PlaySound(const std::string& name, uint32_t flags) { W.Host.PlaySound(name, flags); }
-void TMainCommandHost::SetModified() { W.SetModified(); }
-void TMainCommandHost::RedrawField() { W.RedrawField(); }
-void TMainCommandHost::RedrawDragLayer(int mode) { W.RedrawDragLayer(mode); }
-void TMainCommandHost::MoveDragLayer(int32_t dx, int32_t dy, bool windowChanged) {
-    W.Host.MoveDragLayer(dx, dy, windowChanged);
-}
-void TMainCommandHost::UpdateWindowExtent(int win) { W.UpdateWindowExtent(win); }
-void TMainCommandHost::PocketContentChanged(int win) { W.PocketContentChanged(win); }
-void TMainCommandHost::ShowPocket(int win, bool show) { W.ShowPocket(win, show); }
-
-void TMainCommandHost::ShowSide(int side) {
-    TFieldScene s = W.Scene();
-    px::ShowSide(s, side);
-    W.UpdateCurWinMenuCaptions();
-}
-
-void TMainCommandHost::RefreshDragLayer() {
-    TFieldScene s = W.Scene();
-    px::RefreshDragLayer(s);
-}
 
 // ---- Sides, windows, selection --------------------------------------------------------
 
@@ -64,7 +35,7 @@ void TF_Main::MI_GameSideClick(int32_t side) {
     TActionScope act(bInAction);
     if (!act.Owns()) return;
     DropSelection();
-    CmdHost->ShowSide(side);
+    Host.ShowSide(side);
     DirtyMode = 1;
     RedrawField();
 }
@@ -76,7 +47,7 @@ void TF_Main::SwapSides() {
     // A held group comes along to the other side; only a loose selection
     // is dropped.
     if (Game->Play.DragState != 1) DropSelection();
-    CmdHost->ShowSide(Field.Wins[MW_SIDE0].Visible ? MW_SIDE1 : MW_SIDE0);
+    Host.ShowSide(Field.Wins[MW_SIDE0].Visible ? MW_SIDE1 : MW_SIDE0);
     DirtyMode = 1;
     RedrawField();
 }
@@ -95,7 +66,7 @@ void ToggleFloatWindow(TF_Main& w, TFloatWin& win, int32_t index, bool toFront) 
         if (toFront) BringWindowToFront(w.Field, index);
     }
     w.DirtyMode = 1;
-    w.CmdHost->RefreshDragLayer();
+    w.Host.RefreshDragLayer();
     w.RedrawField();
 }
 
@@ -123,7 +94,7 @@ void TF_Main::MI_GameSelectAllClick() {
 }
 
 void TF_Main::MI_GameArrangeClick() {
-    if (GameIn(*this) && ArrangeSelection(*Game, Field, *CmdHost, Rng, bInAction)) {
+    if (GameIn(*this) && ArrangeSelection(*Game, Field, Host, Rng, bInAction)) {
         SetModified();
         DirtyMode = 1;
         RedrawField();
@@ -133,7 +104,7 @@ void TF_Main::MI_GameArrangeClick() {
 void TF_Main::MI_GameGatherClick() {
     if (!GameIn(*this) || bInAction) return;
     if (MsgBoxOwner(this, Lang.GetLangText("Main Form", "Q_Gather"), kMsgYesNo | kMsgIconQuestion) != kIdYes) return;
-    GatherAllPieces(*Game, Field, *CmdHost, bInAction);
+    GatherAllPieces(*Game, Field, Host, bInAction);
     SetModified();
     DirtyMode = 1;
     RedrawField();
@@ -152,7 +123,7 @@ void TF_Main::MI_PocketsPocketClick(int32_t pocket) {
     if (!GameIn(*this) || pocket < 0 || pocket >= kPocketCount) return;
     const int32_t win = MW_POCKET + pocket;
     ShowPocket(win, Field.Wins[static_cast<size_t>(win)].Visible == 0);
-    CmdHost->RefreshDragLayer();
+    Host.RefreshDragLayer();
     RedrawField();
 }
 
@@ -160,11 +131,11 @@ void TF_Main::MI_PocketsLayoutClick(bool tile) {
     if (!GameIn(*this)) return;
     TActionScope act(bInAction);
     if (!act.Owns()) return;
-    if (tile) TilePockets(*Game, Field, *CmdHost);
-    else CascadePockets(*Game, Field, *CmdHost);
+    if (tile) TilePockets(*Game, Field, Host);
+    else CascadePockets(*Game, Field, Host);
     for (int32_t k = 0; k < kPocketCount; ++k) UpdateWindowButton(MW_POCKET + k);
     DirtyMode = 1;
-    CmdHost->RefreshDragLayer();
+    Host.RefreshDragLayer();
     RedrawField();
 }
 
@@ -213,7 +184,7 @@ void TF_Main::MI_GameBkgClick(bool allWindows) {
     picker.Buttons = &buttons;
     picker.Live = &live;
     if (picker.exec() == QDialog::Accepted) {
-        CmdHost->RefreshDragLayer();
+        Host.RefreshDragLayer();
         SetModified();
     } else {
         // The picker put the values back; the windows take them again.
@@ -302,7 +273,7 @@ void TF_Main::ConsoleCommand(const QString& text) {
     if (!GameIn(*this)) return;
     TCutResources cut;
     cut.ShapeDataPath = Paths.sDatFile;
-    TConsoleContext ctx{*Game, Field, *CmdHost, Rng, cut, Field.Opts.Relief, bInAction, bFormReady};
+    TConsoleContext ctx{*Game, Field, Host, Rng, cut, Field.Opts.Relief, bInAction, bFormReady};
     if (RunConsoleCommand(input, ctx) == TConsoleResult::Done) SetModified();
     DirtyMode = 1;
     RedrawField();

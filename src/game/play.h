@@ -18,6 +18,7 @@
 #include "engine/host.h"
 #include "engine/piecetable.h"
 #include "engine/savegame.h"
+#include "game/commandhost.h"
 #include "game/floatwin.h"
 #include "imaging/box.h"
 
@@ -72,7 +73,7 @@ struct TMouseState {
 // What mouse play needs of the game window beyond what the engine needs.
 // The window's host implements it; tests fake it. Every call has a default
 // that does nothing, so a fake overrides only what it looks at.
-class TPlayHost : public TEngineHost {
+class TPlayHost : public TCommandHost {
 public:
     // Shows a part of the field again after a hover change (the magnifier
     // comes along when it is shown).
@@ -94,9 +95,6 @@ public:
     virtual void ResetToolbarHover() {}
     // The current window changed: the menus that name it follow.
     virtual void CurrentWindowChanged() {}
-    // Shows or hides a pocket (placing an empty one), keeping its menu item
-    // and toolbar button in step.
-    virtual void ShowPocket(int32_t /*win*/, bool /*show*/) {}
     // The thumbnail or the magnifier was closed: menus and toolbar follow.
     virtual void WindowClosed(int32_t /*win*/) {}
     // The main window's size: a side's resize corner resizes it.

@@ -54,6 +54,8 @@ public:
     void ResetToolbarHover() override;
     void CurrentWindowChanged() override;
     void ShowPocket(int32_t win, bool show) override;
+    void ShowSide(int side) override;
+    void RefreshDragLayer() override;
     void WindowClosed(int32_t win) override;
     void MainWindowSize(int32_t& w, int32_t& h) override;
     void ResizeMainWindow(int32_t w, int32_t h) override;

@@ -5,6 +5,7 @@
 
 #include "game/fieldcanvas.h"
 #include "game/mainwindow.h"
+#include "game/render.h"
 #include "game/toolbar.h"
 #include "game/windowhost.h"
 #include "library/dirview_draw.h"
@@ -51,6 +52,17 @@ void TWindowHost::ResetToolbarHover() {
 void TWindowHost::CurrentWindowChanged() { W.UpdateCurWinMenuCaptions(); }
 
 void TWindowHost::ShowPocket(int32_t win, bool show) { W.ShowPocket(win, show); }
+
+void TWindowHost::ShowSide(int side) {
+    TFieldScene s = W.Scene();
+    px::ShowSide(s, side);
+    W.UpdateCurWinMenuCaptions();
+}
+
+void TWindowHost::RefreshDragLayer() {
+    TFieldScene s = W.Scene();
+    px::RefreshDragLayer(s);
+}
 
 void TWindowHost::WindowClosed(int32_t) { W.RefreshGameCommands(); }
 
