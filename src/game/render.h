@@ -55,18 +55,36 @@ void DrawPieceRow(uint8_t* dst, const TPieceRow& row, int32_t n, const TPieceSty
 void DrawPiecePixels(const TPiecePixels& piece, bool selected, const TDib& dst, const TBox& clip, int32_t srcX,
                      int32_t srcY, int32_t w, int32_t h, int32_t x, int32_t y, const TPieceStyle& style);
 
-// A carried piece's drawing rows, read once when the drag starts: every
-// drag frame draws it again from these without reading the piece.
+// A carried piece made ready to draw when the drag starts, for one look
+// (selected or not, emboss, border): every drag frame draws it again from
+// these runs without reading the piece. A row is a list of runs of the
+// pixels it touches: a solid run (picture or wood) is copied as it stands,
+// a shadow run darkens what lies below; clear pixels have no run.
+struct TCarriedRun {
+    int32_t X = 0, Len = 0;  // pixels from the box's left edge
+    uint32_t At = 0;         // first byte in Solid, or first factor in Keep
+    bool Shadow = false;
+};
 struct TCarriedPiece {
     int32_t Piece = -1;
     uint8_t Rot = 0;
     int32_t W = 0, H = 0;  // the box read, border included
-    std::vector<uint8_t> Kind, Colour, Shade;  // H rows of W pixels, as TPieceRow
+    bool Selected = false;
+    TPieceStyle Style;                // the look the runs were made for
+    std::vector<uint32_t> RowRuns;    // row j's runs are Runs[RowRuns[j] .. RowRuns[j + 1])
+    std::vector<TCarriedRun> Runs;
+    std::vector<uint8_t> Solid;       // blue, green, red per pixel
+    std::vector<uint16_t> Keep;       // a factor (of 256) per byte below
 };
+bool SameLook(const TPieceStyle& a, const TPieceStyle& b);
+// Starts c as a w x h box of runs for the look (style, selected).
+void BeginCarriedPiece(TCarriedPiece& c, int32_t w, int32_t h, const TPieceStyle& style, bool selected);
+// Adds the next row of c, w pixels as read by TPiecePixels::ReadRow, drawn
+// by the rule of DrawPieceRow.
+void AddCarriedRow(TCarriedPiece& c, const TPieceRow& row);
 // Draws a carried piece with its box's top-left at (x, y), nothing outside
-// clip or dst.
-void DrawCarriedPiece(const TCarriedPiece& c, bool selected, const TDib& dst, const TBox& clip, int32_t x,
-                      int32_t y, const TPieceStyle& style);
+// clip or dst: the same pixels DrawPieceRow gives for each of its rows.
+void DrawCarriedPiece(const TCarriedPiece& c, const TDib& dst, const TBox& clip, int32_t x, int32_t y);
 
 // ---- What the field drawing keeps --------------------------------------------
 

@@ -70,12 +70,15 @@ bool IsFramePiece(const TGameState& g, int32_t i) { return HasFramePiece(g.JigP)
 int32_t BorderReach(const TPieceStyle& style) { return style.WoodStyle != 0 ? style.WoodWidth : 0; }
 
 // The carried entry of piece i when it still matches the piece, else null.
-const TCarriedPiece* Carried(const TFieldRender& r, const TPiece& p, int32_t i, int32_t ww) {
+const TCarriedPiece* Carried(const TFieldRender& r, const TPiece& p, int32_t i, const TPieceStyle& style) {
     if (i < 0 || static_cast<size_t>(i) >= r.CarriedAt.size()) return nullptr;
     const int32_t at = r.CarriedAt[static_cast<size_t>(i)];
     if (at < 0) return nullptr;
     const TCarriedPiece& c = r.Carried[static_cast<size_t>(at)];
-    return c.Rot == p.Rot && c.W == p.RotW + ww && c.H == p.RotH + ww ? &c : nullptr;
+    const int32_t ww = BorderReach(style);
+    const bool same = c.Rot == p.Rot && c.W == p.RotW + ww && c.H == p.RotH + ww && c.Selected == (p.Selected != 0) &&
+                      SameLook(c.Style, style);
+    return same ? &c : nullptr;
 }
 
 // Held group and selection, drawn into the window of the held piece.
@@ -89,12 +92,11 @@ void DrawMovingPieces(TFieldScene& s, const TDib& target, const TBox& clip, cons
         win = &s.Field.Current();
     if (win == nullptr) return;
     const int32_t n = PieceCount(g);
-    const int32_t ww = BorderReach(style);
     for (const TGroupOrderItem& e : g.GroupOrder) {
         if (e.Piece < 0 || e.Piece >= n) continue;
         const TPiece& p = g.Pieces[static_cast<size_t>(e.Piece)];
         if (!IsMoving(p, held)) continue;
-        const TCarriedPiece* c = Carried(s.Render, p, e.Piece, ww);
+        const TCarriedPiece* c = Carried(s.Render, p, e.Piece, style);
         if (c == nullptr) {
             DrawPiece(s, target, clip, *win, e.Piece, style);
             continue;
@@ -102,11 +104,12 @@ void DrawMovingPieces(TFieldScene& s, const TDib& target, const TBox& clip, cons
         TBox view;
         int32_t x = 0, y = 0;
         if (!Meet(win->Client, clip, view)) return;
-        if (render::PiecePlace(*win, p, x, y)) DrawCarriedPiece(*c, p.Selected != 0, target, view, x, y, style);
+        if (render::PiecePlace(*win, p, x, y)) DrawCarriedPiece(*c, target, view, x, y);
     }
 }
 
-// Reads the rows of the carried pieces once, as far as kCarriedPixels goes.
+// Reads the rows of the carried pieces once and makes them ready to draw,
+// as far as kCarriedPixels goes.
 void ReadCarriedPieces(TFieldScene& s) {
     TFieldRender& r = s.Render;
     r.Carried.clear();
@@ -114,7 +117,8 @@ void ReadCarriedPieces(TFieldScene& s) {
     const int32_t n = PieceCount(g);
     r.CarriedAt.assign(static_cast<size_t>(n), -1);
     const int32_t held = HeldGroup(g);
-    const int32_t ww = BorderReach(SceneStyle(s));
+    const TPieceStyle style = SceneStyle(s);
+    const int32_t ww = BorderReach(style);
     int64_t budget = kCarriedPixels;
     TPieceRow row;
     for (int32_t i = 0; i < n; ++i) {
@@ -129,16 +133,10 @@ void ReadCarriedPieces(TFieldScene& s) {
         TCarriedPiece c;
         c.Piece = i;
         c.Rot = p.Rot;
-        c.W = w;
-        c.H = h;
-        c.Kind.reserve(static_cast<size_t>(area));
-        c.Colour.reserve(static_cast<size_t>(3 * area));
-        c.Shade.reserve(static_cast<size_t>(area));
+        BeginCarriedPiece(c, w, h, style, p.Selected != 0);
         for (int32_t y = box.Y; y < box.Y + h; ++y) {
             pixels.ReadRow(box.X, y, w, row);
-            c.Kind.insert(c.Kind.end(), row.Kind.begin(), row.Kind.end());
-            c.Colour.insert(c.Colour.end(), row.Colour.begin(), row.Colour.end());
-            c.Shade.insert(c.Shade.end(), row.Shade.begin(), row.Shade.end());
+            AddCarriedRow(c, row);
         }
         r.CarriedAt[static_cast<size_t>(i)] = static_cast<int32_t>(r.Carried.size());
         r.Carried.push_back(std::move(c));

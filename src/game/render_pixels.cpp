@@ -1,6 +1,7 @@
 // Field drawing: how one piece becomes pixels (picture, emboss, selection,
 // wood or shadow border) and where it lands in its window.
 #include <algorithm>
+#include <cstring>
 
 #include "game/render.h"
 #include "game/render_internal.h"
@@ -255,18 +256,98 @@ bool PrefetchPiece(TFieldScene& s, const TDib& dst, const TBox& clip, const TFlo
     return true;
 }
 
-void DrawCarriedPiece(const TCarriedPiece& c, bool selected, const TDib& dst, const TBox& clip, int32_t x,
-                      int32_t y, const TPieceStyle& style) {
+bool SameLook(const TPieceStyle& a, const TPieceStyle& b) {
+    return a.EmbossStyle == b.EmbossStyle && a.WoodStyle == b.WoodStyle && a.WoodWidth == b.WoodWidth &&
+           a.WoodShade == b.WoodShade && a.ShadowKeep == b.ShadowKeep;
+}
+
+void BeginCarriedPiece(TCarriedPiece& c, int32_t w, int32_t h, const TPieceStyle& style, bool selected) {
+    c.W = w;
+    c.H = h;
+    c.Style = style;
+    c.Selected = selected;
+    c.RowRuns.assign(1, 0);
+    c.RowRuns.reserve(static_cast<size_t>(h) + 1);
+    c.Runs.clear();
+    c.Solid.clear();
+    c.Keep.clear();
+    // Most of a box is piece: room for all of it spares regrowing.
+    c.Solid.reserve(3 * static_cast<size_t>(w) * static_cast<size_t>(h));
+}
+
+void AddCarriedRow(TCarriedPiece& c, const TPieceRow& row) {
+    const TPieceStyle& style = c.Style;
+    const bool emboss = style.EmbossStyle != 0;
+    const uint8_t flip = c.Selected ? 0xFF : 0x00;
+    const uint8_t wood = style.WoodStyle;
+    const int32_t n = std::min(c.W, static_cast<int32_t>(row.Kind.size()));
+    // Kind of run pixel i starts or continues: 0 none, 1 solid, 2 shadow.
+    int open = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const uint8_t k = row.Kind[static_cast<size_t>(i)];
+        int kind = 0;
+        if (k == kRowPiece)
+            kind = 1;
+        else if (k != kRowClear && k <= kMaxBorderStep && wood != 0)
+            kind = wood == 1 ? 1 : 2;
+        if (kind != open || kind == 0) {
+            open = kind;
+            if (kind == 0) continue;
+            TCarriedRun r;
+            r.X = i;
+            r.Shadow = kind == 2;
+            r.At = static_cast<uint32_t>(r.Shadow ? c.Keep.size() : c.Solid.size());
+            c.Runs.push_back(r);
+        }
+        ++c.Runs.back().Len;
+        if (kind == 2) {
+            const uint16_t keep = style.ShadowKeep[k];
+            c.Keep.insert(c.Keep.end(), {keep, keep, keep});
+            continue;
+        }
+        uint8_t px[3];
+        if (k == kRowPiece)
+            PutPiecePixel(px, row.Colour.data() + 3 * i,
+                          emboss ? int32_t{row.Shade[static_cast<size_t>(i)]} - kMaskFlatShade : 0, flip);
+        else
+            PutBorderPixel(px, k, wood, style);
+        c.Solid.insert(c.Solid.end(), px, px + 3);
+    }
+    c.RowRuns.push_back(static_cast<uint32_t>(c.Runs.size()));
+}
+
+namespace {
+
+// n bytes below a shadow, each kept keep[i] / 256 (keep is at most 256,
+// so the product fits 16 bits and the loop vectorises).
+void Darken(uint8_t* dst, const uint16_t* keep, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) dst[i] = static_cast<uint8_t>(static_cast<uint16_t>(keep[i] * dst[i]) >> 8);
+}
+
+}  // namespace
+
+void DrawCarriedPiece(const TCarriedPiece& c, const TDib& dst, const TBox& clip, int32_t x, int32_t y) {
     if (dst.Bits == nullptr || dst.BytesPerPixel != 3) return;
+    if (c.RowRuns.size() != static_cast<size_t>(c.H) + 1) return;
     TBox area, inDst, box;
     BoxSetXYWH(area, x, y, c.W, c.H);
     BoxSetXYWH(inDst, 0, 0, dst.Width, dst.Height);
     if (!render::Meet(area, inDst, box) || !render::Meet(box, clip, box)) return;
-    const size_t sx = static_cast<size_t>(box.Left - x);
+    const int32_t lo = box.Left - x, hi = lo + box.Width;  // the columns that show
     for (int32_t j = 0; j < box.Height; ++j) {
-        const size_t at = static_cast<size_t>(box.Top - y + j) * static_cast<size_t>(c.W) + sx;
-        DrawPixels(DibPixelPtr(dst, box.Left, box.Top + j), c.Kind.data() + at, c.Colour.data() + 3 * at,
-                   c.Shade.data() + at, box.Width, style, selected);
+        const size_t r = static_cast<size_t>(box.Top - y + j);
+        uint8_t* line = DibPixelPtr(dst, box.Left, box.Top + j);
+        for (uint32_t e = c.RowRuns[r]; e < c.RowRuns[r + 1]; ++e) {
+            const TCarriedRun& run = c.Runs[e];
+            const int32_t a = std::max(run.X, lo), b = std::min(run.X + run.Len, hi);
+            if (a >= b) continue;
+            uint8_t* d = line + 3 * static_cast<ptrdiff_t>(a - lo);
+            const size_t skip = 3 * static_cast<size_t>(a - run.X);
+            if (run.Shadow)
+                Darken(d, c.Keep.data() + run.At + skip, 3 * (b - a));
+            else
+                std::memcpy(d, c.Solid.data() + run.At + skip, 3 * static_cast<size_t>(b - a));
+        }
     }
 }
 

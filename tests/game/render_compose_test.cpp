@@ -46,12 +46,13 @@ TOwnedDib FullRedraw(TRenderFixture& f) {
     return full;
 }
 
-// A field of 4 x 3 pieces with a shadow border, a pocket and the magnifier
-// over the side. Carried pieces float above every window, so the drag tests
-// that compare with a full redraw keep the pocket out of their way.
-void SetUpPlayField(TRenderFixture& f, bool glass, bool pocket = true) {
+// A field of 4 x 3 pieces with a shadow border (or the wood style given), a
+// pocket and the magnifier over the side. Carried pieces float above every
+// window, so the drag tests that compare with a full redraw keep the pocket
+// out of their way.
+void SetUpPlayField(TRenderFixture& f, bool glass, bool pocket = true, uint8_t wood = 2, uint8_t emboss = 1) {
     f.SetField(420, 300);
-    ASSERT_TRUE(f.Cut(300, 220, 12, 0, 0, true, 1, 2));
+    ASSERT_TRUE(f.Cut(300, 220, 12, 0, 0, true, emboss, wood));
     if (pocket) f.ShowWindow(MW_POCKET, 280, 160, 120, 100);
     f.Field.Wins[MW_POCKET].Bkg = 0x504030;
     if (glass) f.ShowWindow(MW_GLASS, 150, 40, 240, 240);
@@ -75,40 +76,71 @@ int32_t PieceToPick(TRenderFixture& f, int32_t& x, int32_t& y) {
 }
 
 TEST(RenderDrag, ScreenAfterPickUpAndMovesEqualsFullRedraw) {
-    for (bool glass : {false, true}) {
-        for (bool selection : {false, true}) {
-            TRenderFixture f;
-            SetUpPlayField(f, glass, false);
-            TScreen screen(f.Back());
-            screen.Show(f.Redraw(1));
-            int32_t x = 0, y = 0;
-            const int32_t piece = PieceToPick(f, x, y);
-            ASSERT_GE(piece, 0);
-            if (selection) {
-                // As selecting does: the selection goes above the rest.
-                for (int32_t i = 0; i < PieceCount(f.Game); i += 3) f.Game.Pieces[static_cast<size_t>(i)].Selected = 1;
-                f.Game.Pieces[static_cast<size_t>(piece)].Selected = 1;
-                RaiseGroups(f.Game, true);
-            }
-            f.Game.Play.HeldPiece = piece;
-            StartDragGroup(f.Game, f.Field, f.Host, x, y, selection);
-            screen.Show(RedrawField(f.Scene));
-            // Left and up first, so any border left behind would show.
-            for (auto [dx, dy] : {std::pair{-7, -5}, std::pair{-20, 3}, std::pair{15, 30}, std::pair{3, -40},
-                                  std::pair{60, 10}, std::pair{-1, -1}}) {
-                x += dx;
-                y += dy;
-                f.Game.Play.DirtyMode = 3;
-                MoveDraggedPieces(f.Game, f.Field, f.Host, x, y, -1, selection);
+    // Shadows darken what lies below, wood and the picture are copied over
+    // it, no border leaves the picture alone: each is carried its own way.
+    struct TLook {
+        uint8_t Wood, Emboss;
+    };
+    for (TLook look : {TLook{2, 1}, TLook{1, 1}, TLook{0, 0}}) {
+        for (bool glass : {false, true}) {
+            for (bool selection : {false, true}) {
+                TRenderFixture f;
+                SetUpPlayField(f, glass, false, look.Wood, look.Emboss);
+                TScreen screen(f.Back());
+                screen.Show(f.Redraw(1));
+                int32_t x = 0, y = 0;
+                const int32_t piece = PieceToPick(f, x, y);
+                ASSERT_GE(piece, 0);
+                if (selection) {
+                    // As selecting does: the selection goes above the rest.
+                    for (int32_t i = 0; i < PieceCount(f.Game); i += 3)
+                        f.Game.Pieces[static_cast<size_t>(i)].Selected = 1;
+                    f.Game.Pieces[static_cast<size_t>(piece)].Selected = 1;
+                    RaiseGroups(f.Game, true);
+                }
+                f.Game.Play.HeldPiece = piece;
+                StartDragGroup(f.Game, f.Field, f.Host, x, y, selection);
                 screen.Show(RedrawField(f.Scene));
-                const TOwnedDib full = FullRedraw(f);
-                ASSERT_TRUE(SameDib(f.Back(), full.Dib))
-                    << "glass " << glass << " selection " << selection << " after move " << dx << "," << dy
-                    << " at " << FirstDifference(f.Back(), full.Dib);
-                ASSERT_TRUE(screen.Equals(full.Dib)) << "screen, glass " << glass << " selection " << selection;
+                // Left and up first, so any border left behind would show.
+                for (auto [dx, dy] : {std::pair{-7, -5}, std::pair{-20, 3}, std::pair{15, 30}, std::pair{3, -40},
+                                      std::pair{60, 10}, std::pair{-1, -1}}) {
+                    x += dx;
+                    y += dy;
+                    f.Game.Play.DirtyMode = 3;
+                    MoveDraggedPieces(f.Game, f.Field, f.Host, x, y, -1, selection);
+                    screen.Show(RedrawField(f.Scene));
+                    const TOwnedDib full = FullRedraw(f);
+                    ASSERT_TRUE(SameDib(f.Back(), full.Dib))
+                        << "wood " << int{look.Wood} << " glass " << glass << " selection " << selection
+                        << " after move " << dx << "," << dy
+                        << " at " << FirstDifference(f.Back(), full.Dib);
+                    ASSERT_TRUE(screen.Equals(full.Dib))
+                        << "screen, wood " << int{look.Wood} << " glass " << glass << " selection " << selection;
+                }
             }
         }
     }
+}
+
+// The look changing while pieces are carried (the wood colour set anew):
+// they are drawn in the new look, not the one they were picked up in. All
+// pieces are carried, so the still layer holds none drawn in the old look.
+TEST(RenderDrag, LookChangedWhileCarriedEqualsFullRedraw) {
+    TRenderFixture f;
+    SetUpPlayField(f, false, false, 1);
+    f.Redraw(1);
+    int32_t x = 0, y = 0;
+    f.Game.Play.HeldPiece = PieceToPick(f, x, y);
+    ASSERT_GE(f.Game.Play.HeldPiece, 0);
+    for (TPiece& p : f.Game.Pieces) p.Selected = 1;
+    StartDragGroup(f.Game, f.Field, f.Host, x, y, true);
+    RedrawField(f.Scene);
+    f.Render.WoodColor = 0x2040C0;
+    f.Game.Play.DirtyMode = 3;
+    MoveDraggedPieces(f.Game, f.Field, f.Host, x + 11, y + 6, -1, true);
+    RedrawField(f.Scene);
+    const TOwnedDib full = FullRedraw(f);
+    ASSERT_TRUE(SameDib(f.Back(), full.Dib)) << FirstDifference(f.Back(), full.Dib);
 }
 
 // Turning the carried group mid-drag: it is drawn in its new turn.
