@@ -26,6 +26,7 @@
 #include <cstdio>
 
 #include "settings/dialog_art.h"
+#include "qt_tool.h"
 
 namespace {
 
@@ -296,18 +297,9 @@ QImage MakeQuickHelpSheet(const QImage& strip) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make-dialog-art <output folder>\n");
-        return 2;
-    }
-    const QString dir = QString::fromLocal8Bit(argv[1]);
-    if (!MakeAboutBkg().save(dir + QStringLiteral("/AboutBkg.png"), "PNG") ||
-        !MakeQuickHelpSheet(QImage(dir + QStringLiteral("/ToolbarGlyphs.png")))
-             .save(dir + QStringLiteral("/QuickHelpArt.png"), "PNG")) {
-        std::fprintf(stderr, "make-dialog-art: cannot write into %s\n", argv[1]);
-        return 1;
-    }
-    return 0;
+    return px::RunPictureTool(
+        argc, argv, "make-dialog-art",
+        {{"AboutBkg.png", [](const QString&) { return MakeAboutBkg(); }},
+         {"QuickHelpArt.png",
+          [](const QString& dir) { return MakeQuickHelpSheet(QImage(dir + QStringLiteral("/ToolbarGlyphs.png"))); }}});
 }

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <cstdio>
+#include "qt_tool.h"
 
 namespace {
 
@@ -99,16 +100,5 @@ QImage MakeMouse() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make-helppics <output folder>\n");
-        return 2;
-    }
-    const QString dir = QString::fromLocal8Bit(argv[1]);
-    if (!MakeMouse().save(dir + QStringLiteral("/mouse.png"), "PNG")) {
-        std::fprintf(stderr, "make-helppics: cannot write into %s\n", argv[1]);
-        return 1;
-    }
-    return 0;
+    return px::RunPictureTool(argc, argv, "make-helppics", {{"mouse.png", [](const QString&) { return MakeMouse(); }}});
 }

@@ -27,6 +27,7 @@
 
 #include "engine/knoboutlines.h"
 #include "library/levelart.h"
+#include "qt_tool.h"
 
 namespace {
 
@@ -481,24 +482,12 @@ QImage MakeSaveIcon() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make-level-art <output folder>\n");
-        return 2;
-    }
-    const QString dir = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/");
-    const struct {
-        const char* Name;
-        QImage Image;
-    } outputs[] = {{"ShapeBkg.png", MakeShapeBkg()}, {"ShapeMasks.png", MakeShapeMasks()},
-                   {"Borders.png", MakeBorders()},   {"Mix.png", MakeMix()},
-                   {"Rotation.png", MakeRotation()}, {"FitToScreen.png", MakeFit()},
-                   {"SaveIcon.png", MakeSaveIcon()}};
-    for (const auto& out : outputs)
-        if (!out.Image.save(dir + QString::fromLatin1(out.Name), "PNG")) {
-            std::fprintf(stderr, "make-level-art: cannot write %s into %s\n", out.Name, argv[1]);
-            return 1;
-        }
-    return 0;
+    return px::RunPictureTool(argc, argv, "make-level-art",
+                              {{"ShapeBkg.png", [](const QString&) { return MakeShapeBkg(); }},
+                               {"ShapeMasks.png", [](const QString&) { return MakeShapeMasks(); }},
+                               {"Borders.png", [](const QString&) { return MakeBorders(); }},
+                               {"Mix.png", [](const QString&) { return MakeMix(); }},
+                               {"Rotation.png", [](const QString&) { return MakeRotation(); }},
+                               {"FitToScreen.png", [](const QString&) { return MakeFit(); }},
+                               {"SaveIcon.png", [](const QString&) { return MakeSaveIcon(); }}});
 }

@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include "qt_tool.h"
 
 namespace {
 
@@ -359,17 +360,7 @@ QImage MakeGlassSheet() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make-skins <output folder>\n");
-        return 2;
-    }
-    const QString dir = QString::fromLocal8Bit(argv[1]);
-    if (!MakeWindowSheet().save(dir + QStringLiteral("/WindowSkin.png"), "PNG") ||
-        !MakeGlassSheet().save(dir + QStringLiteral("/GlassSkin.png"), "PNG")) {
-        std::fprintf(stderr, "make-skins: cannot write into %s\n", argv[1]);
-        return 1;
-    }
-    return 0;
+    return px::RunPictureTool(argc, argv, "make-skins",
+                              {{"WindowSkin.png", [](const QString&) { return MakeWindowSheet(); }},
+                               {"GlassSkin.png", [](const QString&) { return MakeGlassSheet(); }}});
 }

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
+#include "qt_tool.h"
 
 namespace {
 
@@ -420,16 +421,6 @@ QImage MakeStrip() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make-toolbar <output folder>\n");
-        return 2;
-    }
-    const QString dir = QString::fromLocal8Bit(argv[1]);
-    if (!MakeStrip().save(dir + QStringLiteral("/ToolbarGlyphs.png"), "PNG")) {
-        std::fprintf(stderr, "make-toolbar: cannot write into %s\n", argv[1]);
-        return 1;
-    }
-    return 0;
+    return px::RunPictureTool(argc, argv, "make-toolbar",
+                              {{"ToolbarGlyphs.png", [](const QString&) { return MakeStrip(); }}});
 }
