@@ -1,14 +1,12 @@
 // The settings file's line engine, and loading and saving every setting.
 #include "settings/setengine.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
+#include <sstream>
 #include <system_error>
 
+#include "engine/savegame_file.h"
 #include "imaging/helpers.h"
 #include "settings/textscan.h"
 #include "settings/lang.h"
@@ -225,53 +223,37 @@ bool LoadSettingLines(const TSettingsPaths& paths, TSettingLines& lines) {
 
 namespace {
 
-bool WriteAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
+// Writes bytes beside path, flushes them and renames them over path, so a
+// crash or a full disk leaves either the old file or the new one; the same
+// temporary-file handling as the saved games.
+bool ReplaceFile(const std::string& path, const std::string& bytes, std::string& reason) {
+    TSaveFileSystem& fs = DiskFileSystem();
+    std::filesystem::path temp;
+    int err = 0;
+    std::unique_ptr<TSaveFile> file = fs.CreateTemp(path, temp, err);
+    if (file) {
+        err = file->WriteAt(0, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+        if (err == 0) err = file->Sync();
+        const int closed = file->Close();
+        if (err == 0) err = closed;
+        file.reset();
+        if (err == 0) err = fs.Rename(temp, path);
+        if (err != 0) fs.Remove(temp);
     }
+    if (err != 0) {
+        reason = std::generic_category().message(err);
+        return false;
+    }
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    fs.SyncFolder(folder.empty() ? std::filesystem::path(".") : folder);
     return true;
 }
 
-// Writes bytes beside path, flushes them and renames them over path, so a
-// crash or a full disk leaves either the old file or the new one.
-bool ReplaceFile(const std::string& path, const std::string& bytes, std::string& reason) {
-    const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        reason = std::generic_category().message(errno);
-        return false;
-    }
-    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    int err = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        reason = std::generic_category().message(err ? err : EIO);
-    }
-    return ok;
-}
-
 std::string UnicodeBytes(const TSettingLines& lines) {
-    std::string bytes = "\xFF\xFE";
-    for (const std::string& line : lines) {
-        for (char16_t c : Utf8ToUtf16(line)) {
-            bytes.push_back(static_cast<char>(c & 0xFF));
-            bytes.push_back(static_cast<char>(c >> 8));
-        }
-        bytes.append("\r\0\n\0", 4);
-    }
-    return bytes;
+    std::ostringstream bytes;
+    bytes.write("\xFF\xFE", 2);
+    for (const std::string& line : lines) WriteUnicodeLine(&bytes, line);
+    return bytes.str();
 }
 
 std::string AnsiBytes(const TSettingLines& lines) {
@@ -367,7 +349,8 @@ void LoadSettings(TSettings& s, TLanguage& lang, const TSettingsPaths& paths) {
     s.sCurLang = ReadSettingStr(lines, kLang, "Lang", s.sCurLang);
     if (!IsSafeLangName(s.sCurLang)) s.sCurLang = "english";  // it would name a file elsewhere
     const std::string langFile = GetLangFilePath(paths.sLangDir, s.sCurLang);
-    if (IsRegularFile(langFile)) lang.LoadLanguage(langFile);
+    // English is already loaded (as the fallback for missing keys).
+    if (langFile != GetLangFilePath(paths.sLangDir, "english") && IsRegularFile(langFile)) lang.LoadLanguage(langFile);
     const std::string helpFile = GetHelpFilePath(paths.sLangDir, s.sCurLang);
     if (IsRegularFile(helpFile)) s.sHelpFile = helpFile;
     s.bQuickHelp = ReadSettingBool(lines, kLang, "QuickHelp", s.bQuickHelp);
