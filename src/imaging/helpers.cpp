@@ -327,8 +327,15 @@ std::string LoadAnsiText(const std::string& path) {
     std::string error;
     std::unique_ptr<std::ifstream> in = OpenRegularFile(path, error);
     if (!in) return {};
-    std::string bytes((std::istreambuf_iterator<char>(*in)), std::istreambuf_iterator<char>());
-    if (in->bad()) return {};
+    // The size is checked before anything is read: a text file far larger
+    // than any the game writes is not read into memory at all.
+    in->seekg(0, std::ios::end);
+    const std::streamoff size = in->tellg();
+    if (size < 0 || size > kMaxTextFileBytes) return {};
+    in->seekg(0, std::ios::beg);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    in->read(bytes.data(), size);
+    if (in->gcount() != size) return {};
     const std::u16string text = DecodeTextFile(bytes);
 
     // A line ends at CR LF, LF or CR; a last line without an end counts when

@@ -94,6 +94,8 @@ int64_t WideFileSize(const std::string& path);
 // message when `report`.
 std::unique_ptr<std::ifstream> OpenFileForRead(const std::string& path, bool report);
 
+// Text files (settings, languages, lists) above this size read as empty.
+constexpr std::streamoff kMaxTextFileBytes = 16 << 20;
 // The file's text lines, each followed by CR LF. The encoding is taken from
 // the byte-order mark (UTF-16 LE or BE, UTF-8); without one the file is read
 // as Windows-1252. The result is UTF-8; "" when the file cannot be read.

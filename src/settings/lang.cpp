@@ -159,9 +159,6 @@ bool ReadLangInfo(const std::string& path, TLangInfo& info) {
     if (!IsFile(path)) return false;
     info = TLangInfo{};
     info.FileTitle = fs::path(path).stem().string();
-    std::unique_ptr<std::ifstream> probe = OpenFileForRead(path, false);
-    if (!probe) return false;
-    probe.reset();
     const std::string text = LoadAnsiText(path);
 
     bool found = false;

@@ -182,6 +182,14 @@ TEST_F(HelpersFiles, LoadAnsiTextByByteOrderMark) {
     EXPECT_EQ(LoadAnsiText(Path("missing")), "");
 }
 
+// A text file of the largest size is read; one byte more is not read at all.
+TEST_F(HelpersFiles, LoadAnsiTextRefusesHugeFiles) {
+    std::string bytes(static_cast<size_t>(kMaxTextFileBytes), 'a');
+    EXPECT_EQ(LoadAnsiText(Write("largest", bytes)).size(), bytes.size() + 2);
+    bytes.push_back('a');
+    EXPECT_EQ(LoadAnsiText(Write("huge", bytes)), "");
+}
+
 TEST(Helpers, DetectImageType) {
     const struct {
         std::string bytes;
