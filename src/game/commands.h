@@ -191,7 +191,6 @@ struct TKeyContext {
 class TKeyDispatcher {
 public:
     TKeyOutcome Feed(int32_t key, uint8_t shift, bool isPress, bool autoRepeat, const TKeyContext& context);
-    int32_t LastKeyDown() const { return LastKeyDown_; }
 
 private:
     int32_t LastKeyDown_ = 0;

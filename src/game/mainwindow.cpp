@@ -201,18 +201,4 @@ void TF_Main::SetFullScreen(bool on) {
     FormResize();
 }
 
-void HideFormFrame(QWidget& form) {
-    if (!form.isWindow() || form.windowFlags().testFlag(Qt::FramelessWindowHint)) return;
-    const bool shown = form.isVisible();
-    form.setWindowFlag(Qt::FramelessWindowHint, true);
-    if (shown) form.show();
-}
-
-void ShowFormFrame(QWidget& form) {
-    if (!form.isWindow() || !form.windowFlags().testFlag(Qt::FramelessWindowHint)) return;
-    const bool shown = form.isVisible();
-    form.setWindowFlag(Qt::FramelessWindowHint, false);
-    if (shown) form.show();
-}
-
 }  // namespace px

@@ -276,8 +276,4 @@ private:
     std::unique_ptr<TPlayInput> PlayInput_;
 };
 
-// Removes or restores a top-level window's title bar and frame.
-void HideFormFrame(QWidget& form);
-void ShowFormFrame(QWidget& form);
-
 }  // namespace px

@@ -45,11 +45,7 @@ void CopyPicture(const TDib& src, TOwnedDib& dst) {
     dst = TOwnedDib();
     if (src.Width <= 0 || src.Height <= 0 || !src.Bits) return;
     if (!DibCreate24(dst.Dib, src.Width, src.Height) && dst.Dib.Width != src.Width) return;
-    for (int32_t y = 0; y < src.Height; ++y) {
-        const uint8_t* from = DibPixelPtr(src, 0, y);
-        uint8_t* to = DibPixelPtr(dst.Dib, 0, y);
-        for (int32_t x = 0; x < src.Width; ++x, from += src.BytesPerPixel, to += 3) std::memcpy(to, from, 3);
-    }
+    DibCopyRect(dst.Dib, 0, 0, src.Width, src.Height, src, 0, 0);
 }
 
 }  // namespace

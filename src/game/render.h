@@ -66,7 +66,6 @@ struct TCarriedRun {
     bool Shadow = false;
 };
 struct TCarriedPiece {
-    int32_t Piece = -1;
     uint8_t Rot = 0;
     int32_t W = 0, H = 0;  // the box read, border included
     bool Selected = false;

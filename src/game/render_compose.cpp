@@ -131,7 +131,6 @@ void ReadCarriedPieces(TFieldScene& s) {
         if (w <= 0 || h <= 0 || w != p.RotW + ww || h != p.RotH + ww || area > budget) continue;
         budget -= area;
         TCarriedPiece c;
-        c.Piece = i;
         c.Rot = p.Rot;
         BeginCarriedPiece(c, w, h, style, p.Selected != 0);
         for (int32_t y = box.Y; y < box.Y + h; ++y) {

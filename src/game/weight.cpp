@@ -14,8 +14,6 @@ void InitWeight(TWeightState& weight, TOwnedDib& icon) {
     weight.IconH = icon.Dib.Height;
 }
 
-void FreeWeight(TOwnedDib& icon) { DibFree(icon.Dib); }
-
 void DrawWeight(const TDib& dst, const TBox& fieldBox, const TWeightState& weight, const TDib& icon) {
     if (!weight.Placing || icon.Bits == nullptr) return;
     DibBlit(dst, weight.DrawX, weight.DrawY, icon.Width, icon.Height, icon, 0, 0, icon.Width, icon.Height, fieldBox);

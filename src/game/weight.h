@@ -38,7 +38,6 @@ void MakeWeightIcon(TOwnedDib& icon);
 
 // Clears the state and draws the icon, keeping its size.
 void InitWeight(TWeightState& weight, TOwnedDib& icon);
-void FreeWeight(TOwnedDib& icon);
 
 // While placing, blends the icon onto dst at (DrawX, DrawY), nothing
 // outside fieldBox.

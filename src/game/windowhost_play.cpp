@@ -46,7 +46,7 @@ void TWindowHost::SetFieldCursor(TFieldCursor cursor) {
 }
 
 void TWindowHost::ResetToolbarHover() {
-    if (auto* bar = W.findChild<TToolbar*>()) bar->ReleaseBarHover();
+    if (W.P_Toolbar) W.P_Toolbar->ReleaseBarHover();
 }
 
 void TWindowHost::CurrentWindowChanged() { W.UpdateCurWinMenuCaptions(); }
