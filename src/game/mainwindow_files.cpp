@@ -383,7 +383,7 @@ void TF_Main::ShowGamePictures(std::vector<uint8_t> info, const TDib& thumb, int
     if (ThumbPic.Dib.Width > 0) {
         TOwnedDib fitted;
         DrawImageFit(fitted.Dib, 256, 192, nullptr, nullptr, 0xF0F0F0, true, ThumbPic.Dib);
-        F_Info->SetThumbnail(ImageFromDib(fitted.Dib));
+        F_Info->SetThumbnail(DibToImage(fitted.Dib));
     } else {
         F_Info->SetThumbnail(QImage());
     }

@@ -137,7 +137,7 @@ void TF_DirView::TakeThumbnails() {
         if (done.empty()) break;
         for (TThumbResult& r : done) {
             const int32_t row = List_.IndexOf(r.Id);  // by item: deletes move rows
-            if (row >= 0 && r.Ok) Model_->SetPicture(row, ImageFromDib(r.Picture.Dib));
+            if (row >= 0 && r.Ok) Model_->SetPicture(row, DibToImage(r.Picture.Dib));
         }
     }
     if (Loader_->Idle()) T_AddItem->stop();
@@ -195,9 +195,9 @@ bool TF_DirView::PreviewSelected(bool setOk) {
     } else {
         CurJigP_ = Preview_.Level;
         const QString caption = Q(Preview_.Caption);
-        const QImage side1 = ImageFromDib(Preview_.Shown[0].Dib);
+        const QImage side1 = DibToImage(Preview_.Shown[0].Dib);
         if (Preview_.Kind == TPreviewKind::Jigsaw)
-            result = TS_Level->PreviewJigsaw(side1, ImageFromDib(Preview_.Shown[1].Dib), caption);
+            result = TS_Level->PreviewJigsaw(side1, DibToImage(Preview_.Shown[1].Dib), caption);
         else
             result = TS_Level->PreviewSavedGame(side1, caption);
     }
@@ -224,7 +224,7 @@ void TF_DirView::PreviewRunningGame() {
     TS_Level->SetSelKind(TSelKind::None);
     TS_Level->ShowComment({}, false);
     TS_Level->ShowSideButtons(false);
-    TS_Level->SetThumbnails(ImageFromDib(shown.Dib), QImage());
+    TS_Level->SetThumbnails(DibToImage(shown.Dib), QImage());
     TS_Level->ShowPieceCount(Req_.RunningPieces);
     TS_Level->EnableLevelControls(false);
     TS_Level->ShowPreview(true);

@@ -10,19 +10,10 @@
 
 namespace px {
 
-QImage ImageFromDib(const TDib& dib) {
-    if (dib.Width <= 0 || dib.Height <= 0 || dib.BytesPerPixel != 3) return {};
-    QImage image(dib.Width, dib.Height, QImage::Format_BGR888);
-    if (image.isNull()) return {};
-    for (int32_t y = 0; y < dib.Height; ++y)
-        std::memcpy(image.scanLine(y), DibScanLine(dib, y), static_cast<size_t>(dib.Width) * 3);
-    return image;
-}
-
 TThumbModel::TThumbModel(QObject* parent) : QAbstractListModel(parent) {
     TDib placeholder;
     DibInit(placeholder);
-    if (DrawListPlaceholder(placeholder)) Placeholder_ = ImageFromDib(placeholder);
+    if (DrawListPlaceholder(placeholder)) Placeholder_ = DibToImage(placeholder);
     DibFree(placeholder);
 }
 

@@ -10,11 +10,9 @@
 #include <vector>
 
 #include "imaging/dib.h"
+#include "settings/dib_image.h"
 
 namespace px {
-
-// A 24-bit TDib as a QImage (a deep copy).
-QImage ImageFromDib(const TDib& dib);
 
 class TThumbModel : public QAbstractListModel {
     Q_OBJECT

@@ -188,19 +188,19 @@ void TF_Download::TreeSelectionChanged() {
 bool TF_Download::ShowThumbFile(const TDownloadEntry& e, const std::string& path) {
     // The server may send any picture: one far larger than a thumbnail is
     // refused before it is decoded on this thread.
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes(static_cast<size_t>(MaxThumbnailBytes) + 1);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size <= 0 || size > MaxThumbnailBytes) return false;
+    in.seekg(0);
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), size);
     int64_t w = 0, h = 0;
-    if (bytes.size() > static_cast<size_t>(MaxThumbnailBytes) || !ReadJpegSize(bytes, w, h) ||
-        w * h > kMaxThumbPixels)
-        return false;
+    if (in.gcount() != size || !ReadJpegSize(bytes, w, h) || w * h > kMaxThumbPixels) return false;
     TImage image;
     if (!ImageLoadJpegMemory(image, bytes) || !image.Bitmap) return false;
     TDib dib;
     DibAttach(image.Bitmap.get(), dib);  // a view; its result says whether it has alpha
-    QImage picture = ImageFromDib(dib);
+    QImage picture = DibToImage(dib);
     if (picture.isNull()) return false;
     // Centred; a picture larger than the box is shrunk to fit it.
     if (picture.width() > I_DownThumb->width() || picture.height() > I_DownThumb->height())

@@ -8,6 +8,7 @@ namespace px {
 QImage DibToImage(const TDib& dib) {
     if (dib.Width <= 0 || dib.Height <= 0 || !dib.Bits) return {};
     QImage image(dib.Width, dib.Height, QImage::Format_BGR888);
+    if (image.isNull()) return {};  // no memory for it
     for (int32_t y = 0; y < dib.Height; ++y) {
         const uint8_t* src = DibPixelPtr(dib, 0, y);
         uint8_t* dst = image.scanLine(y);
