@@ -14,12 +14,7 @@ namespace {
 
 // The decoded picture as a 24-bit record that owns its pixels.
 bool DecodePicture(const std::vector<uint8_t>& bytes, TDib& dib) {
-    std::unique_ptr<TBitmap> bitmap;
-    switch (DetectImageType(bytes.data(), bytes.size())) {
-    case ifJpeg: bitmap = DecodeJpeg(bytes); break;
-    case ifBmp: bitmap = DecodeBmp(bytes); break;
-    default: return false;
-    }
+    std::unique_ptr<TBitmap> bitmap = px::DecodePicture(bytes);
     if (!bitmap) return false;
     DibAttach(bitmap.release(), dib);
     dib.OwnsBitmap = true;

@@ -57,6 +57,14 @@ bool ReadPictureSize(std::span<const uint8_t> data, int64_t& width, int64_t& hei
     }
 }
 
+std::unique_ptr<TBitmap> DecodePicture(std::span<const uint8_t> data) {
+    switch (DetectImageType(data.data(), data.size())) {
+        case ifJpeg: return DecodeJpeg(data);
+        case ifBmp: return DecodeBmp(data);
+        default: return nullptr;
+    }
+}
+
 // ---- Images --------------------------------------------------------------
 
 void ImageNewBitmap(TImage& image, int32_t width, int32_t height) {

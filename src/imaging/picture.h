@@ -41,6 +41,9 @@ std::unique_ptr<TBitmap> DecodeJpeg(std::span<const uint8_t> data, std::string* 
 // BMP files of 1, 4, 8, 16, 24 and 32 bits per pixel, bottom-up or top-down,
 // with bit fields or RLE compression; always decoded to 24 bits.
 std::unique_ptr<TBitmap> DecodeBmp(std::span<const uint8_t> data, std::string* error = nullptr);
+// A JPEG or BMP picture, as its first bytes say; nullptr for anything else
+// or a picture that does not decode.
+std::unique_ptr<TBitmap> DecodePicture(std::span<const uint8_t> data);
 // The width and height a BMP or JPEG picture announces in its header (a
 // top-down BMP's height counted positive), read without decoding a pixel,
 // so a size can be checked before anything is made for it. False when the

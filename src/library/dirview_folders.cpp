@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "imaging/helpers.h"
 #include "library/dirview_rules.h"
 
 namespace px {
@@ -44,7 +45,7 @@ std::vector<std::string> ListEntries(const std::string& folder, Want want) {
 }  // namespace
 
 std::string FolderWithSlash(std::string folder) {
-    if (!folder.empty() && folder.back() != '/') folder += '/';
+    AddTrailingBackslash(folder);
     return folder;
 }
 

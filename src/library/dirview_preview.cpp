@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/jigsawfile.h"
+#include "imaging/picture.h"
 #include "engine/openjigsaw.h"
 #include "engine/savegame.h"
 #include "library/dirview_draw.h"
@@ -33,7 +34,7 @@ bool PreviewJigsaw(const TPreviewInput& in, TPreview& p) {
     FitPictureSize(p.Level.ImageW, p.Level.ImageH, in.FitAreaW, in.FitAreaH, p.Level.FitW, p.Level.FitH);
     p.SideNum = header.Header.SideCount;
     for (int side = 0; side < p.SideNum && side < 2; ++side)
-        if (!DrawSide(p, side, DecodeThumbnail(header.Thumbnails[side]).get(), nullptr, in.Background))
+        if (!DrawSide(p, side, DecodePicture(header.Thumbnails[side]).get(), nullptr, in.Background))
             return false;
     p.Kind = TPreviewKind::Jigsaw;
     return true;

@@ -1,6 +1,8 @@
 // The open/save dialog's rules: names, filters, OK, popup and delete.
 #include "library/dirview_rules.h"
 
+#include "imaging/helpers.h"
+
 namespace px {
 
 namespace {
@@ -63,7 +65,7 @@ bool IsJigsawName(std::string_view name) {
 
 std::string JoinPath(std::string_view folder, std::string_view name) {
     std::string out(folder);
-    if (!out.empty() && out.back() != '/') out += '/';
+    AddTrailingBackslash(out);
     while (!name.empty() && name.front() == '/') name.remove_prefix(1);
     out += name;
     return out;

@@ -13,14 +13,6 @@
 
 namespace px {
 
-std::unique_ptr<TBitmap> DecodeThumbnail(std::span<const uint8_t> data) {
-    switch (DetectImageType(data.data(), data.size())) {
-        case ifJpeg: return DecodeJpeg(data);
-        case ifBmp: return DecodeBmp(data);
-        default: return nullptr;
-    }
-}
-
 bool ReadListThumb(const std::string& path, const TDib* saveIcon, TDib& out) {
     std::unique_ptr<TBitmap> bitmap;
     const bool saved = IsSavedGameName(path);
@@ -31,7 +23,7 @@ bool ReadListThumb(const std::string& path, const TDib* saveIcon, TDib& out) {
     } else {
         TJigsawPreview preview;
         if (ReadJigsawHeader(path, preview) != TJigsawError::None) return false;
-        bitmap = DecodeThumbnail(preview.Thumbnails[0]);
+        bitmap = DecodePicture(preview.Thumbnails[0]);
     }
     TDib picture;
     if (!bitmap) return false;

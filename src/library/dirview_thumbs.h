@@ -18,10 +18,6 @@
 
 namespace px {
 
-// Decodes a thumbnail's bytes, JPEG or BMP as its first bytes say; nullptr
-// for anything else or a picture that does not decode.
-std::unique_ptr<TBitmap> DecodeThumbnail(std::span<const uint8_t> data);
-
 // Reads one file's list picture: the jigsaw's first thumbnail or the saved
 // game's, drawn as a cell picture (saved games with the mark). False for a
 // file that cannot be read; nothing is shown.

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "engine/jigsawfile.h"
+#include "imaging/picture.h"
 #include "library/dirview_draw.h"
 #include "library/dirview_thumbs.h"
 #include "library/dirview_fixture.h"
@@ -37,7 +38,7 @@ struct TShotFolder {
         // A game of the rose window saved with that jigsaw's thumbnail.
         TJigsawPreview rose;
         EXPECT_EQ(ReadJigsawHeader(Dir / "Rose Window.pz6", rose), TJigsawError::None);
-        const std::unique_ptr<TBitmap> thumb = DecodeThumbnail(rose.Thumbnails[0]);
+        const std::unique_ptr<TBitmap> thumb = DecodePicture(rose.Thumbnails[0]);
         TDib view;
         if (thumb) DibAttach(thumb.get(), view);
         EXPECT_TRUE(WriteFixtureSavedGame(Dir / "Rose Window.sv8", 0, thumb ? &view : nullptr));

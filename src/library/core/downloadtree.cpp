@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "imaging/helpers.h"
+
 namespace px {
 
 std::vector<TDownloadSetNode> BuildDownloadTree(const std::vector<TDownloadEntry>& entries) {
@@ -78,7 +80,7 @@ std::string ExistingJigsawFile(const std::string& home, const TDownloadEntry& e)
     const std::string stem = StripExtension(e.JigName);
     if (!LocalNameIsSafe(stem + ".pz4")) return {};
     std::string homeDir = home;
-    if (!homeDir.empty() && homeDir.back() != '/') homeDir += '/';
+    AddTrailingBackslash(homeDir);
     for (const std::string& folder : {LocalSetFolder(homeDir, e.SetName), homeDir})
         for (const char* ext : {".pz4", ".pz6"}) {
             std::error_code ec;
