@@ -114,7 +114,7 @@ TDownloadResult UnpackJigsaw(const std::string& archivePath, const std::string& 
     const std::string name = LocalEntryName(first.Name);
     if (!LocalNameIsSafe(name)) return UnpackFailure(e, "the name inside the archive is not a plain file name");
 
-    std::optional<std::vector<uint8_t>> data = ExtractToStream(archivePath, first.Name, "");
+    std::optional<std::vector<uint8_t>> data = ExtractEntry(archivePath, first, "");
     FreeArchiveList(list);
     if (!data) return UnpackFailure(e);
 

@@ -229,8 +229,11 @@ std::optional<std::vector<uint8_t>> ExtractToStream(const std::string& archiveNa
     const auto it = std::find_if(list->begin(), list->end(),
                                  [&](const std::unique_ptr<TRarEntry>& e) { return e->Name == entryName; });
     if (it == list->end()) return std::nullopt;
-    const TRarEntry& entry = **it;
+    return ExtractEntry(archiveName, **it, password);
+}
 
+std::optional<std::vector<uint8_t>> ExtractEntry(const std::string& archiveName, const TRarEntry& entry,
+                                                 const std::string& password) {
     // What the unpacker cannot do is refused here, before any memory is
     // taken: the oldest format, encrypted and split entries, folders, and
     // anything larger than a jigsaw can be.

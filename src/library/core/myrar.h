@@ -57,6 +57,10 @@ std::unique_ptr<TRarEntryList> ListArchive(const std::string& path);
 // means none; encrypted entries are not supported and are refused.
 std::optional<std::vector<uint8_t>> ExtractToStream(const std::string& archiveName, const std::string& entryName,
                                                     const std::string& password);
+// The same for an entry ListArchive already gave, without walking the
+// archive's headers again.
+std::optional<std::vector<uint8_t>> ExtractEntry(const std::string& archiveName, const TRarEntry& entry,
+                                                 const std::string& password);
 
 // Frees the list; nullptr is allowed.
 void FreeArchiveList(std::unique_ptr<TRarEntryList>& list);
