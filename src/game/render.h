@@ -37,6 +37,10 @@ struct TPieceStyle {
     std::array<std::array<uint8_t, 3>, kMaxBorderStep + 1> WoodShade{};
     // Shadows: step k keeps ShadowKeep[k] / 256 of what lies below.
     std::array<uint16_t, kMaxBorderStep + 1> ShadowKeep{};
+
+    // How far the border reaches right and down of a piece; 0 without one.
+    int32_t BorderReach() const { return WoodStyle != 0 ? WoodWidth : 0; }
+    bool operator==(const TPieceStyle&) const = default;
 };
 // woodColor is 0x00BBGGRR. A border of one step is the colour itself (wood)
 // or a darkening by half (shadows); further steps fade out.
@@ -75,7 +79,6 @@ struct TCarriedPiece {
     std::vector<uint8_t> Solid;       // blue, green, red per pixel
     std::vector<uint16_t> Keep;       // a factor (of 256) per byte below
 };
-bool SameLook(const TPieceStyle& a, const TPieceStyle& b);
 // Starts c as a w x h box of runs for the look (style, selected).
 void BeginCarriedPiece(TCarriedPiece& c, int32_t w, int32_t h, const TPieceStyle& style, bool selected);
 // Adds the next row of c, w pixels as read by TPiecePixels::ReadRow, drawn

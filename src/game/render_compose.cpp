@@ -67,17 +67,15 @@ constexpr int64_t kCarriedPixels = int64_t{4} << 20;
 
 bool IsFramePiece(const TGameState& g, int32_t i) { return HasFramePiece(g.JigP) && i == PieceCount(g) - 1; }
 
-int32_t BorderReach(const TPieceStyle& style) { return style.WoodStyle != 0 ? style.WoodWidth : 0; }
-
 // The carried entry of piece i when it still matches the piece, else null.
 const TCarriedPiece* Carried(const TFieldRender& r, const TPiece& p, int32_t i, const TPieceStyle& style) {
     if (i < 0 || static_cast<size_t>(i) >= r.CarriedAt.size()) return nullptr;
     const int32_t at = r.CarriedAt[static_cast<size_t>(i)];
     if (at < 0) return nullptr;
     const TCarriedPiece& c = r.Carried[static_cast<size_t>(at)];
-    const int32_t ww = BorderReach(style);
+    const int32_t ww = style.BorderReach();
     const bool same = c.Rot == p.Rot && c.W == p.RotW + ww && c.H == p.RotH + ww && c.Selected == (p.Selected != 0) &&
-                      SameLook(c.Style, style);
+                      c.Style == style;
     return same ? &c : nullptr;
 }
 
@@ -118,7 +116,7 @@ void ReadCarriedPieces(TFieldScene& s) {
     r.CarriedAt.assign(static_cast<size_t>(n), -1);
     const int32_t held = HeldGroup(g);
     const TPieceStyle style = SceneStyle(s);
-    const int32_t ww = BorderReach(style);
+    const int32_t ww = style.BorderReach();
     int64_t budget = kCarriedPixels;
     TPieceRow row;
     for (int32_t i = 0; i < n; ++i) {
@@ -344,7 +342,7 @@ TBox MovingScreenBox(TFieldScene& s) {
             }
             if (win == nullptr || !HasArea(r.MovingBox)) return none;
             const TPieceStyle style = SceneStyle(s);
-            const int32_t ww = style.WoodStyle != 0 ? style.WoodWidth : 0;
+            const int32_t ww = style.BorderReach();
             const int32_t dx = win->Client.Left - win->ScrollX, dy = win->Client.Top - win->ScrollY;
             BoxSetLTRB(shown, r.MovingBox.Left + dx, r.MovingBox.Top + dy, r.MovingBox.Right + dx + ww,
                        r.MovingBox.Bottom + dy + ww);

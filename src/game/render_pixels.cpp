@@ -209,14 +209,12 @@ bool PlacePiece(const TGameState& game, const TBox& clip, const TFloatWin& win, 
     return true;
 }
 
-int32_t Reach(const TPieceStyle& style) { return style.WoodStyle != 0 ? style.WoodWidth : 0; }
-
 }  // namespace
 
 void DrawPiece(TFieldScene& s, const TDib& dst, const TBox& clip, const TFloatWin& win, int32_t i,
                const TPieceStyle& style) {
     const TGameState& game = s.Game;
-    const int32_t ww = Reach(style);
+    const int32_t ww = style.BorderReach();
     TPlaced at;
     if (!PlacePiece(game, clip, win, i, ww, at)) return;
     const TPiece& p = game.Pieces[static_cast<size_t>(i)];
@@ -237,7 +235,7 @@ void DrawPiece(TFieldScene& s, const TDib& dst, const TBox& clip, const TFloatWi
 bool PrefetchPiece(TFieldScene& s, const TDib& dst, const TBox& clip, const TFloatWin& win, int32_t i,
                    const TPieceStyle& style) {
     const TGameState& game = s.Game;
-    const int32_t ww = Reach(style);
+    const int32_t ww = style.BorderReach();
     TPlaced at;
     if (!PlacePiece(game, clip, win, i, ww, at)) return false;
     if (at.Frame) return true;
@@ -254,11 +252,6 @@ bool PrefetchPiece(TFieldScene& s, const TDib& dst, const TBox& clip, const TFlo
         __builtin_prefetch(row + bytes - 1, 1);
     }
     return true;
-}
-
-bool SameLook(const TPieceStyle& a, const TPieceStyle& b) {
-    return a.EmbossStyle == b.EmbossStyle && a.WoodStyle == b.WoodStyle && a.WoodWidth == b.WoodWidth &&
-           a.WoodShade == b.WoodShade && a.ShadowKeep == b.ShadowKeep;
 }
 
 void BeginCarriedPiece(TCarriedPiece& c, int32_t w, int32_t h, const TPieceStyle& style, bool selected) {

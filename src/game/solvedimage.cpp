@@ -89,7 +89,7 @@ void DrawCountLine(const TDib& dst, const TBox& band, int32_t y, const TJigParam
 // the picture's edge as on the field, but stops there: the caption strip
 // keeps its black frame.
 void DrawPiecesAtHome(const TGameState& game, const TPieceStyle& style, const TDib& dst, int32_t W, int32_t H) {
-    const int32_t ww = style.WoodStyle != 0 ? style.WoodWidth : 0;
+    const int32_t ww = style.BorderReach();
     TBox all;
     BoxSetXYWH(all, 0, 0, W + 2 * kSolvedEdge, H + 2 * kSolvedEdge);
     const int32_t n = PieceCount(game);
