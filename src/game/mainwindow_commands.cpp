@@ -89,6 +89,16 @@ void TF_Main::UpdateCommands() {
     if (!P_Toolbar) return;  // before the commands are built
     CommandFlags = ComputeCommandFlags(CommandState());
     ApplyCommandFlags(Commands, CommandFlags);
+    // The weight item says what it will do: take the weight off, or set
+    // one. The button's hint follows the item's caption.
+    if (QAction* weight = Commands.Actions[px::MI_GameWeight]) {
+        const bool on = CommandFlags.Checked[px::MI_GameWeight];
+        const char* key = on ? "MI_GameWeightOn" : "MI_GameWeightOff";
+        std::string text = Lang.GetLangText("Main Form", key);
+        if (text == key) text = on ? "Remove Weight" : "Weight";  // no language file holds it
+        const QString caption = QString::fromStdString(text);
+        if (weight->text() != caption) weight->setText(caption);
+    }
     P_Toolbar->ApplyCommandFlags(CommandFlags);
     P_Toolbar->SetFullScreen(bFullScreen);
 }

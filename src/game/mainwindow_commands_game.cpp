@@ -111,11 +111,14 @@ void TF_Main::MI_GameGatherClick() {
 }
 
 void TF_Main::MI_GameWeightClick() {
-    // The weight follows the mouse over the field from where the mouse is:
-    // mouse play places it with the next click.
+    // The weight acts where the mouse is on the field: a group in the hand
+    // is pinned, an icon being placed is put away, a weight is taken off,
+    // or the icon starts to follow the mouse.
     if (!GameIn(*this) || !I_Field) return;
+    TActionScope act(bInAction);
+    if (!act.Owns()) return;
     const QPoint at = I_Field->mapFromGlobal(QCursor::pos());
-    StartWeightPlacing(PlayContext(), at.x(), at.y());
+    WeightCommand(PlayContext(), at.x(), at.y());
     RedrawField();
 }
 

@@ -99,6 +99,41 @@ void DropWeight(TPlayContext& c) {
     c.Host.RedrawField();
 }
 
+void WeightCommand(TPlayContext& c, int32_t x, int32_t y) {
+    TGameState& g = c.Game;
+    TWeightState& w = c.Weight;
+    const int32_t held = g.Play.HeldPiece;
+    if (g.Play.DragState == 1 && held >= 0 && held < PieceCount(g)) {
+        // The group in the hand is pinned where it is carried; the drag
+        // goes on with it as group 0.
+        if (w.Placing) {
+            w.Placing = 0;
+            c.Host.WeightPlacing(false);
+        }
+        g.Play.WeightPiece = held;
+        LeaveSelection(c);
+        UpdateWeightControls(c);
+        c.Host.RedrawDragLayer(1);
+        g.Play.DirtyMode = 3;
+        return;
+    }
+    if (w.Placing) {
+        w.Placing = 0;
+        c.Host.WeightPlacing(false);
+        c.Host.EndDragLayer();
+        g.Play.DirtyMode = 1;
+        return;
+    }
+    if (g.Play.WeightPiece != -1) {
+        g.Play.WeightPiece = -1;
+        UpdateWeightControls(c);
+        g.Play.DirtyMode = 1;
+        return;
+    }
+    if (x < 0 || y < 0) x = y = -100;
+    StartWeightPlacing(c, x, y);
+}
+
 void UpdateWeightControls(TPlayContext& c) {
     const bool on = c.JigLoaded && c.Game.Play.WeightPiece != -1;
     c.Host.ShowWeightControls(on);

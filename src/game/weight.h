@@ -54,4 +54,11 @@ void DropWeight(TPlayContext& c);
 // Menu and toolbar follow the weight; while it is on, its group is group 0.
 void UpdateWeightControls(TPlayContext& c);
 
+// The weight command (W, the menu item, the button) with the mouse at
+// (x, y) on the field: a held group is weighted at once; else an icon being
+// placed is put away, a weight already set is taken off, and otherwise the
+// icon starts to follow the mouse (kept out of sight, at (-100, -100), when
+// the mouse is left of or above the field, over the toolbar say).
+void WeightCommand(TPlayContext& c, int32_t x, int32_t y);
+
 }  // namespace px

@@ -6,7 +6,9 @@
 // home offsets. The puzzle comes out solved, the finish box is shown and
 // answered, the solved picture and the game are saved, and the saved game
 // opens again as the solved picture.
+#include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
@@ -21,8 +23,10 @@
 #include <vector>
 
 #include "engine/piecetable.h"
+#include "game/commands.h"
 #include "game/fieldcanvas.h"
 #include "game/mainwindow.h"
+#include "game/toolbar.h"
 #include "game/weight.h"
 #include "home_fixture.h"
 #include "imaging/picture.h"
@@ -153,6 +157,84 @@ struct TFinishAnswerer {
         Timer.start();
     }
 };
+
+// The weight command by its key W, with the mouse where the player has it:
+// it starts the icon at the mouse (out of sight over the toolbar), puts it
+// away, pins a group in the hand at once whether pressed or carried, and
+// takes the weight off again. The item's caption and the button's hint and
+// picture say what the command will do.
+TEST(PlayEndToEnd, TheWeightKeyActsOnWhatThePlayerIsDoing) {
+    TPlayWindow f;
+    TF_Main& w = *f.W;
+    ASSERT_TRUE(w.OpenFile(kSampleDir + "Mountain Lake.pz6")) << (f.Messages.empty() ? "" : f.Messages[0]);
+    TGameState& g = *w.Game;
+    SetWindowVisible(w.Field, MW_THUMB, false);
+    w.DirtyMode = 1;
+    w.RedrawField();
+    THand hand{w.I_Field, {}};
+    QAction* item = w.Commands.Actions[MI_GameWeight];
+    const auto says = [&](const char* caption, bool on) {
+        EXPECT_EQ(item->text().toStdString(), caption);
+        EXPECT_EQ(item->isChecked(), on);
+        EXPECT_TRUE(w.P_Toolbar->ButtonHint(BS_Weight).startsWith(QString::fromUtf8(caption)))
+            << w.P_Toolbar->ButtonHint(BS_Weight).toStdString();
+        EXPECT_EQ(w.P_Toolbar->ButtonGlyph(BS_Weight), on ? kGlyphWeightOn : kGlyphWeightOff);
+    };
+    says("Weight", false);
+
+    // Over the field: the icon starts at the mouse; W again puts it away.
+    QCursor::setPos(w.I_Field->mapToGlobal(QPoint(200, 150)));
+    QTest::keyClick(&w, Qt::Key_W);
+    ASSERT_TRUE(w.Render.Weight.Placing);
+    EXPECT_EQ(w.Render.Weight.MouseX, 200);
+    EXPECT_EQ(w.Render.Weight.MouseY, 150);
+    QTest::qWait(10);
+    testing::SaveShot(w.grab().toImage(), "e2e_weight_placing.png");
+    QTest::keyClick(&w, Qt::Key_W);
+    EXPECT_FALSE(w.Render.Weight.Placing);
+    EXPECT_EQ(g.Play.WeightPiece, -1);
+    // Over the toolbar the icon waits out of sight.
+    QCursor::setPos(w.P_Toolbar->mapToGlobal(QPoint(300, 10)));
+    QTest::keyClick(&w, Qt::Key_W);
+    ASSERT_TRUE(w.Render.Weight.Placing);
+    EXPECT_EQ(w.Render.Weight.MouseX, -100);
+    EXPECT_EQ(w.Render.Weight.MouseY, -100);
+    QTest::keyClick(&w, Qt::Key_W);
+    ASSERT_FALSE(w.Render.Weight.Placing);
+
+    // Press-drag and click-to-drag: the group in the hand is pinned at once
+    // and put down where the hand lets it go.
+    for (bool clickToDrag : {false, true}) {
+        SCOPED_TRACE(clickToDrag ? "click-to-drag" : "press-drag");
+        w.Settings.PlaySettings.bClickToDrag = clickToDrag ? 1 : 0;
+        const int32_t piece = clickToDrag ? 2 : 1;
+        QPoint at;
+        ASSERT_TRUE(HitPoint(w, piece, at));
+        const int32_t x0 = g.Pieces[static_cast<size_t>(piece)].X;
+        hand.Send(QEvent::MouseButtonPress, at, Qt::LeftButton, {});
+        if (clickToDrag) hand.Send(QEvent::MouseButtonRelease, at, Qt::LeftButton, {});
+        hand.Move(at + QPoint(6, 0));
+        ASSERT_EQ(g.Play.DragState, 1);
+        QTest::keyClick(&w, Qt::Key_W);
+        EXPECT_EQ(g.Play.WeightPiece, piece);
+        EXPECT_EQ(g.Pieces[static_cast<size_t>(piece)].Group, 0);
+        EXPECT_EQ(g.Play.DragState, 1) << "still in the hand";
+        says("Remove Weight", true);
+        hand.Move(at + QPoint(12, 0));
+        if (clickToDrag) hand.Send(QEvent::MouseButtonPress, at + QPoint(12, 0), Qt::LeftButton, {});
+        hand.Send(QEvent::MouseButtonRelease, at + QPoint(12, 0), Qt::LeftButton, {});
+        EXPECT_EQ(g.Play.DragState, 0);
+        EXPECT_EQ(g.Pieces[static_cast<size_t>(piece)].X, x0 + 12);
+        EXPECT_EQ(g.Play.WeightPiece, piece);
+    }
+
+    // With a weight set, W takes it off, wherever the mouse is.
+    QTest::keyClick(&w, Qt::Key_W);
+    EXPECT_EQ(g.Play.WeightPiece, -1);
+    EXPECT_FALSE(w.Render.Weight.Placing);
+    says("Weight", false);
+    EXPECT_TRUE(f.Messages.empty()) << f.Messages[0];
+}
 
 TEST(PlayEndToEnd, EveryPieceCarriedToItsPlaceSolvesSavesAndResumes) {
     TPlayWindow f;

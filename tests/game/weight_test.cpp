@@ -160,6 +160,92 @@ TEST_F(Weight, ClickingTheWeightedGroupNeitherRaisesNorSelectsIt) {
     EXPECT_EQ(Piece(0).Selected, 1);
 }
 
+// The command (W, the item, the button) in every state it meets.
+TEST_F(Weight, TheCommandSetsTakesOffPutsAwayOrPinsTheGroupInTheHand) {
+    enum class Before { Nothing, Placing, WeightOn4, Dragging7, Carrying7, WeightOn4Dragging7 };
+    struct Case {
+        const char* Name;
+        Before State;
+        int32_t MouseX, MouseY;    // the point the command gets
+        int32_t WantWeight;        // WeightPiece after
+        bool WantPlacing;
+        int32_t WantIconX, WantIconY;  // the icon's point when placing
+        bool WantHolding;          // the group stays in the hand
+    };
+    const Case cases[] = {
+        {"starts at the mouse", Before::Nothing, 50, 60, -1, true, 50, 60, false},
+        {"mouse left of the field", Before::Nothing, -5, 60, -1, true, -100, -100, false},
+        {"mouse above the field (toolbar)", Before::Nothing, 300, -12, -1, true, -100, -100, false},
+        {"while placing: put away", Before::Placing, 50, 60, -1, false, 0, 0, false},
+        {"with a weight: taken off", Before::WeightOn4, 50, 60, -1, false, 0, 0, false},
+        {"press-drag: the held group pinned", Before::Dragging7, 50, 60, 7, false, 0, 0, true},
+        {"click-to-drag: the carried group pinned", Before::Carrying7, 50, 60, 7, false, 0, 0, true},
+        {"weight elsewhere, a group held: it moves", Before::WeightOn4Dragging7, 50, 60, 7, false, 0, 0, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        SetUp();
+        weight = TWeightState{};
+        weight.IconW = kWeightIconW;
+        weight.IconH = kWeightIconH;
+        mouse = TMouseState{};
+        bindings = StandardPlay();
+        host = TFakePlayHost{};
+        host.Field = &field;
+        const int32_t x7 = PieceX(7), y7 = PieceY(7);
+        switch (k.State) {
+        case Before::Nothing: break;
+        case Before::Placing: {
+            auto c = Ctx();
+            StartWeightPlacing(c, 20, 20);
+            break;
+        }
+        case Before::WeightOn4: PlaceWeightAt(PieceX(4), PieceY(4)); break;
+        case Before::WeightOn4Dragging7:
+            PlaceWeightAt(PieceX(4), PieceY(4));
+            [[fallthrough]];
+        case Before::Dragging7:
+            Down(kButtonLeft, 0, x7, y7);
+            Move(kHeldLeft, x7 + 5, y7 + 5);
+            break;
+        case Before::Carrying7:
+            bindings.bClickToDrag = 1;
+            Down(kButtonLeft, 0, x7, y7);
+            Up(kButtonLeft, 0, x7, y7);
+            Move(0, x7 + 5, y7 + 5);
+            break;
+        }
+        const size_t controlsBefore = host.WeightControls.size();
+        auto c = Ctx();
+        WeightCommand(c, k.MouseX, k.MouseY);
+
+        EXPECT_EQ(game.Play.WeightPiece, k.WantWeight);
+        EXPECT_EQ(weight.Placing != 0, k.WantPlacing);
+        if (k.WantPlacing) {
+            EXPECT_EQ(weight.MouseX, k.WantIconX);
+            EXPECT_EQ(weight.MouseY, k.WantIconY);
+            EXPECT_EQ(weight.DrawX, k.WantIconX - kWeightIconW / 2);
+        }
+        EXPECT_EQ(game.Play.DragState == 1, k.WantHolding);
+        // Menu and button follow every change of the weight.
+        if (k.State != Before::Nothing && k.State != Before::Placing) {
+            ASSERT_GT(host.WeightControls.size(), controlsBefore);
+            EXPECT_EQ(host.WeightControls.back(), k.WantWeight >= 0);
+        }
+        if (k.WantWeight >= 0) {
+            EXPECT_EQ(Piece(k.WantWeight).Group, 0);
+            // The drag goes on: the pinned group is put down where the mouse lets go.
+            const int32_t before = Piece(7).X;
+            Move(k.State == Before::Carrying7 ? 0 : kHeldLeft, x7 + 45, y7 + 5);
+            Up(kButtonLeft, 0, x7 + 45, y7 + 5);
+            EXPECT_EQ(Piece(7).X, before + 40);
+            EXPECT_EQ(game.Play.DragState, 0);
+            EXPECT_EQ(Piece(7).Group, 0);
+            EXPECT_EQ(game.Play.WeightPiece, 7);
+        }
+    }
+}
+
 // Random play: pieces dropped where they fit a neighbour (joins), pieces
 // picked up and put back (raises), rubber bands and select-all, and the
 // weight moved now and then. After every step the weighted group is group
