@@ -22,6 +22,7 @@
 #include "engine/openjigsaw.h"
 #include "engine/piecetable.h"
 #include "engine/relief.h"
+#include "game/field_extent.h"
 #include "game/fieldcanvas.h"
 #include "game/render.h"
 #include "imaging/draw.h"

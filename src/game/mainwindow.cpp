@@ -16,6 +16,7 @@
 #include "engine/savegame_file.h"
 #include "game/closequery.h"
 #include "game/fieldcanvas.h"
+#include "game/field_extent.h"
 #include "game/fileflow.h"
 #include "game/msgbox.h"
 #include "game/pockets.h"
@@ -159,6 +160,7 @@ void TF_Main::FormDestroy() {
 
 void TF_Main::FormResize() {
     if (!bFormReady || !isVisible() || bInLayout) return;
+    const int32_t oldW = Field.FieldW, oldH = Field.FieldH;
     FieldW = P_Field->width();
     FieldH = P_Field->height();
     Field.FieldW = FieldW;
@@ -167,6 +169,13 @@ void TF_Main::FormResize() {
         TFloatWin& w = Field.Wins[static_cast<size_t>(i)];
         BoxSetXYWH(w.Bounds, 0, 0, FieldW, FieldH);
         SetWindowClientSize(w, true, FieldW - w.FrameW, FieldH - w.FrameH);
+    }
+    if (Game && Paths.bJigLoaded && (oldW != FieldW || oldH != FieldH)) {
+        // The room for pieces follows the field, so the new space can hold
+        // pieces and nothing is left beyond a smaller one.
+        const TDib& picture = Game->ImageSlots[IS_PIC];
+        FollowFieldSize(*Game, Field, Host, picture.Width, picture.Height, oldW, oldH, bRescaleOnFieldResize);
+        bRescaleOnFieldResize = false;
     }
     KeepWindowsInField(Field);
     TFieldScene scene = Scene();

@@ -178,6 +178,9 @@ public:
     bool bInAction = false;
     bool bFormReady = false;
     bool bInLayout = false;
+    // Full screen was switched: the next change of the field's size carries
+    // every group to its place relative to the new field.
+    bool bRescaleOnFieldResize = false;
     bool bFullScreen = false;
     bool bSaving = false;           // a save is writing: the autosave waits
     int64_t AutoSaveLastMs = 0;     // the last autosave or the game's start (MonoClockMs)

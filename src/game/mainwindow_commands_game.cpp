@@ -238,18 +238,11 @@ void TF_Main::RebuildReliefs(bool embossChanged) {
 }
 
 void TF_Main::MI_FullScreenClick() {
-    const int32_t oldW = FieldW, oldH = FieldH;
+    // The field's new size arrives with the resize that follows, which
+    // sets the sides' extent again and carries the groups along.
+    bRescaleOnFieldResize = GameIn(*this);
     SetFullScreen(!bFullScreen);
     if (P_Toolbar) P_Toolbar->SetFullScreen(bFullScreen);
-    if (GameIn(*this) && oldW > 0 && oldH > 0 && (oldW != FieldW || oldH != FieldH)) {
-        // Groups keep their place relative to the field's size.
-        for (int32_t win = MW_SIDE0; win < MW_POCKET + kPocketCount; ++win) {
-            RescaleGroupPositions(*Game, Field, true, static_cast<uint8_t>(win), oldW, oldH);
-            PullPiecesIntoWindow(*Game, Field, Host, win, 1);
-        }
-        DirtyMode = 1;
-        RedrawField();
-    }
 }
 
 void TF_Main::MI_FileSaveImageClick() {

@@ -219,8 +219,6 @@ void KeepWindowsInField(TPlayField& field);
 // Makes side 0 or 1 the shown and current window; a held group and the
 // selection come along. The menus read VisibleSide.
 void ShowSide(TFieldScene& s, int32_t side);
-// The sides' content extent: at least the field, at least the picture.
-void SetSideWindowsExtent(TPlayField& field, int32_t w, int32_t h);
 // A window's content size from the pieces it holds, within its maximum.
 void UpdateWindowExtent(TGameState& game, TPlayField& field, int32_t win);
 // A pocket's pieces changed: its group count and content size follow (its

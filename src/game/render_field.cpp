@@ -69,17 +69,6 @@ void ShowSide(TFieldScene& s, int32_t side) {
     RefreshDragLayer(s);
 }
 
-void SetSideWindowsExtent(TPlayField& field, int32_t w, int32_t h) {
-    field.SideExtentW = std::max(field.FieldW, w);
-    field.SideExtentH = std::max(field.FieldH, h);
-    TFloatWin& side = field.Wins[MW_SIDE0];
-    side.ContentW = field.SideExtentW;
-    side.ContentH = field.SideExtentH;
-    side.ScrollX = side.ScrollY = 0;
-    SetWindowClientSize(side, false, 0, 0);
-    CopyWindowGeometry(field.Wins[MW_SIDE1], side);
-}
-
 void UpdateWindowExtent(TGameState& game, TPlayField& field, int32_t index) {
     if (index < 0 || index >= kFloatWinCount) return;
     TFloatWin& win = field.Wins[static_cast<size_t>(index)];

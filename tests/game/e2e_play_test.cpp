@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -234,6 +235,74 @@ TEST(PlayEndToEnd, TheWeightKeyActsOnWhatThePlayerIsDoing) {
     EXPECT_FALSE(w.Render.Weight.Placing);
     says("Weight", false);
     EXPECT_TRUE(f.Messages.empty()) << f.Messages[0];
+}
+
+// Whatever changes the field's size (full screen on and off, the window
+// made larger or smaller) the room for pieces follows: the sides' extent is
+// the picture's size at least the field's, the pockets may hold as much,
+// nothing lies beyond it, and a piece dropped in the new space stays there.
+TEST(PlayEndToEnd, TheRoomForPiecesFollowsEveryChangeOfTheFieldsSize) {
+    TPlayWindow f;
+    TF_Main& w = *f.W;
+    w.resize(600, 520);
+    QTRY_COMPARE(w.width(), 600);
+    ASSERT_TRUE(w.OpenFile(kSampleDir + "Mountain Lake.pz6")) << (f.Messages.empty() ? "" : f.Messages[0]);
+    TGameState& g = *w.Game;
+    SetWindowVisible(w.Field, MW_THUMB, false);
+    THand hand{w.I_Field, {}};
+    const int32_t picW = g.ImageSlots[IS_PIC].Width, picH = g.ImageSlots[IS_PIC].Height;
+
+    struct TStep {
+        const char* Name;
+        std::function<void()> Act;
+    };
+    const TStep steps[] = {
+        {"full screen on", [&] { QTest::keyClick(&w, Qt::Key_U); }},
+        {"full screen off", [&] { QTest::keyClick(&w, Qt::Key_U); }},
+        {"window larger", [&] { w.resize(1100, 860); }},
+        {"window smaller", [&] { w.resize(560, 470); }},
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.Name);
+        const QSize before = w.P_Field->size();
+        step.Act();
+        QTRY_VERIFY(w.P_Field->size() != before);
+        QTRY_COMPARE(QSize(w.FieldW, w.FieldH), w.P_Field->size());
+        ASSERT_EQ(w.Field.FieldW, w.FieldW);
+        EXPECT_EQ(w.Field.SideExtentW, std::max(w.FieldW, picW));
+        EXPECT_EQ(w.Field.SideExtentH, std::max(w.FieldH, picH));
+        for (int32_t s : {MW_SIDE0, MW_SIDE1}) {
+            EXPECT_EQ(w.Field.Wins[static_cast<size_t>(s)].ContentW, w.Field.SideExtentW);
+            EXPECT_EQ(w.Field.Wins[static_cast<size_t>(s)].ContentH, w.Field.SideExtentH);
+        }
+        EXPECT_EQ(w.Field.Wins[MW_POCKET].MaxW, w.Field.SideExtentW);
+        EXPECT_EQ(w.Field.Wins[MW_POCKET + 3].MaxH, w.Field.SideExtentH);
+        // The middle of every piece lies inside the room.
+        for (int32_t i = 0; i < PieceCount(g); ++i) {
+            const TPiece& p = g.Pieces[static_cast<size_t>(i)];
+            EXPECT_LE(p.X + p.RotW / 2, w.Field.SideExtentW) << "piece " << i;
+            EXPECT_LE(p.Y + p.RotH / 2, w.Field.SideExtentH) << "piece " << i;
+        }
+        // A piece carried to the bottom right of the field stays there.
+        const TFloatWin& side = w.Field.Wins[MW_SIDE0];
+        int32_t piece = -1;
+        QPoint at;
+        for (int32_t i = 0; i < PieceCount(g) && piece < 0; ++i)
+            if (g.Pieces[static_cast<size_t>(i)].Win == MW_SIDE0 && HitPoint(w, i, at)) piece = i;
+        ASSERT_GE(piece, 0);
+        const TPiece& p = g.Pieces[static_cast<size_t>(piece)];
+        const QPoint corner(side.Client.Right - p.RotW - 4, side.Client.Bottom - p.RotH - 4);
+        const QPoint topLeft(side.Client.Left + p.X - side.ScrollX, side.Client.Top + p.Y - side.ScrollY);
+        const int32_t wantX = p.X + (corner - topLeft).x(), wantY = p.Y + (corner - topLeft).y();
+        hand.Drag(at, at + (corner - topLeft));
+        if (p.Group == piece) {  // it joined nothing on the way
+            EXPECT_EQ(p.X, wantX);
+            EXPECT_EQ(p.Y, wantY);
+        }
+        EXPECT_GT(p.X + p.RotW, w.FieldW - 3 * p.RotW);
+    }
+    QTest::qWait(10);
+    testing::SaveShot(w.grab().toImage(), "e2e_field_resized.png");
 }
 
 TEST(PlayEndToEnd, EveryPieceCarriedToItsPlaceSolvesSavesAndResumes) {

@@ -7,24 +7,38 @@
 namespace px {
 namespace {
 
-TEST(FieldExtent, SidesShareTheNewExtentScrolledHome) {
-    TFieldWindows field;
-    SetupFieldWindows(field, {});
-    for (int i : {MW_SIDE0, MW_SIDE1}) {
-        CreateFloatWin(field.Wins[static_cast<size_t>(i)], 0, 0, 800, 600, WK_SIDE);
-        field.Wins[static_cast<size_t>(i)].ScrollX = 300;
-        field.Wins[static_cast<size_t>(i)].ScrollY = 200;
+TEST(FieldExtent, SidesShareTheNewExtentAtLeastTheFieldScrolledHome) {
+    struct TCase {
+        int32_t PicW, PicH, WantW, WantH;
+    };
+    const TCase cases[] = {
+        {2400, 1800, 2400, 1800},  // a picture larger than the field: its size
+        {500, 300, 800, 600},      // a smaller one: the field's
+        {500, 1800, 800, 1800},    // each side on its own
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.PicW) + "x" + std::to_string(c.PicH));
+        TPlayField field;
+        SetupFieldWindows(field, {});
+        field.FieldW = 800;
+        field.FieldH = 600;
+        for (int i : {MW_SIDE0, MW_SIDE1}) {
+            CreateFloatWin(field.Wins[static_cast<size_t>(i)], 0, 0, 800, 600, WK_SIDE);
+            field.Wins[static_cast<size_t>(i)].ScrollX = 300;
+            field.Wins[static_cast<size_t>(i)].ScrollY = 200;
+        }
+        SetSideWindowsExtent(field, c.PicW, c.PicH);
+        EXPECT_EQ(field.SideExtentW, c.WantW);
+        EXPECT_EQ(field.SideExtentH, c.WantH);
+        for (int i : {MW_SIDE0, MW_SIDE1}) {
+            const TFloatWin& w = field.Wins[static_cast<size_t>(i)];
+            EXPECT_EQ(w.ContentW, c.WantW);
+            EXPECT_EQ(w.ContentH, c.WantH);
+            EXPECT_EQ(w.ScrollX, 0);
+            EXPECT_EQ(w.ScrollY, 0);
+        }
+        EXPECT_EQ(field.Wins[MW_SIDE1].Bounds.Width, field.Wins[MW_SIDE0].Bounds.Width);
     }
-    SetSideWindowsExtent(field, 2400, 1800);
-    for (int i : {MW_SIDE0, MW_SIDE1}) {
-        const TFloatWin& w = field.Wins[static_cast<size_t>(i)];
-        EXPECT_EQ(w.ContentW, 2400);
-        EXPECT_EQ(w.ContentH, 1800);
-        EXPECT_EQ(w.ScrollX, 0);
-        EXPECT_EQ(w.ScrollY, 0);
-        EXPECT_TRUE(w.HScroll && w.VScroll);  // content larger than the window
-    }
-    EXPECT_EQ(field.Wins[MW_SIDE1].Bounds.Width, field.Wins[MW_SIDE0].Bounds.Width);
 }
 
 TEST(FieldExtent, ThumbnailLimitsFollowThePicture) {

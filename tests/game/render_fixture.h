@@ -13,6 +13,7 @@
 #include "engine/openjigsaw.h"
 #include "engine/piecetable.h"
 #include "engine/relief.h"
+#include "game/field_extent.h"
 #include "game/render.h"
 #include "imaging/dib.h"
 #include "support/drawing_host.h"
