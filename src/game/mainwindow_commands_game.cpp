@@ -183,7 +183,10 @@ void TF_Main::MI_GameBkgClick(bool allWindows) {
     picker.Color = allWindows ? Settings.Bkg.lBkg : Settings.Bkg.WinBkg[static_cast<size_t>(target)];
     picker.Target = target;
     picker.DefColors[0] = kPlainBkgColor;
-    picker.ShowTextures = true;
+    // One texture picture serves every window: a texture only for one
+    // window would repaint the others with it, and a game saved so would
+    // come back grey there. The current window picks colours only.
+    picker.ShowTextures = allWindows;
     picker.Buttons = &buttons;
     picker.Live = &live;
     if (picker.exec() == QDialog::Accepted) {

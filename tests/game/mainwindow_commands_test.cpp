@@ -441,6 +441,88 @@ TEST(CommandWindow, TheBackgroundPickerShowsPicksLiveAndCancelPutsEveryWindowBac
     EXPECT_FALSE(w.bInAction);
 }
 
+// Backgrounds picked for all windows and for the current one, in turn:
+// the current window's picker offers no textures, every window shows what
+// its stored value says, and a saved game comes back showing the same.
+TEST(CommandWindow, WhatTheBackgroundPickersShowIsWhatIsSavedInEverySequence) {
+    TCommandWindow f;
+    TF_Main& w = *f.W;
+    fs::copy(std::string(PARVEX_SOURCE_DIR) + "/data/bkg-pics", f.Home.Prog + "/bkg-pics");
+    ASSERT_TRUE(f.Open());
+    enum class Pick { Texture, Palette };
+    struct TStep {
+        const char* Name;
+        bool AllWindows;
+        int32_t Current;  // the window made current first
+        Pick What;
+        int32_t Index;    // texture 0..7 or palette cell
+    };
+    const TStep steps[] = {
+        {"all windows: parquet", true, MW_SIDE0, Pick::Texture, 0},
+        {"first side: a colour", false, MW_SIDE0, Pick::Palette, 5},
+        {"pocket 1: a colour", false, MW_POCKET, Pick::Palette, 7},
+        {"all windows: wood", true, MW_POCKET, Pick::Texture, 3},
+        {"first side: a texture is not offered", false, MW_SIDE0, Pick::Texture, 1},
+        {"pocket 1: another colour", false, MW_POCKET, Pick::Palette, 12},
+    };
+    const auto shownAsStored = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (int32_t i = 0; i < kBkgWindowCount; ++i) {
+            const int32_t v = w.Settings.Bkg.WinBkg[static_cast<size_t>(i)];
+            EXPECT_EQ(w.Field.Wins[static_cast<size_t>(i)].Bkg, v) << "window " << i;
+            // A textured window is painted with the one texture the field holds.
+            if (IsTextureIndex(v)) {
+                EXPECT_EQ(w.BkgTex.Code, v) << "window " << i;
+            }
+        }
+    };
+    w.ShowPocket(MW_POCKET, true);
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.Name);
+        SetCurrentWindow(w.Field, step.Current);
+        w.UpdateCurWinMenuCaptions();
+        const TBkgBlock before = w.Settings.Bkg;
+        bool texturesOffered = true;
+        AnswerNextDialog([&](QWidget* dialog) {
+            auto* picker = qobject_cast<TF_ColorPicker*>(dialog);
+            ASSERT_NE(picker, nullptr);
+            texturesOffered = picker->ShowTextures && picker->I_BkgPics->isVisible();
+            if (step.What == Pick::Texture) {
+                const TBox cell = TextureCell(step.Index);
+                picker->BkgPicsPress(cell.Left + 3, cell.Top + 3);
+            } else {
+                const TBox cell = PaletteCell(step.Index);
+                picker->PalPress(cell.Left + 3, cell.Top + 3);
+            }
+            if (step.AllWindows && step.What == Pick::Texture) SaveShot(picker->grab().toImage(), "bkg_picker_all.png");
+            if (!step.AllWindows) SaveShot(picker->grab().toImage(), "bkg_picker_current.png");
+            picker->B_OK->click();
+        });
+        Stroke(&w, Qt::Key_B, step.AllWindows ? Qt::NoModifier : Qt::ShiftModifier);
+        EXPECT_EQ(texturesOffered, step.AllWindows);
+        const int32_t want = step.What == Pick::Texture ? (step.AllWindows ? kFirstTextureCode + step.Index : -1)
+                                                        : PaletteColors[static_cast<size_t>(step.Index)];
+        for (int32_t i = 0; i < kBkgWindowCount; ++i) {
+            const int32_t v = w.Settings.Bkg.WinBkg[static_cast<size_t>(i)];
+            if (step.AllWindows || i == step.Current)
+                EXPECT_EQ(v, want < 0 ? before.WinBkg[static_cast<size_t>(i)] : want) << "window " << i;
+            else
+                EXPECT_EQ(v, before.WinBkg[static_cast<size_t>(i)]) << "window " << i;
+        }
+        shownAsStored("after the pick");
+    }
+
+    // Saved and opened again: every window shows what it showed.
+    const TBkgBlock saved = w.Settings.Bkg;
+    ASSERT_TRUE(std::any_of(saved.WinBkg.begin(), saved.WinBkg.end(), [](int32_t v) { return IsTextureIndex(v); }));
+    w.Paths.sSolve = w.Paths.sSavesPath + "backgrounds.sv8";
+    Stroke(&w, Qt::Key_S);
+    ASSERT_TRUE(fs::exists(w.Paths.sSolve));
+    ASSERT_TRUE(w.OpenFile(w.Paths.sSavesPath + "backgrounds.sv8"));
+    EXPECT_EQ(w.Settings.Bkg.WinBkg, saved.WinBkg);
+    shownAsStored("after the reload");
+}
+
 TEST(CommandWindow, FullScreenLatchesItsButtonAndShowsTheWindowButtons) {
     TCommandWindow f;
     TF_Main& w = *f.W;
