@@ -264,6 +264,7 @@ private:
     TDirViewRequest DirViewRequest(int32_t mode) const;
     void ApplyOpenedJigsaw(TOpenedJigsaw& opened, const std::string& path, const TDirViewResult& chosen);
     void ApplyLoadedGame(TLoadedGame& loaded, const std::string& path);
+    void ReshowThumbAndGlass(bool thumbShown, bool glassShown);
     // The new game's info text and thumbnail go to the info box; the sides
     // take the extent, the thumbnail window the picture's size.
     void ShowGamePictures(std::vector<uint8_t> info, const TDib& thumb, int32_t extentW, int32_t extentH);

@@ -322,6 +322,12 @@ void TF_Main::ApplyOpenedJigsaw(TOpenedJigsaw& opened, const std::string& path, 
         px::UpdateWindowExtent(*Game, Field, win);
         UpdateWindowButton(win);
     }
+    ReshowThumbAndGlass(thumbShown, glassShown);
+}
+
+void TF_Main::ReshowThumbAndGlass(bool thumbShown, bool glassShown) {
+    // Whatever the game opened, the thumbnail and the magnifier that were
+    // open come back at the top left, the thumbnail in front.
     if (thumbShown) {
         BoxSetXYWH(Field.Wins[MW_THUMB].Bounds, 0, 0, Field.Wins[MW_THUMB].Bounds.Width,
                    Field.Wins[MW_THUMB].Bounds.Height);
@@ -332,11 +338,13 @@ void TF_Main::ApplyOpenedJigsaw(TOpenedJigsaw& opened, const std::string& path, 
     if (glassShown) {
         BoxSetXYWH(Field.GlassWin.Bounds, 0, 0, Field.GlassWin.Bounds.Width, Field.GlassWin.Bounds.Height);
         LayoutWindow(Field.GlassWin);
+        SetWindowVisible(Field, MW_GLASS, true);
     }
 }
 
 void TF_Main::ApplyLoadedGame(TLoadedGame& loaded, const std::string& path) {
     const bool thumbShown = Field.Wins[MW_THUMB].Visible != 0;
+    const bool glassShown = Field.GlassWin.Visible != 0;
     Game = std::make_unique<TGameState>(std::move(loaded.Game));
     Paths.sSaveJigName = loaded.Header.JigName;
     Paths.sJig = loaded.Header.JigName;
@@ -372,7 +380,7 @@ void TF_Main::ApplyLoadedGame(TLoadedGame& loaded, const std::string& path) {
         px::UpdateWindowExtent(*Game, Field, win);
         UpdatePocketCount(win);
     }
-    if (thumbShown) SetWindowVisible(Field, MW_THUMB, true);
+    ReshowThumbAndGlass(thumbShown, glassShown);
     KeepWindowsInField(Field);
 }
 

@@ -523,6 +523,61 @@ TEST(CommandWindow, WhatTheBackgroundPickersShowIsWhatIsSavedInEverySequence) {
     shownAsStored("after the reload");
 }
 
+// Opening a jigsaw or a saved game brings an open thumbnail and magnifier
+// back to the top left, the thumbnail in front of the pockets; closed ones
+// stay closed.
+TEST(CommandWindow, OpeningAnyGameBringsTheThumbnailAndMagnifierBackToTheTopLeft) {
+    TCommandWindow f;
+    TF_Main& w = *f.W;
+    ASSERT_TRUE(f.Open());
+    const std::string saved = w.Paths.sSavesPath + "windows.sv8";
+    w.Paths.sSolve = saved;
+    Stroke(&w, Qt::Key_S);
+    ASSERT_TRUE(fs::exists(saved));
+    struct TCase {
+        const char* Name;
+        std::string Path;
+        bool Thumb, Glass;  // open before
+    };
+    const TCase cases[] = {
+        {"a jigsaw, both open", kSample, true, true},
+        {"a saved game, both open", saved, true, true},
+        {"a saved game, only the magnifier", saved, false, true},
+        {"a saved game, both closed", saved, false, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFloatWin& thumb = w.Field.Wins[MW_THUMB];
+        TFloatWin& glass = w.Field.GlassWin;
+        SetWindowVisible(w.Field, MW_THUMB, c.Thumb);
+        SetWindowVisible(w.Field, MW_GLASS, c.Glass);
+        BoxSetXYWH(thumb.Bounds, 300, 200, thumb.Bounds.Width, thumb.Bounds.Height);
+        LayoutWindow(thumb);
+        BoxSetXYWH(glass.Bounds, 250, 150, glass.Bounds.Width, glass.Bounds.Height);
+        LayoutWindow(glass);
+        // A pocket in front of the thumbnail.
+        w.ShowPocket(MW_POCKET + 1, true);
+        ASSERT_EQ(w.Field.WinOrder.back(), MW_POCKET + 1);
+        w.Settings.AutoSave.bModified = 0;
+        ASSERT_TRUE(w.OpenFile(c.Path));
+        EXPECT_EQ(thumb.Visible != 0, c.Thumb);
+        EXPECT_EQ(glass.Visible != 0, c.Glass);
+        if (c.Thumb) {
+            EXPECT_EQ(thumb.Bounds.Left, 0);
+            EXPECT_EQ(thumb.Bounds.Top, 0);
+            EXPECT_EQ(w.Field.WinOrder.back(), MW_THUMB);
+        }
+        if (c.Glass) {
+            EXPECT_EQ(glass.Bounds.Left, 0);
+            EXPECT_EQ(glass.Bounds.Top, 0);
+        }
+        if (c.Thumb && c.Glass && c.Path == saved) {
+            QTest::qWait(10);
+            SaveShot(w.grab().toImage(), "open_saved_thumb_glass.png");
+        }
+    }
+}
+
 TEST(CommandWindow, FullScreenLatchesItsButtonAndShowsTheWindowButtons) {
     TCommandWindow f;
     TF_Main& w = *f.W;
