@@ -38,11 +38,12 @@ void KeepWindowsInField(TPlayField& field) {
     for (TFloatWin& win : field.Wins) {
         if (!win.Visible || win.CaptionH <= 0) continue;
         const int32_t a = win.BorderW + win.CaptionH;
-        // A window dropped low is pulled up until it lies wholly inside the
-        // field; one taller than the field keeps its caption bar at the top.
+        // Only the caption bar must stay reachable: a window may be parked
+        // partly below the field, but not higher than its top nor so low
+        // that its caption leaves the field.
         int32_t y = win.Bounds.Top;
-        if (y + win.Bounds.Height > H) y = H - win.Bounds.Height;
         if (y < 0) y = 0;
+        if (y >= H - a) y = H - a;
         MoveWindow(win, KeepX(win.Bounds, 2 * a, W), y);
     }
 }

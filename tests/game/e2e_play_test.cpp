@@ -237,6 +237,47 @@ TEST(PlayEndToEnd, TheWeightKeyActsOnWhatThePlayerIsDoing) {
     EXPECT_TRUE(f.Messages.empty()) << f.Messages[0];
 }
 
+// A pocket dragged by its caption may be parked partly below the field;
+// dragged lower, it comes back up until its caption can be reached.
+TEST(PlayEndToEnd, APocketParkedLowKeepsOnlyItsCaptionOnTheField) {
+    TPlayWindow f;
+    TF_Main& w = *f.W;
+    ASSERT_TRUE(w.OpenFile(kSampleDir + "Mountain Lake.pz6")) << (f.Messages.empty() ? "" : f.Messages[0]);
+    SetWindowVisible(w.Field, MW_THUMB, false);
+    w.ShowPocket(MW_POCKET, true);
+    w.DirtyMode = 1;
+    w.RedrawField();
+    THand hand{w.I_Field, {}};
+    TFloatWin& pocket = w.Field.Wins[MW_POCKET];
+    const int32_t a = pocket.BorderW + pocket.CaptionH;
+    struct TCase {
+        const char* Name;
+        int32_t Top;     // where the drag puts the top
+        int32_t WantTop;
+    };
+    const TCase cases[] = {
+        {"partly below stays", w.FieldH - pocket.Bounds.Height / 2, w.FieldH - pocket.Bounds.Height / 2},
+        {"caption just on the field stays", w.FieldH - a - 1, w.FieldH - a - 1},
+        {"below the field comes up to its caption", w.FieldH + 40, w.FieldH - a},
+        {"above the top comes down", -30, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // The caption's middle, a little right of the left edge: no button there.
+        const QPoint grip(pocket.Bounds.Left + 2 * a, pocket.Bounds.Top + pocket.BorderW + pocket.CaptionH / 2);
+        const int32_t left = pocket.Bounds.Left;
+        hand.Drag(grip, grip + QPoint(0, c.Top - pocket.Bounds.Top));
+        EXPECT_EQ(pocket.Bounds.Top, c.WantTop);
+        EXPECT_EQ(pocket.Bounds.Left, left);
+        EXPECT_TRUE(pocket.Visible);
+    }
+    hand.Drag(QPoint(pocket.Bounds.Left + 2 * a, pocket.Bounds.Top + pocket.BorderW + pocket.CaptionH / 2),
+              QPoint(pocket.Bounds.Left + 2 * a, w.FieldH - pocket.Bounds.Height / 3));
+    EXPECT_GT(pocket.Bounds.Bottom, w.FieldH);
+    QTest::qWait(10);
+    testing::SaveShot(w.grab().toImage(), "e2e_pocket_parked_low.png");
+}
+
 // Whatever changes the field's size (full screen on and off, the window
 // made larger or smaller) the room for pieces follows: the sides' extent is
 // the picture's size at least the field's, the pockets may hold as much,

@@ -352,8 +352,11 @@ TEST(RenderWindows, CaptionedWindowsAreKeptOnTheField) {
     // A pocket 150 x 120 outside on a 400 x 300 field; a = 22, m = 44.
     const TKeepCase cases[] = {
         {"inside stays", 100, 100, 100, 100},
-        {"dropped low comes wholly inside", 100, 250, 100, 180},
-        {"far below comes wholly inside", 100, 299, 100, 180},
+        {"parked partly below stays", 100, 250, 100, 250},
+        {"caption just reachable stays", 100, 277, 100, 277},
+        {"caption at the limit stays", 100, 278, 100, 278},
+        {"far below comes up until the caption is reachable", 100, 299, 100, 300 - 22},
+        {"below the field comes up until the caption is reachable", 100, 900, 100, 300 - 22},
         {"above the top", 100, -30, 100, 0},
         {"far left keeps m on the field", -140, 50, 44 - 150, 50},
         {"far right keeps m on the field", 390, 50, 400 - 44, 50},
@@ -364,8 +367,9 @@ TEST(RenderWindows, CaptionedWindowsAreKeptOnTheField) {
         EXPECT_EQ(w.Bounds.Top, c.WantY) << c.What;
         EXPECT_EQ(w.Client.Left, w.Bounds.Left + w.BorderW) << c.What << ": laid out again";
     }
-    // Taller than the field: the caption bar stays at the top.
-    EXPECT_EQ(KeptInField(MW_THUMB, 400, 100, 10, 50, 150, 120).Bounds.Top, 0);
+    // Taller than the field: it hangs below the field with its caption on it.
+    EXPECT_EQ(KeptInField(MW_THUMB, 400, 100, 10, 50, 150, 120).Bounds.Top, 50);
+    EXPECT_EQ(KeptInField(MW_THUMB, 400, 100, 10, 95, 150, 120).Bounds.Top, 100 - 22);
 }
 
 TEST(RenderWindows, GlassKeepsItsMarginOnTheField) {
