@@ -17,6 +17,8 @@ public:
     // Rebuilds the drag layer for what follows the mouse (the held group or
     // the weight), if anything does.
     virtual void RefreshDragLayer() {}
+    // The drag that used the drag layer is over.
+    virtual void EndDragLayer() {}
 };
 
 }  // namespace px

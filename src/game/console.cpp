@@ -30,14 +30,15 @@ void DropSelectionAndHold(TConsoleContext& ctx) {
     if (ctx.Game.Play.DragState == 1) {
         ctx.Game.Play.DragState = 0;
         ctx.Game.Play.HeldPiece = -1;
+        ctx.Host.EndDragLayer();  // nothing follows the mouse any more
     }
 }
 
 // The checks and first steps every command shares. Returns the refusal, or
 // nothing when the command may go on (InAction is then set).
-std::optional<TConsoleResult> BeginCommand(TConsoleContext& ctx, bool refuseWhileHeld) {
+std::optional<TConsoleResult> BeginCommand(TConsoleContext& ctx) {
     if (!ctx.Ready || ctx.Game.Pieces.empty()) return TConsoleResult::NotReady;
-    if (ctx.InAction || (refuseWhileHeld && ctx.Game.Play.DragState != 0)) return TConsoleResult::Busy;
+    if (ctx.InAction) return TConsoleResult::Busy;
     ctx.InAction = true;
     DropSelectionAndHold(ctx);
     return std::nullopt;
@@ -84,7 +85,7 @@ TConsoleInput ParseConsoleCommand(std::string_view typed) {
 }
 
 TConsoleResult GatherJigs(TConsoleContext& ctx) {
-    if (auto refused = BeginCommand(ctx, false)) return *refused;
+    if (auto refused = BeginCommand(ctx)) return *refused;
     const uint8_t win = GatherWindow(ctx.Field);
     SortGroupOrder(ctx.Game);
     const int32_t n = PieceCount(ctx.Game);
@@ -94,7 +95,7 @@ TConsoleResult GatherJigs(TConsoleContext& ctx) {
 }
 
 TConsoleResult GatherFrame(TConsoleContext& ctx) {
-    if (auto refused = BeginCommand(ctx, false)) return *refused;
+    if (auto refused = BeginCommand(ctx)) return *refused;
     const uint8_t win = GatherWindow(ctx.Field);
     const TJigParams& jig = ctx.Game.JigP;
     const int32_t n = PieceCount(ctx.Game);
@@ -113,9 +114,9 @@ TConsoleResult RecutJigsaw(TConsoleContext& ctx) {
     TGameState& game = ctx.Game;
     if (!Usable(game.ImageSlots[IS_MASK])) return TConsoleResult::NotReady;
     // The cut steps the progress panel, which lets the window handle input:
-    // a held group or a running command would act on a table that is
-    // being replaced under it.
-    if (auto refused = BeginCommand(ctx, true)) return *refused;
+    // nothing may stay in the hand to act on a table that is being replaced
+    // under it, so a held group is let go first.
+    if (auto refused = BeginCommand(ctx)) return *refused;
     TCommandHost& host = ctx.Host;
     const bool relief = ctx.Relief.EmbossStyle != 0 || ctx.Relief.WoodStyle != 0;
     host.ShowProgress("Prog_OpenJig", OpenProgressSteps(relief, game.JigP.Rotate != 0));
@@ -128,17 +129,18 @@ TConsoleResult RecutJigsaw(TConsoleContext& ctx) {
     ctx.Rng.SetSeed(static_cast<uint32_t>(game.JigP.GameSeed));
     CutJigsaw(fresh, ctx.Rng, ctx.Cut, host);
 
-    auto fail = [&] {
+    auto fail = [&](TConsoleResult why) {
         host.HideProgress();
         ctx.InAction = false;
-        return TConsoleResult::RecutFailed;
+        return why;
     };
+    if (!Usable(fresh.ImageSlots[IS_MASK])) return fail(TConsoleResult::RecutFailed);
     // A cut that gives other pieces than the game has (its shape data went
     // missing since) cannot take over the places.
     const TJigParams& now = fresh.JigP;
-    if (!Usable(fresh.ImageSlots[IS_MASK]) || now.TileNum != game.JigP.TileNum || now.PicNum != game.JigP.PicNum ||
+    if (now.TileNum != game.JigP.TileNum || now.PicNum != game.JigP.PicNum ||
         now.TotalTileNum != game.JigP.TotalTileNum || PieceCount(fresh) != PieceCount(game))
-        return fail();
+        return fail(TConsoleResult::RecutOtherPieces);
 
     const int32_t n = PieceCount(fresh);
     for (int32_t i = 0; i < n; ++i) {
@@ -158,7 +160,7 @@ TConsoleResult RecutJigsaw(TConsoleContext& ctx) {
     if (ctx.Relief.WoodWidth > 0) {
         const int rotations = now.Rotate ? 4 : 1;
         for (int r = 0; r < rotations; ++r)
-            if (!fresh.ReliefMaps.HasBorder(r)) return fail();
+            if (!fresh.ReliefMaps.HasBorder(r)) return fail(TConsoleResult::RecutFailed);
     }
 
     // Taken over: the mask, the relief and the table. The picture is the
@@ -177,6 +179,21 @@ TConsoleResult RecutJigsaw(TConsoleContext& ctx) {
     host.HideProgress();
     FinishMove(ctx);
     return TConsoleResult::Done;
+}
+
+std::string ConsoleResultMessage(TConsoleResult result) {
+    switch (result) {
+    case TConsoleResult::Done:
+    case TConsoleResult::UnknownCommand: break;
+    case TConsoleResult::NotReady: return "The command needs an open game.";
+    case TConsoleResult::Busy: return "Another command is still running. Try again when it has finished.";
+    case TConsoleResult::RecutFailed:
+        return "The jigsaw could not be cut again: there is not enough memory. The game is as it was.";
+    case TConsoleResult::RecutOtherPieces:
+        return "The jigsaw could not be cut again: the cut no longer gives this game's pieces (is the shape data "
+               "file missing?). The game is as it was.";
+    }
+    return {};
 }
 
 TConsoleResult RunConsoleCommand(const TConsoleInput& input, TConsoleContext& ctx) {

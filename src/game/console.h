@@ -44,11 +44,16 @@ struct TConsoleContext {
 
 enum class TConsoleResult : uint8_t {
     Done,
-    UnknownCommand,  // the caller shows TConsoleInput::Message
-    NotReady,        // no game, or the window is not ready
-    Busy,            // another command runs, or a group is held (recut)
-    RecutFailed,     // the new cut could not be made; the old one stands
+    UnknownCommand,     // the caller shows TConsoleInput::Message
+    NotReady,           // no game, or the window is not ready
+    Busy,               // another command runs
+    RecutFailed,        // the new cut could not be made (memory); the old one stands
+    RecutOtherPieces,   // the cut no longer gives the game's pieces; the old one stands
 };
+
+// Why a command was refused or failed, for the player; "" when it ran (an
+// unknown command's message is TConsoleInput::Message).
+std::string ConsoleResultMessage(TConsoleResult result);
 
 // Every piece goes to its solved place in the current window (side 0 when
 // no side or pocket is current); groups and turns stay.
@@ -56,8 +61,9 @@ TConsoleResult GatherJigs(TConsoleContext& ctx);
 // The same for the pieces of the grid's outer rows and columns only.
 TConsoleResult GatherFrame(TConsoleContext& ctx);
 // Cuts the jigsaw again from JigP.GameSeed, which gives the cut it was
-// opened with, and rebuilds the rotated masks and the relief. Every piece
-// keeps its window, place and turn and becomes a group of its own again.
+// opened with, and rebuilds the rotated masks and the relief. A group in
+// the hand is let go first, where it is. Every piece keeps its window,
+// place and turn and becomes a group of its own again.
 // The cut is made aside and taken over only when complete: when it fails
 // (no memory, or the cut no longer gives the pieces the game has) the game
 // stays exactly as it was.

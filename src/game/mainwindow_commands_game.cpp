@@ -269,13 +269,19 @@ void TF_Main::ConsoleCommand(const QString& text) {
         MsgBoxOwner(this, input.Message, 0);
         return;
     }
-    if (!GameIn(*this)) return;
+    if (!GameIn(*this)) {
+        MsgBoxOwner(this, ConsoleResultMessage(TConsoleResult::NotReady), kMsgIconWarning);
+        return;
+    }
     TCutResources cut;
     cut.ShapeDataPath = Paths.sDatFile;
     TConsoleContext ctx{*Game, Field, Host, Rng, cut, Field.Opts.Relief, bInAction, bFormReady};
-    if (RunConsoleCommand(input, ctx) == TConsoleResult::Done) SetModified();
+    const TConsoleResult result = RunConsoleCommand(input, ctx);
+    if (result == TConsoleResult::Done) SetModified();
     DirtyMode = 1;
     RedrawField();
+    // A command that was refused or failed says why.
+    if (result != TConsoleResult::Done) MsgBoxOwner(this, ConsoleResultMessage(result), kMsgIconWarning);
 }
 
 }  // namespace px

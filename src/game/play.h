@@ -78,8 +78,6 @@ public:
     // Shows a part of the field again after a hover change (the magnifier
     // comes along when it is shown).
     virtual void RedrawFieldBox(const TBox& /*box*/) {}
-    // The drag that used the drag layer is over.
-    virtual void EndDragLayer() {}
     // Whether (x, y) lies in the shown magnifier's lens; with map, (x, y)
     // becomes the field point the lens shows there. The field drawing owns
     // the lens; without it nothing is magnified.

@@ -24,6 +24,7 @@ public:
         field_.CurWin = side;
     }
     void RefreshDragLayer() override { ++DragLayerRefreshes; }
+    void EndDragLayer() override { ++DragLayerEnds; }
     void RedrawField() override { ++Redraws; }
     void SetModified() override { ++Modified; }
     void UpdateWindowExtent(int win) override { Extents.push_back(win); }
@@ -41,6 +42,7 @@ public:
     int Redraws = 0;
     int Modified = 0;
     int DragLayerRefreshes = 0;
+    int DragLayerEnds = 0;
     std::string ProgressKey;
     int32_t ProgressMax = 0;
     bool ProgressShown = false;

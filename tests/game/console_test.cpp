@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "command_fixture.h"
@@ -247,19 +248,40 @@ TEST_F(RecutTest, RecutGivesTheSameCutKeepsPlacesAndFreesEveryGroup) {
     }
 }
 
-TEST_F(RecutTest, AHeldGroupOrARunningCommandRefusesTheRecut) {
+TEST_F(RecutTest, AHeldGroupIsLetGoWhereItIsAndARunningCommandRefusesTheRecut) {
     Open({200, 150, 6, 0, 0, 0, 0, 0}, 9, "");
     game.Pieces[0].Group = game.Pieces[1].Group = 0;
     game.Play.DragState = 1;
     game.Play.HeldPiece = 0;
-    EXPECT_EQ(RecutJigsaw(ctx), TConsoleResult::Busy);
-    EXPECT_EQ(game.Pieces[1].Group, 0);
-    EXPECT_EQ(game.Play.HeldPiece, 0);
-    game.Play.DragState = 0;
+    const int32_t x0 = game.Pieces[0].X, y1 = game.Pieces[1].Y;
+    EXPECT_EQ(RecutJigsaw(ctx), TConsoleResult::Done);
+    EXPECT_EQ(game.Play.DragState, 0);
+    EXPECT_EQ(game.Play.HeldPiece, -1);
+    EXPECT_EQ(host.DragLayerEnds, 1);
+    EXPECT_EQ(game.Pieces[0].X, x0);
+    EXPECT_EQ(game.Pieces[1].Y, y1);
+    EXPECT_EQ(game.Pieces[1].Group, 1);  // loose again
+    EXPECT_FALSE(inAction);
+
+    game.Pieces[0].Group = game.Pieces[1].Group = 0;
+    host.ProgressKey.clear();
     inAction = true;
     EXPECT_EQ(RecutJigsaw(ctx), TConsoleResult::Busy);
     EXPECT_EQ(game.Pieces[1].Group, 0);
     EXPECT_EQ(host.ProgressKey, "");
+}
+
+TEST(ConsoleMessages, EveryRefusalAndFailureSaysWhy) {
+    const TConsoleResult said[] = {TConsoleResult::NotReady, TConsoleResult::Busy, TConsoleResult::RecutFailed,
+                                   TConsoleResult::RecutOtherPieces};
+    std::set<std::string> texts;
+    for (TConsoleResult r : said) {
+        const std::string text = ConsoleResultMessage(r);
+        EXPECT_GT(text.size(), 20u) << static_cast<int>(r);
+        texts.insert(text);
+    }
+    EXPECT_EQ(texts.size(), std::size(said));  // each says its own reason
+    EXPECT_EQ(ConsoleResultMessage(TConsoleResult::Done), "");
 }
 
 TEST_F(RecutTest, ACutThatNoLongerGivesTheGamesPiecesKeepsTheOldCut) {
@@ -274,7 +296,7 @@ TEST_F(RecutTest, ACutThatNoLongerGivesTheGamesPiecesKeepsTheOldCut) {
     const TReliefBand* bands = game.ReliefMaps.Bands[0].data();
     ASSERT_NE(bands, nullptr);
     ctx.Cut.ShapeDataPath = "/nonexistent/shapes.dat";
-    EXPECT_EQ(RecutJigsaw(ctx), TConsoleResult::RecutFailed);
+    EXPECT_EQ(RecutJigsaw(ctx), TConsoleResult::RecutOtherPieces);
     EXPECT_EQ(game.JigP, jig);
     ASSERT_EQ(game.Pieces.size(), before.size());
     EXPECT_EQ(std::memcmp(game.Pieces.data(), before.data(), before.size() * sizeof(TPiece)), 0);

@@ -18,7 +18,9 @@
 #include <filesystem>
 #include <functional>
 
+#include "game/console.h"
 #include "game/consolepanel.h"
+#include "game/fieldcanvas.h"
 #include "game/mainwindow.h"
 #include "game/msgbox.h"
 #include "game/report.h"
@@ -35,6 +37,12 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kSample = std::string(PARVEX_SOURCE_DIR) + "/data/jigsaws/Mountain Lake.pz6";
+
+// Presses and releases a key on the window, as the keyboard would.
+void Stroke(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+    QTest::keyPress(w, key, mods);
+    QTest::keyRelease(w, key, mods);
+}
 
 // A main window in a home of its own, shown offscreen, with the dialogs
 // and the desktop answered by the test.
@@ -76,13 +84,15 @@ struct TCommandWindow {
         return QRect(p.Left, p.Top, p.Width, p.Height);
     }
     void ClickButton(int32_t slot) { QTest::mouseClick(W->P_Toolbar, Qt::LeftButton, {}, Slot(slot).center()); }
+    // Opens the console with its keys, types the text and Return.
+    void TypeInConsole(const char* text) {
+        auto* edit = W->P_Console->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        Stroke(W.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
 };
-
-// Presses and releases a key on the window, as the keyboard would.
-void Stroke(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = {}) {
-    QTest::keyPress(w, key, mods);
-    QTest::keyRelease(w, key, mods);
-}
 
 void SendKey(QWidget* w, QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers mods, bool autoRepeat) {
     QKeyEvent e(type, key, mods, QString(), autoRepeat);
@@ -356,12 +366,7 @@ TEST(CommandWindow, ConsoleCommandsRunThroughThePanel) {
     TCommandWindow f;
     TF_Main& w = *f.W;
     ASSERT_TRUE(f.Open());
-    auto* edit = w.P_Console->findChild<QLineEdit*>();
-    ASSERT_NE(edit, nullptr);
-
-    Stroke(&w, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-    QTest::keyClicks(edit, "  cmd-gather-jigs ");
-    QTest::keyClick(edit, Qt::Key_Return);
+    f.TypeInConsole("  cmd-gather-jigs ");
     EXPECT_FALSE(w.P_Console->IsShown());
     for (int32_t i = 0; i < PieceCount(*w.Game); ++i) {
         const TPiece& p = w.Game->Pieces[static_cast<size_t>(i)];
@@ -371,11 +376,42 @@ TEST(CommandWindow, ConsoleCommandsRunThroughThePanel) {
     EXPECT_EQ(w.Settings.AutoSave.bModified, 1);
     EXPECT_FALSE(w.bInAction);
 
-    Stroke(&w, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-    QTest::keyClicks(edit, "CMD-GATHER-JIGS");
-    QTest::keyClick(edit, Qt::Key_Return);
+    f.TypeInConsole("CMD-GATHER-JIGS");
     ASSERT_EQ(f.Messages.size(), 1u);
     EXPECT_EQ(f.Messages[0], "Unknown command: CMD-GATHER-JIGS");
+}
+
+TEST(CommandWindow, TheRecutLetsGoOfAHeldGroupAndARefusalSaysWhy) {
+    TCommandWindow f;
+    TF_Main& w = *f.W;
+    ASSERT_TRUE(f.Open());
+    // A group picked up with the mouse, held while the command is typed.
+    SetWindowVisible(w.Field, MW_THUMB, false);
+    QPoint at(-1, -1);
+    for (int32_t y = 5; y < w.FieldH && at.x() < 0; y += 7)
+        for (int32_t x = 5; x < w.FieldW && at.x() < 0; x += 7)
+            if (HitTestPiece(*w.Game, w.Field, x, y) >= 0) at = QPoint(x, y);
+    ASSERT_GE(at.x(), 0);
+    QTest::mousePress(w.I_Field, Qt::LeftButton, {}, at);
+    ASSERT_EQ(w.Game->Play.DragState, 1);
+    const int32_t held = w.Game->Play.HeldPiece;
+    const int32_t heldX = w.Game->Pieces[static_cast<size_t>(held)].X;
+    f.TypeInConsole("cmd-recut-jigsaw");
+    EXPECT_TRUE(f.Messages.empty()) << f.Messages[0];
+    EXPECT_EQ(w.Game->Play.DragState, 0);
+    EXPECT_EQ(w.Game->Play.HeldPiece, -1);
+    EXPECT_EQ(w.Game->Pieces[static_cast<size_t>(held)].X, heldX);
+    for (int32_t i = 0; i < PieceCount(*w.Game); ++i) EXPECT_EQ(w.Game->Pieces[static_cast<size_t>(i)].Group, i);
+    // The button let go afterwards puts nothing down.
+    QTest::mouseRelease(w.I_Field, Qt::LeftButton, {}, at + QPoint(30, 30));
+    EXPECT_EQ(w.Game->Pieces[static_cast<size_t>(held)].X, heldX);
+
+    // Refused while another command runs: the box says so.
+    w.bInAction = true;
+    f.TypeInConsole("cmd-recut-jigsaw");
+    w.bInAction = false;
+    ASSERT_EQ(f.Messages.size(), 1u);
+    EXPECT_EQ(f.Messages[0], ConsoleResultMessage(TConsoleResult::Busy));
 }
 
 TEST(CommandWindow, TheReportIsWrittenToTheDocumentsFolderAndOpened) {
