@@ -67,8 +67,7 @@ void TF_Main::ShowFinishDialog() {
 
 bool TF_Main::AskAndSaveSolvedImage() {
     if (!Game || !Paths.bJigLoaded || !Game->Play.bSolved) return false;
-    std::string folder = Paths.sPicturesDir.empty() ? Paths.sProgDir : Paths.sPicturesDir;
-    if (!folder.empty() && folder.back() != '/') folder += '/';
+    const std::string folder = SolvedImageFolder(Paths.sPicturesDir, Paths.sProgDir, Paths.sDocsDir);
     const std::string path = RunSolvedImageDialog(folder + SuggestedSolvedImageName(Paths.sJigName));
     if (path.empty()) return false;
     TSolvedCaption caption;

@@ -1,8 +1,12 @@
 // The solved picture: the pieces at their homes, the caption strip, the file.
 #include "game/solvedimage.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/piecetable.h"
 #include "imaging/draw.h"
@@ -126,6 +130,20 @@ std::string SuggestedSolvedImageName(const std::string& jigName) {
         if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < ' ') c = '_';
     if (name == "." || name == "..") name.assign(name.size(), '_');
     return name + ".bmp";
+}
+
+std::string SolvedImageFolder(const std::string& picturesDir, const std::string& progDir, const std::string& docsDir) {
+    const auto isDir = [](const std::string& dir) {
+        std::error_code ec;
+        return !dir.empty() && std::filesystem::is_directory(dir, ec);
+    };
+    std::string folder = docsDir;
+    if (isDir(picturesDir))
+        folder = picturesDir;
+    else if (isDir(progDir) && ::access(progDir.c_str(), W_OK) == 0)
+        folder = progDir;
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder;
 }
 
 TSolvedImageResult DrawSolvedImage(const TGameState& game, const TPieceStyle& style, const TSolvedCaption& caption,

@@ -50,6 +50,11 @@ std::string ShortDateText(std::time_t t);
 // characters become "_" and the offer never leaves the dialog's folder.
 std::string SuggestedSolvedImageName(const std::string& jigName);
 
+// The folder the save dialog opens in, ending with "/": the pictures
+// folder; when it does not exist (a fresh account, a removed folder), the
+// program's folder where it is writable, else the documents folder.
+std::string SolvedImageFolder(const std::string& picturesDir, const std::string& progDir, const std::string& docsDir);
+
 enum class TSolvedImageResult : uint8_t {
     Written,
     NotSolved,    // the puzzle is not solved yet: nothing is made or written

@@ -406,6 +406,7 @@ TEST(PlayEndToEnd, EveryPieceCarriedToItsPlaceSolvesSavesAndResumes) {
     TFinishAnswerer answer;
     std::string solvedPicture;
     const std::string picturePath = (f.Home.Dir / "solved.bmp").string();
+    fs::create_directories(f.Home.Pics);  // the dialog opens in the pictures folder when there is one
     w.RunSolvedImageDialog = [&](const std::string& suggested) {
         solvedPicture = suggested;
         return picturePath;

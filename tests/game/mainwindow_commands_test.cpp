@@ -325,6 +325,17 @@ TEST(CommandWindow, InfoShowsTheGamesFactsAndTheSolvedPictureGoesToThePicturesFo
     EXPECT_EQ(fs::path(suggested[0]).filename(), "Mountain Lake.bmp");
     EXPECT_TRUE(fs::exists(target)) << (f.Messages.empty() ? "" : f.Messages[0]);
     EXPECT_EQ(testing::ReadFile(target).substr(0, 2), "BM");
+    EXPECT_EQ(fs::path(suggested[0]).parent_path(), fs::path(f.Home.Pics));
+
+    // Without a pictures folder the dialog opens in the program's folder.
+    fs::remove_all(f.Home.Pics);
+    w.RunSolvedImageDialog = [&](const std::string& s) {
+        suggested.push_back(s);
+        return std::string();  // cancelled
+    };
+    w.Commands.Actions[MI_FileSaveImage]->trigger();
+    ASSERT_EQ(suggested.size(), 2u);
+    EXPECT_EQ(suggested[1], w.Paths.sProgDir + "Mountain Lake.bmp");
 }
 
 // ---- Options, console, report ----------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -343,6 +344,37 @@ TEST(SolvedImage, Shot) {
     const TOwnedDib img =
         f.Draw({{"Harbour at dawn, painted by our own tools", "", "Гавань на рассвете"}, ShortDateText(0)});
     testing::SaveShot(testing::ToImage(img.Dib), "solvedimage.png");
+}
+
+TEST(SolvedImageFile, TheDialogOpensInThePicturesFolderOrTheFallbacks) {
+    const fs::path root = fs::path(::testing::TempDir()) / "solved-folder";
+    fs::remove_all(root);
+    const std::string pics = (root / "Pictures").string(), prog = (root / "prog").string(),
+                      docs = (root / "Documents").string(), locked = (root / "locked").string();
+    for (const std::string& d : {pics, prog, docs, locked}) fs::create_directories(d);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    const bool rootUser = ::geteuid() == 0;  // writes anywhere: a locked folder is still writable
+    struct TCase {
+        const char* What;
+        std::string Pictures, Prog;
+        std::string Want;
+        bool NeedsLock;
+    };
+    const TCase cases[] = {
+        {"the pictures folder", pics, prog, pics + "/", false},
+        {"with its slash", pics + "/", prog, pics + "/", false},
+        {"no pictures folder: the program folder", (root / "gone").string(), prog, prog + "/", false},
+        {"none named: the program folder", "", prog + "/", prog + "/", false},
+        {"no program folder either: the documents", (root / "gone").string(), (root / "nor").string(), docs + "/",
+         false},
+        {"a program folder that cannot be written: the documents", "", locked, docs + "/", true},
+    };
+    for (const TCase& c : cases) {
+        if (c.NeedsLock && rootUser) continue;
+        EXPECT_EQ(SolvedImageFolder(c.Pictures, c.Prog, docs), c.Want) << c.What;
+    }
+    fs::permissions(locked, fs::perms::owner_all);
+    fs::remove_all(root);
 }
 
 }  // namespace
