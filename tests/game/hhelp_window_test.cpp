@@ -85,6 +85,25 @@ TEST_F(HelpWindow, EveryTopicTheGameOpensDisplays) {
               HtmlHelpDisplayTopic(nullptr, PARVEX_HELP_FILE, "save.htm#autosave"));
 }
 
+TEST_F(HelpWindow, EscClosesTheWindowWhereverTheKeyboardIs) {
+    THelpWindow* w = HtmlHelpDisplayTopic(nullptr, PARVEX_HELP_FILE, "cont.htm");
+    ASSERT_NE(w, nullptr);
+    QWidget* places[] = {&w->Browser(), w->findChild<QToolButton*>(QStringLiteral("HelpContents")), w};
+    for (QWidget* at : places) {
+        ASSERT_NE(at, nullptr);
+        SCOPED_TRACE(at->objectName().toStdString());
+        ASSERT_EQ(HtmlHelpDisplayTopic(nullptr, PARVEX_HELP_FILE, "save.htm"), w);
+        ASSERT_TRUE(w->isVisible());
+        QTest::keyClick(at, Qt::Key_Escape);
+        EXPECT_FALSE(w->isVisible());
+    }
+    // Other keys leave it open; the next topic shows it again on its page.
+    ASSERT_EQ(HtmlHelpDisplayTopic(nullptr, PARVEX_HELP_FILE, "open.htm"), w);
+    QTest::keyClick(&w->Browser(), Qt::Key_Down);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->Browser().CurrentPage(), "/open.htm");
+}
+
 TEST_F(HelpWindow, LinksBetweenTopicsAndTheButtonsWork) {
     THelpWindow* w = HtmlHelpDisplayTopic(nullptr, PARVEX_HELP_FILE, "cont.htm");
     ASSERT_NE(w, nullptr);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QStyle>
 #include <QTextDocument>
@@ -150,6 +151,14 @@ THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     });
     connect(browser_, &QTextBrowser::sourceChanged, this, [this] { UpdateTitle(); });
     resize(760, 560);
+}
+
+void THelpWindow::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void THelpWindow::UpdateTitle() {

@@ -60,6 +60,10 @@ public:
     explicit THelpWindow(QWidget* parent = nullptr);
     THelpBrowser& Browser() { return *browser_; }
 
+protected:
+    // Esc closes the window, as it closes the game's dialogs.
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     void UpdateTitle();
 
