@@ -276,7 +276,7 @@ void DrawFactMarks(QPainter& p) {
 }
 
 QImage MakeQuickHelpSheet(const QImage& strip) {
-    QImage sheet(px::ArtSheetW, px::ArtSheetH, QImage::Format_ARGB32);
+    QImage sheet(px::ArtSheetW, px::ArtSheetH, QImage::Format_ARGB32_Premultiplied);
     sheet.fill(Qt::transparent);
     QPainter p(&sheet);
     p.setRenderHint(QPainter::Antialiasing, true);

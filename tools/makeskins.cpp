@@ -42,7 +42,7 @@ constexpr int kBorder = 4;
 // A whole 100 x 100 window: caption bar with rounded top corners, 4-pixel
 // borders, a transparent client hole.
 QImage DrawFrame(const TFrameColors& c) {
-    QImage img(kFrame, kFrame, QImage::Format_ARGB32);
+    QImage img(kFrame, kFrame, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -116,7 +116,7 @@ constexpr int kPart = 17;
 // One scroll part: 0 left, 1 right, 2 horizontal thumb, 3 up, 4 down,
 // 5 vertical thumb; looks 0 normal, 1 hot, 2 pressed.
 QImage DrawScrollPart(int part, int look) {
-    QImage img(kPart, kPart, QImage::Format_ARGB32);
+    QImage img(kPart, kPart, QImage::Format_ARGB32_Premultiplied);
     img.fill(kTrack);
     QPainter p(&img);
     const bool vertical = part >= 3;
@@ -155,7 +155,7 @@ QImage DrawScrollPart(int part, int look) {
 }
 
 QImage DrawScrollCorner() {
-    QImage img(kPart, kPart, QImage::Format_ARGB32);
+    QImage img(kPart, kPart, QImage::Format_ARGB32_Premultiplied);
     img.fill(kTrack);
     QPainter p(&img);
     p.setPen(kTrackLine);
@@ -176,7 +176,7 @@ QImage DrawScrollCorner() {
 
 // The toolbar strip: 70 x 35 at (308, 115), caps 10 wide, the tile 50.
 QImage DrawToolbarStrip() {
-    QImage img(70, 35, QImage::Format_ARGB32);
+    QImage img(70, 35, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&img);
     QLinearGradient g(0, 0, 0, 35);
     g.setColorAt(0, QColor(0xf8, 0xfa, 0xfc));
@@ -194,7 +194,7 @@ QImage DrawToolbarStrip() {
 
 // The progress panel: 30 x 100 at (308, 1), caps and tile 10 wide.
 QImage DrawProgressPanel() {
-    QImage img(30, 100, QImage::Format_ARGB32);
+    QImage img(30, 100, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -211,7 +211,7 @@ QImage DrawProgressPanel() {
 
 // A progress bar, 30 x 20: the empty track, or the filled bar.
 QImage DrawProgressBar(bool filled) {
-    QImage img(30, 20, QImage::Format_ARGB32);
+    QImage img(30, 20, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -232,7 +232,7 @@ QImage DrawProgressBar(bool filled) {
 
 // An empty sheet: every pixel not drawn stays transparent.
 QImage NewSheet(int w, int h) {
-    QImage sheet(w, h, QImage::Format_ARGB32);
+    QImage sheet(w, h, QImage::Format_ARGB32_Premultiplied);
     sheet.fill(Qt::transparent);
     return sheet;
 }
@@ -249,11 +249,11 @@ QImage MakeWindowSheet() {
     p.drawImage(276, 1, DrawScrollCorner());
     // Track strips: the painter repeats their first row (vertical) or first
     // column (horizontal) along the bar.
-    QImage vtrack(kPart, 3, QImage::Format_ARGB32);
+    QImage vtrack(kPart, 3, QImage::Format_ARGB32_Premultiplied);
     vtrack.fill(kTrack);
     for (int y = 0; y < 3; ++y) vtrack.setPixelColor(0, y, kTrackLine);
     p.drawImage(276, 21, vtrack);
-    QImage htrack(3, kPart, QImage::Format_ARGB32);
+    QImage htrack(3, kPart, QImage::Format_ARGB32_Premultiplied);
     htrack.fill(kTrack);
     for (int x = 0; x < 3; ++x) htrack.setPixelColor(x, 0, kTrackLine);
     p.drawImage(296, 1, htrack);
@@ -275,7 +275,7 @@ constexpr double kCornerRadius = 14.0;  // small enough that the grip lies on th
 // bezel between the rounded window corner and the lens circle, with a
 // bright rim along the lens.
 QImage DrawGlassCorner() {
-    QImage img(kQuad, kQuad, QImage::Format_ARGB32);
+    QImage img(kQuad, kQuad, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -313,7 +313,7 @@ void DrawGlassGrip(QImage& quad) {
 
 // Round glass buttons; looks 0 normal, 1 hot, 2 pressed.
 QImage DrawGlassButton(int size, int look, const QString& label) {
-    QImage img(size, size, QImage::Format_ARGB32);
+    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);

@@ -387,7 +387,7 @@ QImage DrawPlate(int g) {
 
 // The disabled look: the glyph in pale grey, keeping its shape.
 QImage Greyed(const QImage& glyph) {
-    QImage out = glyph.convertToFormat(QImage::Format_ARGB32);
+    QImage out = px::StraightAlpha(glyph);
     for (int y = 0; y < out.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x) {
@@ -403,7 +403,7 @@ QImage Greyed(const QImage& glyph) {
 }
 
 QImage MakeStrip() {
-    QImage strip(661, 91, QImage::Format_ARGB32);
+    QImage strip(661, 91, QImage::Format_ARGB32_Premultiplied);
     strip.fill(Qt::transparent);
     QPainter p(&strip);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);

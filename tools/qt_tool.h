@@ -2,6 +2,12 @@
 // The frame our Qt drawing tools share: an offscreen application, one
 // argument (the output folder) and the pictures written as PNG files, each
 // through a temporary file renamed over its target.
+//
+// The tools draw premultiplied and leave the last step, back to the straight
+// colour a PNG holds, to StraightAlpha below: the toolkit's own conversion
+// divides by alpha through an approximate reciprocal whose last bits differ
+// between processor makers, so the same drawing came out with channels one
+// apart on different machines.
 #include <QBuffer>
 #include <QByteArray>
 #include <QGuiApplication>
@@ -22,7 +28,31 @@ struct TToolPicture {
     std::function<QImage(const QString& dir)> Draw;  // dir: the output folder, for pictures drawn from others
 };
 
-inline bool SavePngReplacing(const QImage& image, const QString& path) {
+// Straight colour from premultiplied, each channel rounded to nearest
+// (halves up) in integers: the same bytes on every processor.
+inline QImage StraightAlpha(const QImage& image) {
+    const QImage pm = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage out(pm.size(), QImage::Format_ARGB32);
+    if (pm.isNull() || out.isNull()) return {};
+    for (int y = 0; y < pm.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(pm.constScanLine(y));
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < pm.width(); ++x) {
+            const QRgb c = in[x];
+            const int a = qAlpha(c);
+            if (a == 0 || a == 255) {
+                row[x] = a == 0 ? 0 : c;
+                continue;
+            }
+            auto straight = [a](int v) { return v >= a ? 255 : (v * 255 + a / 2) / a; };
+            row[x] = qRgba(straight(qRed(c)), straight(qGreen(c)), straight(qBlue(c)), a);
+        }
+    }
+    return out;
+}
+
+inline bool SavePngReplacing(const QImage& drawn, const QString& path) {
+    const QImage image = drawn.hasAlphaChannel() ? StraightAlpha(drawn) : drawn;
     QByteArray bytes;
     QBuffer buffer(&bytes);
     if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return false;

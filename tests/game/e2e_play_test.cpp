@@ -32,6 +32,7 @@
 #include "home_fixture.h"
 #include "imaging/picture.h"
 #include "render_fixture.h"
+#include "window_hit.h"
 #include "settings/finish.h"
 
 namespace px {
@@ -105,43 +106,24 @@ struct TPlayWindow {
         W->show();
         W->LoadSettingsAndLanguage();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(W.get()));
-        TJigParams& level = W->Settings.DefJigP;
-        level.Level = kLadderRungs - 1;
-        level.Rotate = 1;
-        level.BorderStyle = 0;
-        level.SpreadOut = 1;
-        level.FitToScreen = 1;
-        level.ShapeStyle = 0;
-        W->Rng.SetSeed(20);  // the same cut every run
+        testing::SetPlayLevel(*W, true);
     }
     ~TPlayWindow() {
         W->Settings.AutoSave.bModified = 0;
         W.reset();
     }
+    // Opens the sample with turned pieces, the thumbnail out of the way.
+    bool OpenSample() {
+        if (!W->OpenFile(kSampleDir + "Mountain Lake.pz6")) {
+            ADD_FAILURE() << (Messages.empty() ? "" : Messages[0]);
+            return false;
+        }
+        SetWindowVisible(W->Field, MW_THUMB, false);
+        return PieceCount(*W->Game) > 1 && W->Game->JigP.Rotate == 1;
+    }
 };
 
-// A point of the canvas where piece i is the piece hit, searched over its
-// box from the middle out; false when none of it can be hit.
-bool HitPoint(TF_Main& w, int32_t i, QPoint& at) {
-    TGameState& g = *w.Game;
-    const TPiece& p = g.Pieces[static_cast<size_t>(i)];
-    const TFloatWin& win = w.Field.Wins[p.Win];
-    const int32_t left = win.Client.Left + p.X - win.ScrollX, top = win.Client.Top + p.Y - win.ScrollY;
-    const int32_t cx = left + p.RotW / 2, cy = top + p.RotH / 2;
-    const int32_t reach = std::max(p.RotW, p.RotH) / 2;
-    for (int32_t r = 0; r <= reach; r += 2)
-        for (int32_t dy = -r; dy <= r; dy += 2)
-            for (int32_t dx = -r; dx <= r; dx += 2) {
-                if (std::max(std::abs(dx), std::abs(dy)) != r) continue;
-                const int32_t x = cx + dx, y = cy + dy;
-                if (!BoxContains(win.Client, x, y) || x >= w.FieldW || y >= w.FieldH) continue;
-                if (HitTestPiece(g, w.Field, x, y) == i) {
-                    at = QPoint(x, y);
-                    return true;
-                }
-            }
-    return false;
-}
+using testing::HitPoint;
 
 // Answers the modal boxes the solve brings up: the finish box with Save.
 struct TFinishAnswerer {
@@ -346,16 +328,57 @@ TEST(PlayEndToEnd, TheRoomForPiecesFollowsEveryChangeOfTheFieldsSize) {
     testing::SaveShot(w.grab().toImage(), "e2e_field_resized.png");
 }
 
+// A picture put together with every piece turned the same quarter is not
+// solved: no finish box, no solved picture to save; turned upright by the
+// player's binding it is.
+TEST(PlayEndToEnd, APictureTogetherButTurnedIsSolvedOnlyWhenTurnedUpright) {
+    TPlayWindow f;
+    TF_Main& w = *f.W;
+    ASSERT_TRUE(f.OpenSample());
+    TGameState& g = *w.Game;
+    const int32_t n = PieceCount(g);
+    THand hand{w.I_Field, {}};
+    const TPlaySettings& bind = w.Settings.PlaySettings;
+    QPoint at;
+    // Every piece a quarter turn clockwise from upright, by the player's clicks.
+    for (int32_t i = 0; i < n; ++i)
+        for (int turn = 0; g.Pieces[static_cast<size_t>(i)].Rot != 1; ++turn) {
+            ASSERT_LT(turn, 4) << "piece " << i;
+            ASSERT_TRUE(HitPoint(w, i, at)) << "piece " << i;
+            hand.Click(at, QtButton(bind.RotCW_Button), QtShift(bind.RotCW_Shift));
+        }
+    // The picture put together as it lies: one group, each piece turned.
+    for (TPiece& p : g.Pieces) p.Group = 0;
+    SortGroupOrder(g);
+    TFinishAnswerer answer;
+    int savesAsked = 0;
+    w.RunSolvedImageDialog = [&](const std::string&) {
+        ++savesAsked;
+        return std::string();
+    };
+    // Picked up and dropped: the solved test runs, and says no.
+    ASSERT_TRUE(HitPoint(w, 0, at));
+    hand.Click(at, Qt::LeftButton);
+    EXPECT_EQ(g.Play.bSolved, 0);
+    EXPECT_FALSE(w.Commands.Actions[MI_FileSaveImage]->isEnabled());
+    QTest::qWait(20);
+    EXPECT_EQ(answer.Shown, 0);
+    // A quarter turn back: upright, solved, the finish box shown once.
+    ASSERT_TRUE(HitPoint(w, 0, at));
+    hand.Click(at, QtButton(bind.RotCCW_Button), QtShift(bind.RotCCW_Shift));
+    for (int32_t i = 0; i < n; ++i) EXPECT_EQ(g.Pieces[static_cast<size_t>(i)].Rot, 0) << i;
+    EXPECT_EQ(g.Play.bSolved, 1);
+    EXPECT_EQ(answer.Shown, 1);
+    EXPECT_EQ(savesAsked, 1);
+}
+
 TEST(PlayEndToEnd, EveryPieceCarriedToItsPlaceSolvesSavesAndResumes) {
     TPlayWindow f;
     TF_Main& w = *f.W;
-    ASSERT_TRUE(w.OpenFile(kSampleDir + "Mountain Lake.pz6")) << (f.Messages.empty() ? "" : f.Messages[0]);
+    ASSERT_TRUE(f.OpenSample());
     TGameState& g = *w.Game;
     const int32_t n = PieceCount(g);
-    ASSERT_GT(n, 1);
     ASSERT_LE(n, 60) << "the largest piece size gives few pieces";
-    ASSERT_EQ(g.JigP.Rotate, 1);
-    SetWindowVisible(w.Field, MW_THUMB, false);
     w.DirtyMode = 1;
     w.RedrawField();
     THand hand{w.I_Field, {}};

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -30,6 +32,7 @@
 #include "settings/colorpicker.h"
 #include "settings/info.h"
 #include "settings/options.h"
+#include "window_hit.h"
 
 namespace px {
 namespace {
@@ -145,6 +148,95 @@ TEST(CommandWindow, KeysRunTheirCommandsOnRelease) {
     EXPECT_EQ(f.ThumbShown(), thumb);
     QTest::keyRelease(&w, Qt::Key_T);
     EXPECT_NE(f.ThumbShown(), thumb);
+}
+
+// Space takes a held selection along to the other side and keeps it; only
+// a selection that is not held is dropped.
+TEST(CommandWindow, SpaceKeepsAHeldSelectionAndDropsALooseOne) {
+    TCommandWindow f;
+    TF_Main& w = *f.W;
+    testing::SetPlayLevel(w, false);
+    ASSERT_TRUE(f.Open());
+    TGameState& g = *w.Game;
+    auto selected = [&] { return std::vector<int>{g.Pieces[0].Selected, g.Pieces[1].Selected}; };
+    auto select = [&] {
+        g.Pieces[0].Selected = g.Pieces[1].Selected = 1;
+        g.Play.bSelectionHeld = 1;
+    };
+    QPoint at;
+    ASSERT_TRUE(testing::HitPoint(w, 0, at));
+    select();
+    QTest::mousePress(w.I_Field, Qt::LeftButton, Qt::KeyboardModifiers(), at);
+    ASSERT_EQ(g.Play.DragState, 1);
+    ASSERT_EQ(g.Play.HeldPiece, 0);
+    Stroke(&w, Qt::Key_Space);
+    EXPECT_TRUE(f.SideShown());
+    EXPECT_EQ(g.Play.DragState, 1);
+    EXPECT_EQ(selected(), (std::vector<int>{1, 1})) << "the held selection was dropped";
+    QTest::mouseRelease(w.I_Field, Qt::LeftButton, Qt::KeyboardModifiers(), at);
+    ASSERT_EQ(g.Play.DragState, 0);
+
+    select();
+    Stroke(&w, Qt::Key_Space);
+    EXPECT_FALSE(f.SideShown());
+    EXPECT_EQ(selected(), (std::vector<int>{0, 0})) << "a loose selection stays";
+}
+
+// The join tolerance set in the options reaches the drop: a piece dropped
+// beside a neighbour less than round(StuckDist x tolerance / 10) pixels off
+// its place joins it; one that far off or farther stays apart. Each case
+// lies on the other side of the default tolerance 12.
+TEST(CommandWindow, TheJoinToleranceSetInTheOptionsReachesTheDrop) {
+    struct TCase {
+        int32_t Koef;
+        bool OffByDefaultReach;  // off by round(StuckDist x 1.2), else by StuckDist
+        bool Joins;
+    } cases[] = {{30, true, true}, {10, false, false}};
+    for (const TCase& t : cases) {
+        SCOPED_TRACE("tolerance " + std::to_string(t.Koef));
+        TCommandWindow f;
+        TF_Main& w = *f.W;
+        testing::SetPlayLevel(w, false);
+        ASSERT_TRUE(f.Open());
+        AnswerNextDialog([&](QWidget* dialog) {
+            auto* options = qobject_cast<TF_Options*>(dialog);
+            ASSERT_NE(options, nullptr);
+            options->SB_StuckKoef->setValue(t.Koef);
+            options->B_Ok->click();
+        });
+        w.Commands.Actions[MI_Options]->trigger();
+        ASSERT_EQ(w.Settings.Opts.iStuckKoef, t.Koef);
+
+        TGameState& g = *w.Game;
+        const int32_t sd = g.JigP.StuckDist;
+        ASSERT_GE(sd, 3) << "the default tolerance must reach farther than StuckDist";
+        const int32_t off = t.OffByDefaultReach ? static_cast<int32_t>(std::nearbyint(sd * 12 / 10.0)) : sd;
+        ASSERT_EQ(off < static_cast<int32_t>(std::nearbyint(sd * t.Koef / 10.0)), t.Joins);
+        ASSERT_NE(off < static_cast<int32_t>(std::nearbyint(sd * 12 / 10.0)), t.Joins);
+        // A piece and a neighbour across an edge, both in view; the piece is
+        // dropped where it belongs beside the neighbour, `off` too far right.
+        const TFloatWin& side = w.Field.Wins[MW_SIDE0];
+        int32_t p = -1, q = -1;
+        QPoint from, to;
+        for (int32_t i = 0; i < PieceCount(g) && p < 0; ++i)
+            for (int k : {NB_LEFT, NB_TOP, NB_RIGHT, NB_BOTTOM}) {
+                const int32_t j = g.Pieces[static_cast<size_t>(i)].Nb[static_cast<size_t>(k)];
+                if (j < 0 || !testing::HitPoint(w, i, from)) continue;
+                const TPiece& a = g.Pieces[static_cast<size_t>(i)];
+                const TPiece& b = g.Pieces[static_cast<size_t>(j)];
+                if (a.Win != MW_SIDE0 || b.Win != MW_SIDE0) continue;
+                to = from + QPoint(b.X + (a.SrcX - b.SrcX) + off - a.X, b.Y + (a.SrcY - b.SrcY) - a.Y);
+                if (!BoxContains(side.Client, to.x(), to.y())) continue;
+                p = i, q = j;
+                break;
+            }
+        ASSERT_GE(p, 0) << "no piece can be dropped beside a neighbour in view";
+        QTest::mousePress(w.I_Field, Qt::LeftButton, Qt::KeyboardModifiers(), from);
+        ASSERT_EQ(g.Play.HeldPiece, p);
+        QTest::mouseRelease(w.I_Field, Qt::LeftButton, Qt::KeyboardModifiers(), to);
+        EXPECT_EQ(g.Pieces[static_cast<size_t>(p)].Group == g.Pieces[static_cast<size_t>(q)].Group, t.Joins)
+            << "piece " << p << " dropped " << off << " px off its place beside " << q << " (StuckDist " << sd << ")";
+    }
 }
 
 TEST(CommandWindow, AutoRepeatAndOverlappingKeysRunOneCommandAtMost) {

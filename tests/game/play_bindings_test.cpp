@@ -2,6 +2,8 @@
 // under the mouse and by preset; the wheel; the other-side binding.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "play_fixture.h"
 
 namespace px {
@@ -79,7 +81,18 @@ INSTANTIATE_TEST_SUITE_P(
         TBindingCase{"simple", L, Ctl, true, true, TOutcome::None},
         TBindingCase{"simple", L, 0, true, true, TOutcome::PickUp},
         TBindingCase{"simple", L, 0, false, true, TOutcome::Band},
-        TBindingCase{"simple", R, 0, false, true, TOutcome::Pan}));
+        TBindingCase{"simple", R, 0, false, true, TOutcome::Pan}),
+    // Stable names from the case's fields, e.g. standard_Right_Ctrl_OnPiece.
+    [](const ::testing::TestParamInfo<TBindingCase>& info) {
+        const TBindingCase& t = info.param;
+        std::string name = std::string(t.Preset) + (t.Button == L ? "_Left" : t.Button == R ? "_Right" : "_Middle");
+        if (t.Shift & Sh) name += "_Shift";
+        if (t.Shift & Alt) name += "_Alt";
+        if (t.Shift & Ctl) name += "_Ctrl";
+        name += t.OnPiece ? "_OnPiece" : "_OnEmpty";
+        if (!t.Rotate) name += "_NoTurning";
+        return name;
+    });
 
 TEST_F(PlayField, OtherSideFiresOnlyWhenThePressMatchedItsBinding) {
     // Right + Ctrl turns; letting go of Ctrl before the button makes the

@@ -92,6 +92,31 @@ TEST_F(PlayField, ClickToDragPicksUpCarriesAndDropsWithTheNextClick) {
     EXPECT_EQ(game.Play.DragState, 0);
 }
 
+// The release that belongs to the picking click may stray 1 pixel across
+// and 2 down or up; one pixel more on either axis is a drag, and drops.
+TEST_F(PlayField, ClickToDragKeepsTheGroupOnlyForAReleaseWithinOneByTwoPixels) {
+    struct TCase {
+        int32_t Dx, Dy;
+        bool Kept;
+    } cases[] = {
+        {1, 2, true}, {-1, -2, true}, {1, -2, true}, {0, 0, true},
+        {2, 0, false}, {-2, 0, false}, {0, 3, false}, {0, -3, false}, {2, 2, false}, {1, 3, false},
+    };
+    bindings = SimplePlay();
+    for (const TCase& t : cases) {
+        const int32_t x = PieceX(4), y = PieceY(4);
+        Down(kButtonLeft, 0, x, y);
+        ASSERT_EQ(game.Play.DragState, 1);
+        Up(kButtonLeft, 0, x + t.Dx, y + t.Dy);
+        EXPECT_EQ(game.Play.DragState, t.Kept ? 1 : 0) << "released " << t.Dx << "," << t.Dy << " from the press";
+        if (game.Play.DragState == 1) {  // the next click drops it
+            Down(kButtonLeft, 0, x, y);
+            Up(kButtonLeft, 0, x, y);
+        }
+        ASSERT_EQ(game.Play.DragState, 0);
+    }
+}
+
 TEST_F(PlayField, APressOverTheThumbnailWhileCarryingDropsInTheGroupsOwnWindow) {
     bindings = SimplePlay();
     Down(kButtonLeft, 0, PieceX(4), PieceY(4));

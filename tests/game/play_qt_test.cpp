@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 
 #include "game/fieldcanvas.h"
@@ -152,10 +154,21 @@ TEST(PlayQt, AutoRepeatedKeyReleasesAreNotKeystrokes) {
 
 TEST(PlayQt, TheWorkAreaComesFromTheWidgetsScreen) {
     QWidget w;
+    w.resize(300, 200);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     const TWorkArea a = ReadWorkArea(w);
-    EXPECT_GT(a.Width, 0);
-    EXPECT_GT(a.Height, 0);
-    EXPECT_GE(a.CaptionH, 0);
+    ASSERT_NE(w.screen(), nullptr);
+    const QRect screen = w.screen()->availableGeometry();
+    EXPECT_EQ(a.Width, screen.width());
+    EXPECT_EQ(a.Height, screen.height());
+    EXPECT_EQ(a.Area.Left, screen.left());
+    EXPECT_EQ(a.Area.Top, screen.top());
+    // Caption and frames together are exactly what the window system adds
+    // around the client area, no more and no less.
+    const QRect outer = w.frameGeometry(), inner = w.geometry();
+    EXPECT_EQ(a.CaptionH + 2 * a.FrameH, outer.height() - inner.height());
+    EXPECT_EQ(2 * a.FrameW, outer.width() - inner.width());
 }
 
 // The sound player returns at once whatever happens: sound off, a missing

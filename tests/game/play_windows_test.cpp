@@ -2,6 +2,8 @@
 // closing, scrolling and panning, hover and cursors; the field layout.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "play_fixture.h"
 
 namespace px {
@@ -82,7 +84,20 @@ INSTANTIATE_TEST_SUITE_P(Table, Resize,
                                            TResizeCase{WP_EDGE_BOTTOM, 0, 1, false, false},
                                            TResizeCase{WP_CORNER_TOPLEFT, 1, 1, true, true},
                                            TResizeCase{WP_CORNER_BOTTOMLEFT, 1, 1, true, false},
-                                           TResizeCase{WP_CORNER_BOTTOMRIGHT, 1, 1, false, false}));
+                                           TResizeCase{WP_CORNER_BOTTOMRIGHT, 1, 1, false, false}),
+                         // Stable names: the part dragged.
+                         [](const ::testing::TestParamInfo<TResizeCase>& info) -> std::string {
+                             switch (info.param.Code) {
+                             case WP_EDGE_LEFT: return "EdgeLeft";
+                             case WP_EDGE_TOP: return "EdgeTop";
+                             case WP_EDGE_RIGHT: return "EdgeRight";
+                             case WP_EDGE_BOTTOM: return "EdgeBottom";
+                             case WP_CORNER_TOPLEFT: return "CornerTopLeft";
+                             case WP_CORNER_BOTTOMLEFT: return "CornerBottomLeft";
+                             case WP_CORNER_BOTTOMRIGHT: return "CornerBottomRight";
+                             }
+                             return "Code" + std::to_string(info.param.Code);
+                         });
 
 TEST_F(PlayField, ASidesCornerResizesTheMainWindowAndTheThumbnailKeepsItsAspect) {
     const TFloatWin& s = field.Wins[MW_SIDE0];

@@ -12,7 +12,9 @@
 #include "game/progress.h"
 #include "game/recentfiles.h"
 #include "game/winbkg.h"
+#include "settings/lang.h"
 #include "support/tempdir.h"
+#include "command_fixture.h"
 
 namespace px {
 namespace {
@@ -127,6 +129,37 @@ TEST(Pockets, EmptyPocketsOpenTopRightThenStepDownLeftInsideTheField) {
     const TBox b = PlaceEmptyPocket(field, 3, fw, fh);
     EXPECT_EQ(b.Left, 0);   // 20 - 40 is off the field
     EXPECT_EQ(b.Top, 450);  // 540 + 150 would pass the bottom
+}
+
+// Shown again, a pocket that holds pieces stays where the player left it;
+// only an empty pocket is placed (top right of an 800 x 600 field when no
+// other pocket is open).
+TEST(Pockets, OnlyAnEmptyPocketIsPlacedWhenShown) {
+    TFieldWindows field;
+    SetupFieldWindows(field, {});
+    TGameState game;
+    testing::MakeLooseGame(game, 3);
+    TLanguage lang;
+    TFloatWin& pocket = field.Wins[MW_POCKET];
+    auto at = [&] { return std::vector<int32_t>{pocket.Bounds.Left, pocket.Bounds.Top}; };
+    ShowPocket(field, &game, MW_POCKET, true, 800, 600, lang);
+    EXPECT_EQ(at(), (std::vector<int32_t>{600, 0}));
+    // The player moves it and puts a piece in it; hidden and shown again
+    // it keeps its place.
+    BoxSetXYWH(pocket.Bounds, 40, 300, 200, 150);
+    game.Pieces[1].Win = MW_POCKET;
+    UpdatePocketCount(&game, pocket, lang);
+    ASSERT_EQ(pocket.PieceCount, 1);
+    ShowPocket(field, &game, MW_POCKET, false, 800, 600, lang);
+    ShowPocket(field, &game, MW_POCKET, true, 800, 600, lang);
+    EXPECT_EQ(pocket.Visible, 1);
+    EXPECT_EQ(at(), (std::vector<int32_t>{40, 300}));
+    // Emptied, it is placed again.
+    game.Pieces[1].Win = MW_SIDE0;
+    UpdatePocketCount(&game, pocket, lang);
+    ShowPocket(field, &game, MW_POCKET, false, 800, 600, lang);
+    ShowPocket(field, &game, MW_POCKET, true, 800, 600, lang);
+    EXPECT_EQ(at(), (std::vector<int32_t>{600, 0}));
 }
 
 TEST(MsgBox, FlagsGiveTheirIconButtonsAndEscape) {

@@ -1,6 +1,6 @@
 // How fast the download dialog brings a jigsaw home, and how well it keeps
-// painting while a long transfer runs. Measured and printed, never asserted
-// against a time.
+// painting while a long transfer runs. Times are measured and printed, never
+// asserted; what is asserted is that the progress bar is seen moving.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -9,6 +9,8 @@
 
 #include <iostream>
 #include <random>
+#include <set>
+#include <string>
 
 #include "library/core/downloadtree.h"
 #include "library/download_fixture.h"
@@ -23,12 +25,14 @@ std::vector<uint8_t> Noise(size_t n, uint32_t seed) {
     return out;
 }
 
-// Times every paint event of the dialog's widgets.
+// Times every paint event of the dialog's widgets, and notes which tenth of
+// the transfer the progress bar showed at each.
 class TPaintClock : public QObject {
 public:
     explicit TPaintClock(QWidget& root) : Root(root) { clock_.start(); }
     qint64 LongestGap() const { return longest_; }
     int Paints() const { return paints_; }
+    const std::set<int>& TenthsSeen() const { return tenths_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -38,6 +42,8 @@ protected:
             if (paints_ > 0) longest_ = std::max(longest_, now - last_);
             last_ = now;
             ++paints_;
+            if (auto* bar = Root.findChild<QProgressBar*>("PB_DownProgress"); bar && bar->maximum() > 0)
+                tenths_.insert(static_cast<int>(int64_t(bar->value()) * 10 / bar->maximum()));
         }
         return false;
     }
@@ -48,6 +54,7 @@ private:
     qint64 last_ = 0;
     qint64 longest_ = 0;
     int paints_ = 0;
+    std::set<int> tenths_;
 };
 
 TEST_F(DownloadDialog, FiveMegabyteJigsawComesHomeQuickly) {
@@ -101,7 +108,12 @@ TEST_F(DownloadDialog, KeepsPaintingThroughAThrottledFiftyMegabyteTransfer) {
     std::cout << "[ figures  ] 50 MB throttled transfer: " << clock.elapsed() << " ms, " << paints.Paints()
               << " paints, longest gap between paints " << paints.LongestGap() << " ms\n";
     RecordProperty("longest_paint_gap_ms", static_cast<int>(paints.LongestGap()));
-    EXPECT_GT(paints.Paints(), 10);
+    // The player sees the bar move through the transfer: the window painted
+    // while it stood in most tenths of the way, not only at the start and
+    // the end as a window frozen until the transfer ends would be.
+    std::string tenths;
+    for (int t : paints.TenthsSeen()) tenths += " " + std::to_string(t);
+    EXPECT_GE(paints.TenthsSeen().size(), 6u) << "painted with the bar in tenths" << tenths;
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "library/levelart.h"
 #include "library/levelpage.h"
@@ -34,12 +36,15 @@ std::string EnglishFile() {
 #endif
 }
 
-// Saves a picture of the widget as name.png in the folder PX_SHOTS names.
-void SaveShot(QWidget& w, const QString& name) {
+// Saves a picture of the widget as name.png in the folder PX_SHOTS names;
+// returns the picture.
+QImage SaveShot(QWidget& w, const QString& name) {
+    const QImage shot = w.grab().toImage();
     const QString dir = qEnvironmentVariable("PX_SHOTS");
-    if (dir.isEmpty()) return;
+    if (dir.isEmpty()) return shot;
     QDir().mkpath(dir);
-    w.grab().toImage().save(dir + QStringLiteral("/") + name + QStringLiteral(".png"));
+    shot.save(dir + QStringLiteral("/") + name + QStringLiteral(".png"));
+    return shot;
 }
 
 // A thumbnail as the dialog would draw it: the picture fitted into 240 x 180.
@@ -302,19 +307,30 @@ TEST_F(LevelPageTest, RecaptioningKeepsTheChoicesNames) {
     EXPECT_EQ(Page->L_PieceSize->text(), QStringLiteral("%1 pieces").arg(Cur.TotalTileNum));
 }
 
+// The pictures saved for a person to look at, each a change the player sees:
+// another piece size, other choices, no preview at all.
 TEST_F(LevelPageTest, PicturesToLookAt) {
     OpenJigsaw(1600, 1200);
+    std::vector<std::pair<QString, QImage>> shots;
     for (int rung : {0, 5, 9, 13}) {
         Page->SB_PieceSize->setValue(rung);
-        SaveShot(*Page, QStringLiteral("level_1600x1200_rung%1").arg(rung));
+        const QString name = QStringLiteral("level_1600x1200_rung%1").arg(rung);
+        shots.emplace_back(name, SaveShot(*Page, name));
     }
     Page->FitToScreenClick();
     Page->RotationClick();
     Page->ShapeClick(6);
     Page->BorderClick(2);
-    SaveShot(*Page, QStringLiteral("level_1600x1200_choices"));
+    shots.emplace_back("level_1600x1200_choices", SaveShot(*Page, QStringLiteral("level_1600x1200_choices")));
     Page->PreviewInvalid();
-    SaveShot(*Page, QStringLiteral("level_invalid"));
+    shots.emplace_back("level_invalid", SaveShot(*Page, QStringLiteral("level_invalid")));
+    for (size_t i = 0; i < shots.size(); ++i) {
+        EXPECT_EQ(shots[i].second.size(), Page->size() * Page->devicePixelRatio()) << shots[i].first.toStdString();
+        if (i > 0) {
+            EXPECT_NE(shots[i].second, shots[i - 1].second)
+                << shots[i].first.toStdString() << " looks the same as " << shots[i - 1].first.toStdString();
+        }
+    }
 }
 
 }  // namespace
