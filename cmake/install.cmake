@@ -6,6 +6,8 @@ if(TARGET parvex)
   include(GNUInstallDirs)
   set(PARVEX_PROGRAM_DIR "lib/parvex")
   install(TARGETS parvex RUNTIME DESTINATION ${PARVEX_PROGRAM_DIR})
+  # The help reader: the game runs it from its own folder.
+  install(TARGETS parvex-help-reader RUNTIME DESTINATION ${PARVEX_PROGRAM_DIR})
 
   # The shipped content, in the places the program looks for it: the
   # sample jigsaws at the top of the folder, where distjiglist.txt names them.

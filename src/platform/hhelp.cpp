@@ -1,10 +1,7 @@
-// Reading compiled HTML help with chmlib, and resolving topic names and
+// The objects of a compiled HTML help file, and resolving topic names and
 // links to paths inside the archive.
 #include "platform/hhelp.h"
 
-#include <chm_lib.h>
-
-#include <cstring>
 #include <filesystem>
 
 namespace px {
@@ -13,23 +10,12 @@ namespace {
 
 bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
 
-// Fills `ui` for an existing file object (not a folder) of a sane size.
-bool ResolveFile(chmFile* h, std::string_view archivePath, chmUnitInfo& ui) {
-    if (archivePath.empty() || archivePath.front() != '/' || archivePath.back() == '/') return false;
-    if (archivePath.size() > CHM_MAX_PATHLEN) return false;
-    for (char c : archivePath)
-        if (IsControl(c)) return false;  // a NUL would cut the name chmlib sees
-    const std::string name(archivePath);
-    if (chm_resolve_object(h, name.c_str(), &ui) != CHM_RESOLVE_SUCCESS) return false;
-    return ui.length <= kHelpObjectMax;
-}
-
-int CollectFile(chmFile*, chmUnitInfo* ui, void* context) {
-    auto& out = *static_cast<std::vector<std::string>*>(context);
-    const size_t len = strnlen(ui->path, CHM_MAX_PATHLEN + 1);
-    std::string path(ui->path, len);
-    if (!path.empty() && path.front() == '/' && path.back() != '/') out.push_back(std::move(path));
-    return CHM_ENUMERATOR_CONTINUE;
+// Names in a help archive compare ignoring case, as the help viewer does.
+std::string Folded(std::string_view path) {
+    std::string out(path);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
 }
 
 std::string UpTo(std::string_view s, char stop) {
@@ -43,45 +29,45 @@ uint16_t Le16(std::string_view b, size_t at) {
 
 }  // namespace
 
-std::unique_ptr<THelpArchive> THelpArchive::Open(const std::string& path) {
+std::unique_ptr<THelpArchive> THelpArchive::Open(const std::string& path, const THelpReader& reader) {
     if (path.empty() || path.find('\0') != std::string::npos) return nullptr;
     // Only a plain file: opening a pipe or a device named as the help file
     // would block or read without end.
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
-    chmFile* h = chm_open(path.c_str());
-    if (!h) return nullptr;
-    std::unique_ptr<THelpArchive> archive(new THelpArchive(h));
+    THelpReadResult read = RunHelpReader(reader, path);
+    if (read.Status != THelpReadStatus::Ok) return nullptr;
+    std::unique_ptr<THelpArchive> archive(new THelpArchive(std::move(read.Objects)));
     archive->ReadSystemRecords();
     return archive;
 }
 
-THelpArchive::THelpArchive(chmFile* handle) : handle_(handle) {}
+THelpArchive::THelpArchive(std::vector<THelpObject> objects) : objects_(std::move(objects)) {
+    for (size_t i = 0; i < objects_.size(); ++i) byName_.emplace(Folded(objects_[i].Path), i);  // the first stands
+}
 
-THelpArchive::~THelpArchive() { chm_close(handle_); }
+THelpArchive::~THelpArchive() = default;
+
+const THelpObject* THelpArchive::Find(std::string_view archivePath) const {
+    if (archivePath.empty() || archivePath.front() != '/' || archivePath.back() == '/') return nullptr;
+    for (char c : archivePath)
+        if (IsControl(c)) return nullptr;
+    const auto it = byName_.find(Folded(archivePath));
+    return it == byName_.end() ? nullptr : &objects_[it->second];
+}
 
 std::optional<std::string> THelpArchive::Read(std::string_view archivePath) const {
-    chmUnitInfo ui{};
-    if (!ResolveFile(handle_, archivePath, ui)) return std::nullopt;
-    std::string bytes(static_cast<size_t>(ui.length), '\0');
-    uint64_t done = 0;
-    while (done < ui.length) {
-        const LONGINT64 got = chm_retrieve_object(handle_, &ui, reinterpret_cast<unsigned char*>(bytes.data()) + done,
-                                                  done, static_cast<LONGINT64>(ui.length - done));
-        if (got <= 0) return std::nullopt;  // a damaged block: the object counts as missing
-        done += static_cast<uint64_t>(got);
-    }
-    return bytes;
+    const THelpObject* o = Find(archivePath);
+    if (!o) return std::nullopt;
+    return o->Bytes;
 }
 
-bool THelpArchive::Contains(std::string_view archivePath) const {
-    chmUnitInfo ui{};
-    return ResolveFile(handle_, archivePath, ui);
-}
+bool THelpArchive::Contains(std::string_view archivePath) const { return Find(archivePath) != nullptr; }
 
 std::vector<std::string> THelpArchive::Files() const {
     std::vector<std::string> out;
-    chm_enumerate(handle_, CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES, CollectFile, &out);
+    for (const THelpObject& o : objects_)
+        if (o.Path.size() > 1 && o.Path[1] != '#' && o.Path[1] != '$') out.push_back(o.Path);
     return out;
 }
 

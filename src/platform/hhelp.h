@@ -1,6 +1,7 @@
 #pragma once
 // The compiled HTML help of a language ("english.chm" beside "english.lng"):
-// reading topics, style sheets and pictures out of the archive with chmlib,
+// topics, style sheets and pictures of the archive, unpacked by the help
+// reader in a process of its own (platform/hhelp_reader.h) and held here,
 // and turning topic names and the links inside pages into paths within the
 // archive. The help window (platform/qt/hhelp_window.h) shows what this
 // reads.
@@ -14,20 +15,20 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
-struct chmFile;
+#include "platform/hhelp_reader.h"
 
 namespace px {
 
-// The largest object read from a help archive: a page or picture past
-// this is treated as missing rather than allocated.
-inline constexpr uint64_t kHelpObjectMax = 16u << 20;
-
 class THelpArchive {
 public:
-    // The archive at `path`, or null when it is missing or not a help file.
-    static std::unique_ptr<THelpArchive> Open(const std::string& path);
+    // The archive at `path`, read by `reader`; null when it is missing, not
+    // a help file, or damaged (the reader refused it, crashed or ran out of
+    // time).
+    static std::unique_ptr<THelpArchive> Open(const std::string& path,
+                                              const THelpReader& reader = DefaultHelpReader());
     ~THelpArchive();
     THelpArchive(const THelpArchive&) = delete;
     THelpArchive& operator=(const THelpArchive&) = delete;
@@ -49,10 +50,12 @@ public:
     const std::string& Title() const { return title_; }
 
 private:
-    explicit THelpArchive(chmFile* handle);
+    explicit THelpArchive(std::vector<THelpObject> objects);
+    const THelpObject* Find(std::string_view archivePath) const;
     void ReadSystemRecords();
 
-    chmFile* handle_;
+    std::vector<THelpObject> objects_;                 // in the archive's order
+    std::unordered_map<std::string, size_t> byName_;  // lower-case path -> objects_
     std::string defaultTopic_;  // an archive path, "" when none
     std::string title_;
 };

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "imaging/helpers_tempdir.h"
+#include "support/help_layout.h"
 
 namespace px {
 namespace {
@@ -168,11 +169,26 @@ TEST_F(HelpWindow, MissingHelpFileOrTopicDoesNothing) {
     EXPECT_EQ(HtmlHelpDisplayTopic(nullptr, PARVEX_HELP_FILE, "nosuch.htm"), nullptr);
     EXPECT_EQ(HtmlHelpWindow(), nullptr);
 
+    // Damaged copies of our help: one whose unpacking would divide by zero,
+    // one whose file listing would never end.
+    const std::string good = ReadAll(PARVEX_HELP_FILE);
+    const testing::THelpLayout l = testing::ReadHelpLayout(good);
+    std::string zero = good;
+    testing::PutLe(zero, l.Object(testing::kHelpControlData) + 0x14, 0, 4);
+    std::string loop = good;
+    const uint64_t head = testing::GetLe(good, l.Itsp + 0x20, 4);
+    testing::PutLe(loop, l.Block(head) + 0x10, head, 4);
+    for (const std::string* bad : {&zero, &loop}) {
+        EXPECT_EQ(HtmlHelpDisplayTopic(nullptr, Write("damaged.chm", *bad), "cont.htm"), nullptr);
+        EXPECT_EQ(HtmlHelpWindow(), nullptr);
+    }
+
     // With a page shown, a failed request leaves it alone.
     THelpWindow* w = HtmlHelpDisplayTopic(nullptr, PARVEX_HELP_FILE, "sound.htm");
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(HtmlHelpDisplayTopic(nullptr, PARVEX_HELP_FILE, "nosuch.htm"), nullptr);
     EXPECT_EQ(HtmlHelpDisplayTopic(nullptr, (dir_ / "none.chm").string(), "cont.htm"), nullptr);
+    EXPECT_EQ(HtmlHelpDisplayTopic(nullptr, Path("damaged.chm"), "cont.htm"), nullptr);
     EXPECT_EQ(w->Browser().CurrentPage(), "/sound.htm");
     EXPECT_EQ(w->Browser().File(), PARVEX_HELP_FILE);
 }
