@@ -80,8 +80,10 @@ void BM_DownloadJigsaw(benchmark::State& state) {
     e.JigName = "big.rar";
     for (auto _ : state) {
         px::TTransferProgress progress;
-        const px::TDownloadResult r =
-            px::DownloadJigsaw(setup, e, site.dir.File("home"), site.dir.File("tempdn.dat"), progress);
+        px::TUnpackedJigsaw jigsaw;
+        px::TDownloadResult r =
+            px::DownloadJigsaw(setup, e, site.dir.File("home"), site.dir.File("tempdn.dat"), progress, jigsaw);
+        if (r.Ok) r = px::SaveJigsaw(jigsaw, e);
         if (!r.Ok) state.SkipWithError(r.ErrorText.c_str());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kSize));

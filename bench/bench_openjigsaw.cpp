@@ -18,6 +18,7 @@
 #include "engine/openjigsaw.h"
 #include "engine/piecegrid.h"
 #include "engine/section.h"
+#include "support/jpeg_writer.h"
 #include "support/levels.h"
 
 namespace px {
@@ -26,36 +27,13 @@ namespace {
 namespace fs = std::filesystem;
 
 std::vector<uint8_t> MakeJpeg(int w, int h) {
-    jpeg_compress_struct c{};
-    jpeg_error_mgr err{};
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &out, &size);
-    c.image_width = static_cast<JDIMENSION>(w);
-    c.image_height = static_cast<JDIMENSION>(h);
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 85, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<uint8_t> row(static_cast<size_t>(w) * 3);
-    while (c.next_scanline < c.image_height) {
-        const int y = static_cast<int>(c.next_scanline);
+    return testjpeg::EncodeJpeg(w, h, {.Quality = 85}, [&](int y, unsigned char* row) {
         for (int x = 0; x < w; ++x) {
             row[static_cast<size_t>(x) * 3] = static_cast<uint8_t>((x * 255) / w);
             row[static_cast<size_t>(x) * 3 + 1] = static_cast<uint8_t>((y * 255) / h);
             row[static_cast<size_t>(x) * 3 + 2] = static_cast<uint8_t>((x ^ y) & 255);
         }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&c, rows, 1);
-    }
-    jpeg_finish_compress(&c);
-    std::vector<uint8_t> bytes(out, out + size);
-    jpeg_destroy_compress(&c);
-    std::free(out);
-    return bytes;
+    });
 }
 
 void PutInt32(std::ostream& out, int32_t v) {

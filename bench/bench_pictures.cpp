@@ -14,6 +14,7 @@ extern "C" {
 
 #include "imaging/dib.h"
 #include "imaging/picture.h"
+#include "support/jpeg_writer.h"
 
 namespace {
 
@@ -27,35 +28,10 @@ uint8_t Sample(int x, int y, int c) {
 }
 
 const std::vector<uint8_t>& Jpeg() {
-    static const std::vector<uint8_t> bytes = [] {
-        jpeg_compress_struct c{};
-        jpeg_error_mgr err{};
-        c.err = jpeg_std_error(&err);
-        jpeg_create_compress(&c);
-        unsigned char* buf = nullptr;
-        unsigned long size = 0;
-        jpeg_mem_dest(&c, &buf, &size);
-        c.image_width = kW;
-        c.image_height = kH;
-        c.input_components = 3;
-        c.in_color_space = JCS_RGB;
-        jpeg_set_defaults(&c);
-        jpeg_set_quality(&c, 90, TRUE);
-        jpeg_start_compress(&c, TRUE);
-        std::vector<unsigned char> row(kW * 3);
-        while (c.next_scanline < c.image_height) {
-            const int y = static_cast<int>(c.next_scanline);
-            for (int x = 0; x < kW; ++x)
-                for (int k = 0; k < 3; ++k) row[x * 3 + k] = Sample(x, y, k);
-            JSAMPROW rp = row.data();
-            jpeg_write_scanlines(&c, &rp, 1);
-        }
-        jpeg_finish_compress(&c);
-        std::vector<uint8_t> out(buf, buf + size);
-        jpeg_destroy_compress(&c);
-        std::free(buf);
-        return out;
-    }();
+    static const std::vector<uint8_t> bytes = px::testjpeg::EncodeJpeg(kW, kH, {.Quality = 90}, [](int y, unsigned char* row) {
+        for (int x = 0; x < kW; ++x)
+            for (int k = 0; k < 3; ++k) row[x * 3 + k] = Sample(x, y, k);
+    });
     return bytes;
 }
 

@@ -90,7 +90,8 @@ TLoadError FromSection(TSectionError e) {
     }
 }
 
-TLoadError ReadHeaderAndThumbnail(std::istream& in, int64_t fileSize, TSavedGameHeader& out) {
+TLoadError ReadHeaderAndThumbnail(std::istream& in, int64_t fileSize, TSavedGameHeader& out,
+                                  const TThumbnailGate& gate = {}) {
     uint8_t buf[kMaxHeaderSize];
     in.read(reinterpret_cast<char*>(buf), sizeof buf);
     if (in.bad()) return TLoadError::ReadFailed;
@@ -100,8 +101,14 @@ TLoadError ReadHeaderAndThumbnail(std::istream& in, int64_t fileSize, TSavedGame
     in.clear();
     in.seekg(h.End);
     TDib thumb;
-    auto thumbSize = [](int64_t w, int64_t h) {
-        return w >= 1 && h >= 1 && w <= kMaxThumbnailSide && h <= kMaxThumbnailSide;
+    bool gated = false;
+    auto thumbSize = [&](int64_t w, int64_t h) {
+        const bool ok = w >= 1 && h >= 1 && w <= kMaxThumbnailSide && h <= kMaxThumbnailSide;
+        if (ok && gate && !gated) {
+            gated = true;
+            gate(w, h);
+        }
+        return ok;
     };
     if (TLoadError e = ReadBmpSection(in, fileSize, kSaveThumbnailKey, thumbSize, TLoadError::BadThumbnail, thumb);
         e != TLoadError::None) {
@@ -485,14 +492,15 @@ TSaveOutcome SaveGame(const TGameState& game, const TSaveContext& ctx, const TSa
     return out;
 }
 
-TLoadError ReadSavedGameHeader(const fs::path& path, TSavedGameHeader& out) {
+TLoadError ReadSavedGameHeader(const fs::path& path, TSavedGameHeader& out, const TThumbnailGate& gate) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return TLoadError::NotFound;
     const std::uintmax_t size = fs::file_size(path, ec);
     std::ifstream in(path, std::ios::binary);
     if (ec || !in) return TLoadError::OpenFailed;
     TSavedGameHeader h;
-    if (TLoadError e = ReadHeaderAndThumbnail(in, static_cast<int64_t>(size), h); e != TLoadError::None) return e;
+    if (TLoadError e = ReadHeaderAndThumbnail(in, static_cast<int64_t>(size), h, gate); e != TLoadError::None)
+        return e;
     out = std::move(h);
     return TLoadError::None;
 }

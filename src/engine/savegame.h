@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -260,8 +261,14 @@ struct TSavedGameHeader {
     std::unique_ptr<TBitmap> Thumbnail;  // 24-bit
 };
 
+// Called once the thumbnail has told its width and height, before anything
+// is made for it: a caller that reads many files at once may wait there
+// until it has the memory to spare.
+using TThumbnailGate = std::function<void(int64_t width, int64_t height)>;
+
 // Reads and checks the header and the thumbnail.
-[[nodiscard]] TLoadError ReadSavedGameHeader(const std::filesystem::path& path, TSavedGameHeader& out);
+[[nodiscard]] TLoadError ReadSavedGameHeader(const std::filesystem::path& path, TSavedGameHeader& out,
+                                             const TThumbnailGate& gate = {});
 
 // A loaded game, ready to be swapped in.
 struct TLoadedGame {

@@ -125,7 +125,12 @@ void TF_Main::FormCreate(const TStartEnv& env) {
 void TF_Main::RemoveStaleSaves() {
     std::error_code ec;
     std::filesystem::remove(Paths.sSaveTemp, ec);
+    // Every file we replace whole is first written to a temporary file
+    // beside it: the saved games, the settings in the data folder, and the
+    // system report. A crash leaves such a file in any of them.
     RemoveStaleSaveTemps(Paths.sSavesPath);
+    RemoveStaleSaveTemps(Paths.sAppDataDir);
+    if (!Paths.sReportFile.empty()) RemoveStaleSaveTemps(std::filesystem::path(Paths.sReportFile).parent_path());
 }
 
 bool TF_Main::FormCloseQuery() {

@@ -59,7 +59,8 @@ public:
     ~TF_Main() override;
 
     // ---- Start-up, after the windows exist --------------------------------
-    // Deletes what an interrupted save left in the saved-games folder.
+    // Deletes the temporary files an interrupted save left in the
+    // saved-games folder, beside the settings and beside the report.
     void RemoveStaleSaves();
     // Defaults, then the settings file; the language; the recent files.
     void LoadSettingsAndLanguage();

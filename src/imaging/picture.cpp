@@ -57,6 +57,17 @@ bool ReadPictureSize(std::span<const uint8_t> data, int64_t& width, int64_t& hei
     }
 }
 
+int64_t DecodeMemoryNeed(std::span<const uint8_t> data) {
+    int64_t w = 0, h = 0;
+    switch (DetectImageType(data.data(), data.size())) {
+        case ifJpeg: return JpegDecodeMemoryNeed(data);
+        case ifBmp:
+            if (!ReadBmpSize(data, w, h) || w <= 0 || h <= 0) return 0;
+            return ((w * 3 + 3) & ~int64_t{3}) * h;
+        default: return 0;
+    }
+}
+
 std::unique_ptr<TBitmap> DecodePicture(std::span<const uint8_t> data) {
     switch (DetectImageType(data.data(), data.size())) {
         case ifJpeg: return DecodeJpeg(data);

@@ -52,6 +52,13 @@ std::unique_ptr<TBitmap> DecodePicture(std::span<const uint8_t> data);
 bool ReadPictureSize(std::span<const uint8_t> data, int64_t& width, int64_t& height);
 bool ReadBmpSize(std::span<const uint8_t> data, int64_t& width, int64_t& height);
 bool ReadJpegSize(std::span<const uint8_t> data, int64_t& width, int64_t& height);
+// About the most memory decoding the picture takes at once, in bytes, from
+// its header alone: the 24-bit result, and for a JPEG of several scans
+// (progressive ones among them) the decoder's coefficients of the whole
+// picture, which it keeps until the last scan. 0 when the header cannot be
+// read. Callers that decode many pictures at once use it to share memory.
+int64_t DecodeMemoryNeed(std::span<const uint8_t> data);
+int64_t JpegDecodeMemoryNeed(std::span<const uint8_t> data);
 // A BMP file of a 24- or 32-bit record (14-byte file header, 40-byte info
 // header, the rows bottom-up padded to 4 bytes); empty for anything else.
 std::vector<uint8_t> EncodeBmp(const TDib& dib);

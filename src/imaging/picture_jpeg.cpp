@@ -7,6 +7,7 @@
 // and libjpeg are C-only, so no C++ object is skipped. The bitmap is made by
 // the C++ caller between the two steps, once the header's size has passed
 // our limit.
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -154,6 +155,34 @@ bool ReadJpegSize(std::span<const uint8_t> data, int64_t& width, int64_t& height
     }
     jpeg_destroy_decompress(&job->cinfo);
     return ok;
+}
+
+int64_t JpegDecodeMemoryNeed(std::span<const uint8_t> data) {
+    if (data.empty() || data.size() > 0xFFFFFFFFu) return 0;
+    auto job = std::make_unique<JpegJob>();
+    std::memset(job.get(), 0, sizeof(JpegJob));
+    int64_t need = 0;
+    if (JpegStart(job.get(), data.data(), static_cast<unsigned long>(data.size()))) {
+        const j_decompress_ptr c = &job->cinfo;
+        const int64_t w = c->output_width;
+        const int64_t h = c->output_height;
+        need = ((w * 3 + 3) & ~int64_t{3}) * h;
+        // A picture of several scans is decoded into a buffer of every
+        // block of every component (rounded up to whole sampling units)
+        // before the first row comes out.
+        if (jpeg_has_multiple_scans(c)) {
+            for (int i = 0; i < c->num_components; ++i) {
+                const jpeg_component_info& k = c->comp_info[i];
+                const int64_t hs = std::max(1, k.h_samp_factor);
+                const int64_t vs = std::max(1, k.v_samp_factor);
+                const int64_t bw = (int64_t{k.width_in_blocks} + hs - 1) / hs * hs;
+                const int64_t bh = (int64_t{k.height_in_blocks} + vs - 1) / vs * vs;
+                need += bw * bh * static_cast<int64_t>(sizeof(JBLOCK));
+            }
+        }
+    }
+    jpeg_destroy_decompress(&job->cinfo);
+    return need;
 }
 
 std::unique_ptr<TBitmap> DecodeJpeg(std::span<const uint8_t> data, std::string* error) {

@@ -13,16 +13,25 @@
 
 namespace px {
 
-bool ReadListThumb(const std::string& path, const TDib* saveIcon, TDib& out) {
+bool ReadListThumb(const std::string& path, const TDib* saveIcon, TDib& out, TMemoryBudget* budget) {
+    // Declared first, so that it is given back only after every picture
+    // below has been freed.
+    TMemoryBudget::TLease lease;
     std::unique_ptr<TBitmap> bitmap;
     const bool saved = IsSavedGameName(path);
     if (saved) {
+        // A saved game's thumbnail is a BMP: read straight into the bitmap
+        // when it is the game's own, through a copy of its bytes otherwise.
+        TThumbnailGate gate;
+        if (budget)
+            gate = [&](int64_t w, int64_t h) { lease = budget->Take(2 * ((w * 3 + 3) & ~int64_t{3}) * h); };
         TSavedGameHeader header;
-        if (ReadSavedGameHeader(path, header) != TLoadError::None) return false;
+        if (ReadSavedGameHeader(path, header, gate) != TLoadError::None) return false;
         bitmap = std::move(header.Thumbnail);
     } else {
         TJigsawPreview preview;
         if (ReadJigsawHeader(path, preview) != TJigsawError::None) return false;
+        if (budget) lease = budget->Take(DecodeMemoryNeed(preview.Thumbnails[0]));
         bitmap = DecodePicture(preview.Thumbnails[0]);
     }
     TDib picture;
@@ -49,7 +58,7 @@ void TThumbList::RemoveAt(size_t index) {
     Ids_.erase(Ids_.begin() + static_cast<ptrdiff_t>(index));
 }
 
-TThumbLoader::TThumbLoader(int32_t threads) {
+TThumbLoader::TThumbLoader(int32_t threads, int64_t memoryBudget) : Budget_(memoryBudget) {
     MakeSaveIcon(SaveIcon_.Dib);
     if (threads <= 0) {
         // Half the cores: reading is mostly decoding, and the player's
@@ -109,7 +118,7 @@ void TThumbLoader::Work() {
         hold.unlock();
         TThumbResult result;
         result.Id = job.Id;
-        result.Ok = ReadListThumb(job.Path, &SaveIcon_.Dib, result.Picture.Dib);
+        result.Ok = ReadListThumb(job.Path, &SaveIcon_.Dib, result.Picture.Dib, &Budget_);
         hold.lock();
         --Busy_;
         // A list rebuilt meanwhile has other items: this picture is stale.

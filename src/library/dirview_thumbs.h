@@ -15,13 +15,22 @@
 
 #include "engine/floatwin_record.h"
 #include "imaging/dib.h"
+#include "library/memory_budget.h"
 
 namespace px {
 
 // Reads one file's list picture: the jigsaw's first thumbnail or the saved
 // game's, drawn as a cell picture (saved games with the mark). False for a
-// file that cannot be read; nothing is shown.
-bool ReadListThumb(const std::string& path, const TDib* saveIcon, TDib& out);
+// file that cannot be read; nothing is shown. With a budget, the decode
+// first takes the memory it needs from it, waiting until that fits.
+bool ReadListThumb(const std::string& path, const TDib* saveIcon, TDib& out, TMemoryBudget* budget = nullptr);
+
+// What the thumbnail workers may hold together for decoding: several
+// ordinary thumbnails at once, or one of the largest a file may carry (a
+// 4096 x 4096 progressive JPEG takes some 150 MB, most of it the decoder's
+// coefficients, whatever size it is decoded at). A larger need still runs,
+// alone.
+inline constexpr int64_t kThumbMemoryBudget = int64_t{160} << 20;
 
 // The list's names and their item ids, in list order.
 class TThumbList {
@@ -55,7 +64,8 @@ struct TThumbResult {
 // Reads list pictures on worker threads, in the order given.
 class TThumbLoader {
 public:
-    explicit TThumbLoader(int32_t threads = 0);  // 0: a share of the machine's cores
+    // threads 0: a share of the machine's cores.
+    explicit TThumbLoader(int32_t threads = 0, int64_t memoryBudget = kThumbMemoryBudget);
     ~TThumbLoader();
     TThumbLoader(const TThumbLoader&) = delete;
     TThumbLoader& operator=(const TThumbLoader&) = delete;
@@ -69,11 +79,13 @@ public:
     std::vector<TThumbResult> Take(size_t max);
     // Nothing queued, nothing being read, nothing left to take.
     bool Idle() const;
+    const TMemoryBudget& Budget() const { return Budget_; }
 
 private:
     void Work();
 
     TOwnedDib SaveIcon_;  // read-only once made
+    TMemoryBudget Budget_;
     mutable std::mutex Lock_;
     std::condition_variable Wake_;
     std::deque<TThumbJob> Queue_;

@@ -243,31 +243,54 @@ bool TF_Download::CheckCanDownload(bool show) {
     return false;
 }
 
-void TF_Download::DownloadJigsaw(size_t entry, std::function<void(bool ok)> done) {
+void TF_Download::DownloadJigsaw(size_t entry, std::string accepted, std::function<void(bool ok)> done) {
     ResetProgress();
     const TDownloadEntry e = Entries_[entry];
     const TDownloadSetup setup = Setup();
     const TDownloadPaths paths = Paths_;
+    auto jigsaw = std::make_shared<TUnpackedJigsaw>();
     const bool started = StartJob(
-        [setup, paths, e](TTransferProgress& progress) {
-            return px::DownloadJigsaw(setup, e, paths.sJigsPath, paths.sTempDn, progress);
+        [setup, paths, e, jigsaw](TTransferProgress& progress) {
+            return px::DownloadJigsaw(setup, e, paths.sJigsPath, paths.sTempDn, progress, *jigsaw);
         },
-        [this, entry, done](const TDownloadResult& r) {
-            if (r.Ok) {
-                Entries_[entry].State = jsPresent;
-                if (QTreeWidgetItem* node = JigsawNode(entry)) {
-                    SetNodePicture(node, npJigsawPresent);
-                    UpdateSetNode(node->data(0, kSetRole).toInt());
+        [this, entry, e, accepted, jigsaw, done](const TDownloadResult& r) {
+            if (!r.Ok) return DownloadDone(entry, r, done);
+            // The archive decides the file's name: replacing any file but
+            // the entry's own jigsaw (or the one the player already agreed
+            // to) is asked first, under the name that would be written.
+            if (ReplacesOtherFile(*jigsaw, {LocalJigsawFile(Paths_.sJigsPath, e), accepted})) {
+                const bool replace =
+                    Ask(TextF("Load/Save Form", "Q_OverwriteFile", {jigsaw->Name}), TDownAsk::OkCancel);
+                if (bClosing_) return;  // closed while asking: the close cleans up
+                if (!replace) {
+                    setWindowTitle(Q(DownloadCaption()));
+                    ResetProgress();
+                    return done(false);
                 }
-                if (FirstDownloaded_.empty()) FirstDownloaded_ = r.SavedPath;
-            } else {
-                ShowError(r);
             }
-            setWindowTitle(Q(DownloadCaption()));
-            ResetProgress();
-            done(r.Ok);
+            const bool saving = StartJob([jigsaw, e](TTransferProgress&) { return SaveJigsaw(*jigsaw, e); },
+                                         [this, entry, done](const TDownloadResult& saved) {
+                                             DownloadDone(entry, saved, done);
+                                         });
+            if (!saving) done(false);
         });
     if (!started) done(false);
+}
+
+void TF_Download::DownloadDone(size_t entry, const TDownloadResult& r, const std::function<void(bool ok)>& done) {
+    if (r.Ok) {
+        Entries_[entry].State = jsPresent;
+        if (QTreeWidgetItem* node = JigsawNode(entry)) {
+            SetNodePicture(node, npJigsawPresent);
+            UpdateSetNode(node->data(0, kSetRole).toInt());
+        }
+        if (FirstDownloaded_.empty()) FirstDownloaded_ = r.SavedPath;
+    } else {
+        ShowError(r);
+    }
+    setWindowTitle(Q(DownloadCaption()));
+    ResetProgress();
+    done(r.Ok);
 }
 
 void TF_Download::DownloadClick() {
@@ -283,14 +306,15 @@ void TF_Download::DownloadSelected() {
     if (mode == dmSelectedJigsaw) {
         const size_t entry = Tree_[static_cast<size_t>(sel.Set)].Items[static_cast<size_t>(sel.Item)];
         const TDownloadEntry& e = Entries_[entry];
-        if (!ExistingJigsawFile(Paths_.sJigsPath, e).empty() &&
+        const std::string existing = ExistingJigsawFile(Paths_.sJigsPath, e);
+        if (!existing.empty() &&
             !Ask(TextF("Load/Save Form", "Q_OverwriteFile", {StripExtension(e.JigName)}),
                  TDownAsk::OkCancel))
             return;
         // A single jigsaw is fetched without its thumbnail.
         SetBusy(true);
         InBatch_ = true;
-        DownloadJigsaw(entry, [this](bool) { EndBatch(); });
+        DownloadJigsaw(entry, existing, [this](bool) { EndBatch(); });
         return;
     }
     Batch_ = BatchEntries(Tree_, mode, sel);
@@ -311,7 +335,7 @@ void TF_Download::BatchStep() {
         // A thumbnail that fails ends the run silently; a stop asked for
         // meanwhile ends it before the jigsaw.
         if (!ok || bStopDownload_) return EndBatch();
-        DownloadJigsaw(entry, [this](bool fetched) {
+        DownloadJigsaw(entry, {}, [this](bool fetched) {
             if (!fetched) return EndBatch();
             // A short pause between files, in which Stop and close act.
             T_Pause->start();

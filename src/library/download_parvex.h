@@ -133,7 +133,10 @@ private:
     void TreeSelectionChanged();
     void ShowThumb(size_t entry, std::function<void(bool ok)> done);
     bool ShowThumbFile(const TDownloadEntry& e, const std::string& path);
-    void DownloadJigsaw(size_t entry, std::function<void(bool ok)> done);
+    // Fetches and saves one jigsaw; `accepted` is a file the player already
+    // agreed to replace ("" none).
+    void DownloadJigsaw(size_t entry, std::string accepted, std::function<void(bool ok)> done);
+    void DownloadDone(size_t entry, const TDownloadResult& r, const std::function<void(bool ok)>& done);
     void DownloadSelected();
     void BatchStep();
     void EndBatch();

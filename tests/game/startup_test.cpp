@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -124,13 +128,32 @@ TEST(Startup, FullScreenStaysWholeWhenTheWorkAreaChanges) {
 TEST(Startup, LeftoversOfAnInterruptedSaveGo) {
     testing::TTempHome home;
     TF_Main window(home.Env());
+    const std::string reportDir = std::filesystem::path(window.Paths.sReportFile).parent_path().string() + "/";
     testing::WriteFile(window.Paths.sSaveTemp, "half");
-    testing::WriteFile(window.Paths.sSavesPath + "parvex-1234-abcd.svt", "half");
-    testing::WriteFile(window.Paths.sSavesPath + "keep.sv8", "a game");
+    // Leftovers of a save, of the settings and of the report, each beside
+    // its file; what is ours but no leftover, and what is not ours, stays.
+    const std::string folders[] = {window.Paths.sSavesPath, window.Paths.sAppDataDir, reportDir};
+    for (const std::string& dir : folders) {
+        testing::WriteFile(dir + "parvex-1234-abcd.svt", "half");
+        testing::WriteFile(dir + "keep.sv8", "a game");
+        testing::WriteFile(dir + "other-1.svt", "not ours");
+    }
+    // A save in progress holds its file locked.
+    const std::string busy = window.Paths.sAppDataDir + "parvex-99-beef.svt";
+    testing::WriteFile(busy, "being written");
+    const int fd = ::open(busy.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+
     window.RemoveStaleSaves();
+    ::close(fd);
     EXPECT_FALSE(std::filesystem::exists(window.Paths.sSaveTemp));
-    EXPECT_FALSE(std::filesystem::exists(window.Paths.sSavesPath + "parvex-1234-abcd.svt"));
-    EXPECT_TRUE(std::filesystem::exists(window.Paths.sSavesPath + "keep.sv8"));
+    for (const std::string& dir : folders) {
+        EXPECT_FALSE(std::filesystem::exists(dir + "parvex-1234-abcd.svt")) << dir;
+        EXPECT_TRUE(std::filesystem::exists(dir + "keep.sv8")) << dir;
+        EXPECT_TRUE(std::filesystem::exists(dir + "other-1.svt")) << dir;
+    }
+    EXPECT_TRUE(std::filesystem::exists(busy));
 }
 
 }  // namespace

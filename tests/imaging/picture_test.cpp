@@ -23,6 +23,7 @@ extern "C" {
 #include "imaging/draw.h"
 #include "helpers_tempdir.h"
 #include "imaging/helpers.h"
+#include "support/jpeg_writer.h"
 #include "support/vmpeak.h"
 
 namespace px {
@@ -54,36 +55,17 @@ struct JpegSpec {
     bool adobeMarker = true;  // written for CMYK by default
 };
 
-// Encodes a quadrant picture. Inputs are ours and valid, so libjpeg's
-// default error handling is never reached.
+// Encodes a quadrant picture, every component at full resolution.
 Bytes MakeJpeg(const JpegSpec& s) {
-    jpeg_compress_struct c{};
-    jpeg_error_mgr err{};
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* buf = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &buf, &size);
-    c.image_width = s.w;
-    c.image_height = s.h;
-    c.input_components = s.space == JCS_GRAYSCALE ? 1 : (s.space == JCS_CMYK ? 4 : 3);
-    c.in_color_space = s.space;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, s.quality, TRUE);
-    for (int i = 0; i < c.num_components; ++i) c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
-    if (s.progressive) jpeg_simple_progression(&c);
-    if (!s.adobeMarker) c.write_Adobe_marker = FALSE;
-    jpeg_start_compress(&c, TRUE);
-    std::vector<unsigned char> row(static_cast<size_t>(s.w) * c.input_components);
-    while (c.next_scanline < c.image_height) {
-        const int y = static_cast<int>(c.next_scanline);
+    const int comps = s.space == JCS_GRAYSCALE ? 1 : (s.space == JCS_CMYK ? 4 : 3);
+    const testjpeg::TJpegOptions o{s.space, s.quality, s.progressive, true, s.adobeMarker};
+    return testjpeg::EncodeJpeg(s.w, s.h, o, [&](int y, unsigned char* row) {
         for (int x = 0; x < s.w; ++x) {
             const TColor q = Quadrant(x, y, s.w, s.h);
             const int r = q & 0xFF, g = (q >> 8) & 0xFF, b = (q >> 16) & 0xFF;
-            unsigned char* p = row.data() + static_cast<size_t>(x) * c.input_components;
+            unsigned char* p = row + static_cast<size_t>(x) * comps;
             if (s.ramps) {
-                for (int k = 0; k < c.input_components; ++k)
-                    p[k] = static_cast<unsigned char>((x * (3 + k) + y * (7 - k)) & 0xFF);
+                for (int k = 0; k < comps; ++k) p[k] = static_cast<unsigned char>((x * (3 + k) + y * (7 - k)) & 0xFF);
             } else if (s.space == JCS_GRAYSCALE) {
                 p[0] = static_cast<unsigned char>((r + g + b) / 3);
             } else if (s.space == JCS_CMYK) {
@@ -98,14 +80,7 @@ Bytes MakeJpeg(const JpegSpec& s) {
                 p[2] = static_cast<unsigned char>(b);
             }
         }
-        JSAMPROW rp = row.data();
-        jpeg_write_scanlines(&c, &rp, 1);
-    }
-    jpeg_finish_compress(&c);
-    Bytes out(buf, buf + size);
-    jpeg_destroy_compress(&c);
-    std::free(buf);
-    return out;
+    });
 }
 
 // Offset of the first frame header (SOF0 or SOF2) of a JPEG.
@@ -682,6 +657,21 @@ TEST(PictureSize, ReadFromTheHeaderAlone) {
     EXPECT_FALSE(ReadPictureSize(bmp, w, h));
     EXPECT_FALSE(ReadPictureSize(MakePng(4, 4, PNG_FORMAT_RGB), w, h));
     EXPECT_FALSE(ReadPictureSize({}, w, h));
+}
+
+// The memory a decode needs, told from the header: the 24-bit result, and
+// for a progressive picture also the coefficients of every block of every
+// component, which the decoder holds until its last scan.
+TEST(PictureSize, DecodeMemoryNeedFromTheHeader) {
+    constexpr int64_t kResult = int64_t{184} * 47;  // 61 x 3 bytes, rows padded to 4
+    const int64_t coefficients = 3 * int64_t{8} * 6 * 64 * 2;  // 8 x 6 blocks of 64 16-bit values
+    EXPECT_EQ(DecodeMemoryNeed(MakeJpeg({})), kResult);
+    EXPECT_EQ(DecodeMemoryNeed(MakeJpeg({.progressive = true})), kResult + coefficients);
+    EXPECT_EQ(DecodeMemoryNeed(MakeBmp(kBmpCases[0])), ((int64_t{kBw} * 3 + 3) & ~int64_t{3}) * kBh);
+    const Bytes jpeg = MakeJpeg({});
+    EXPECT_EQ(DecodeMemoryNeed(std::span(jpeg.data(), FindSof(jpeg))), 0);
+    EXPECT_EQ(DecodeMemoryNeed(MakePng(4, 4, PNG_FORMAT_RGB)), 0);
+    EXPECT_EQ(DecodeMemoryNeed({}), 0);
 }
 
 // ---- PNG -----------------------------------------------------------------

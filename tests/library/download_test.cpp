@@ -201,6 +201,58 @@ TEST_F(DownloadSets, ReplacingAJigsawAsksFirst) {
     EXPECT_EQ(Dlg->ShownTree()[0].Children[2].Picture, npJigsawPresent);
 }
 
+// The archive, not the catalogue, names the file written. With no set
+// name it goes into the home folder, which also holds the saved games: a
+// file that is not a jigsaw is refused, and any file of the name written
+// that is not the entry's own jigsaw is asked about under that name.
+TEST_F(DownloadDialog, TheFileWrittenIsAskedAboutAndSavedGamesAreSafe) {
+    StartServer();
+    const std::vector<uint8_t> thumb = ShippedThumbs().begin()->second;
+    Publish({{"",
+              "t/",
+              "j/",
+              {{"a.jpg", "new.rar", thumb, "Lighthouse.pz6", Bytes("the server's lighthouse")},
+               {"b.jpg", "save.rar", thumb, "autosaved.sv8", Bytes("not a saved game")},
+               {"c.jpg", "ini.rar", thumb, "parvex.ini", Bytes("[Options]")}}}});
+    WriteFile(Paths.sJigsPath + "autosaved.sv8", "the player's autosave");
+    WriteFile(Paths.sJigsPath + "Lighthouse.pz6", "the player's lighthouse");
+    Open();
+    const std::string question = "The file \"Lighthouse.pz6\" already exists.\nDo you want to replace it?";
+
+    // The catalogue's name (new) is not at home, the name written is: it is
+    // asked about under that name; Cancel keeps the file and ends the run.
+    Answers = {false};
+    Download(dmAllJigsaws, -1, -1);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Messages, std::vector<std::string>{question});
+    EXPECT_EQ(ReadFile(Paths.sJigsPath + "Lighthouse.pz6"), "the player's lighthouse");
+    EXPECT_EQ(Dlg->ShownTree()[0].Children[0].Picture, npJigsawAbsent);
+
+    // Files that are not jigsaws are refused with the unpack message.
+    Messages.clear();
+    Download(dmSelectedJigsaw, 0, 1);
+    ASSERT_TRUE(WaitIdle());
+    Download(dmSelectedJigsaw, 0, 2);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Messages,
+              (std::vector<std::string>{"Failed to unpack file \"j/save.rar\": the file inside the archive is not a jigsaw!",
+                                        "Failed to unpack file \"j/ini.rar\": the file inside the archive is not a jigsaw!"}));
+    EXPECT_EQ(ReadFile(Paths.sJigsPath + "autosaved.sv8"), "the player's autosave");
+
+    // OK replaces it.
+    Messages.clear();
+    Answers = {true};
+    Download(dmSelectedJigsaw, 0, 0);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Messages, std::vector<std::string>{question});
+    EXPECT_EQ(ReadFile(Paths.sJigsPath + "Lighthouse.pz6"), "the server's lighthouse");
+    EXPECT_EQ(Dlg->FirstDownloaded(), Paths.sJigsPath + "Lighthouse.pz6");
+    std::vector<std::string> home;
+    for (const std::string& f : Written())
+        if (f.rfind("home/", 0) == 0) home.push_back(f);
+    EXPECT_EQ(home, (std::vector<std::string>{"home/Lighthouse.pz6", "home/autosaved.sv8"}));
+}
+
 TEST_F(DownloadDialog, MissingArchiveIsReportedAndEndsTheBatch) {
     StartServer();
     TCatJigsaw gone{"a.jpg", "gone.rar", ShippedThumbs().begin()->second, "", {}};

@@ -4,11 +4,15 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
+#include "engine/jigsawfile.h"
+#include "engine/savegame.h"
 #include "imaging/helpers.h"
 #include "library/core/myrar.h"
 
@@ -46,6 +50,17 @@ std::string LocalEntryName(const std::string& stored) {
     std::u16string wide;
     for (unsigned char c : name) wide.push_back(static_cast<char16_t>(c));
     return Utf16ToUtf8(wide);
+}
+
+// A saved game by its first bytes, whatever it is called (the entry's name
+// is a jigsaw's, but a player may have named a saved game so).
+bool IsSavedGameFile(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary);
+    std::array<uint8_t, kSavedGameMagicSize> head{};
+    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    return in.gcount() == static_cast<std::streamsize>(head.size()) && IsSavedGameMagic(head);
 }
 
 }  // namespace
@@ -105,39 +120,67 @@ bool SaveFileReplacing(const std::string& folder, const std::string& name, const
     return true;
 }
 
-TDownloadResult UnpackJigsaw(const std::string& archivePath, const std::string& home, const TDownloadEntry& e) {
+TDownloadResult UnpackJigsaw(const std::string& archivePath, const std::string& home, const TDownloadEntry& e,
+                             TUnpackedJigsaw& out) {
+    out = TUnpackedJigsaw{};
     std::unique_ptr<TRarEntryList> list = ListArchive(archivePath);
     if (!list || list->empty()) return UnpackFailure(e);
     const TRarEntry& first = *list->front();
     // The entry's own name becomes the file name: it must be one plain name
-    // (the stored name ends at a NUL when a Unicode form follows it).
+    // (the stored name ends at a NUL when a Unicode form follows it), and a
+    // jigsaw's: the home folder also holds the saved games.
     const std::string name = LocalEntryName(first.Name);
     if (!LocalNameIsSafe(name)) return UnpackFailure(e, "the name inside the archive is not a plain file name");
+    if (GetJigsawFileType(name) == TJigsawType::None)
+        return UnpackFailure(e, "the file inside the archive is not a jigsaw");
 
     std::optional<std::vector<uint8_t>> data = ExtractEntry(archivePath, first, "");
     FreeArchiveList(list);
     if (!data) return UnpackFailure(e);
 
-    const std::string folder = JigsawTargetFolder(home, e.SetName);
+    out.Folder = JigsawTargetFolder(home, e.SetName);
+    out.Name = name;
+    out.Data = std::move(*data);
     TDownloadResult r;
+    r.Ok = true;
+    return r;
+}
+
+bool ReplacesOtherFile(const TUnpackedJigsaw& j, const std::vector<std::string>& expected) {
+    std::error_code ec;
+    const std::string target = j.Path();
+    if (!fs::exists(fs::symlink_status(target, ec))) return false;
+    for (const std::string& path : expected) {
+        std::error_code eq;
+        if (!path.empty() && fs::equivalent(target, path, eq) && !eq) return false;
+    }
+    return true;
+}
+
+TDownloadResult SaveJigsaw(const TUnpackedJigsaw& j, const TDownloadEntry& e) {
+    TDownloadResult r;
+    const std::string target = j.Path();
+    if (IsSavedGameFile(target))
+        return UnpackFailure(e, "the saved game \"" + j.Name + "\" is not replaced by a download");
     std::string error;
-    if (!SaveFileReplacing(folder, name, *data, error)) {
+    if (!SaveFileReplacing(j.Folder, j.Name, j.Data, error)) {
         r.ErrorKind = dkLocalFile;
         r.ErrorText = error;
         return r;
     }
     r.Ok = true;
-    r.SavedPath = folder + name;
+    r.SavedPath = target;
     return r;
 }
 
 TDownloadResult DownloadJigsaw(const TDownloadSetup& setup, const TDownloadEntry& e, const std::string& home,
-                               const std::string& tempArchive, TTransferProgress& progress) {
+                               const std::string& tempArchive, TTransferProgress& progress, TUnpackedJigsaw& out) {
+    out = TUnpackedJigsaw{};
     TDownloadResult r = DownloadFile(
         MakeTransferRequest(setup, JigsawUrl(setup.UseSecure, setup.Host, e), tempArchive), progress);
     if (r.Ok) {
         const int32_t status = r.HttpStatus;
-        r = UnpackJigsaw(tempArchive, home, e);
+        r = UnpackJigsaw(tempArchive, home, e, out);
         r.HttpStatus = status;
     }
     std::error_code ec;

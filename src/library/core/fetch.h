@@ -39,16 +39,39 @@ std::string JigsawTargetFolder(const std::string& home, std::string_view setName
 bool SaveFileReplacing(const std::string& folder, const std::string& name, const std::vector<uint8_t>& data,
                        std::string& error);
 
-// Unpacks the first entry of the archive at archivePath and saves it under
-// its own name in the entry's target folder. Kind 2 "Failed to unpack file
-// "<JigPath + JigName>"!" when the archive has no usable first entry; kind 3
-// when the file cannot be written. SavedPath is the file written.
-TDownloadResult UnpackJigsaw(const std::string& archivePath, const std::string& home, const TDownloadEntry& e);
+// What a fetched archive gave: the jigsaw's bytes and where they go.
+struct TUnpackedJigsaw {
+    std::string Folder;  // the entry's target folder, ending in "/"
+    std::string Name;    // the entry's own name: one plain name of a jigsaw file
+    std::vector<uint8_t> Data;
+    std::string Path() const { return Folder + Name; }
+};
 
-// The whole fetch: the archive into tempArchive, then UnpackJigsaw;
-// tempArchive is removed afterwards in every case.
+// Unpacks the first entry of the archive at archivePath into `out`; nothing
+// is written. Kind 2 "Failed to unpack file "<JigPath + JigName>"!" when the
+// archive has no usable first entry or that entry is not a jigsaw file
+// (".pz4", ".pz6", ".glt" or ".vlr" under one plain name): a download never
+// brings a saved game, a settings file or anything else into the home
+// folder, which is also the saved-games folder.
+TDownloadResult UnpackJigsaw(const std::string& archivePath, const std::string& home, const TDownloadEntry& e,
+                             TUnpackedJigsaw& out);
+
+// Whether saving j would replace an existing file other than those the
+// player expects to be replaced (`expected`: the entry's own local jigsaw,
+// or a file the player agreed to replace); such a file is asked about.
+bool ReplacesOtherFile(const TUnpackedJigsaw& j, const std::vector<std::string>& expected);
+
+// Saves the unpacked jigsaw under its own name in its folder (SavedPath is
+// the file written). Kind 3 when it cannot be written; kind 2 when the file
+// of that name is a saved game, which a download never replaces.
+TDownloadResult SaveJigsaw(const TUnpackedJigsaw& j, const TDownloadEntry& e);
+
+// The archive fetched into tempArchive and its first entry unpacked into
+// `out` (UnpackJigsaw); tempArchive is removed afterwards in every case.
+// Saving is a step of its own (SaveJigsaw), so that the caller can ask
+// before a file is replaced.
 TDownloadResult DownloadJigsaw(const TDownloadSetup& setup, const TDownloadEntry& e, const std::string& home,
-                               const std::string& tempArchive, TTransferProgress& progress);
+                               const std::string& tempArchive, TTransferProgress& progress, TUnpackedJigsaw& out);
 
 // The catalogue fetched into catalogueFile and parsed, each entry's State
 // computed against the home folder. Entries are only filled on success.

@@ -90,7 +90,17 @@ public:
         return old_ ? NextOldFile(pos, next) : NextNewFile(pos, next);
     }
 
+    // The walk met more blocks than an archive may hold.
+    bool TooManyBlocks() const { return tooMany_; }
+
 private:
+    // Counts one more block; false (and the walk ends) past the limit.
+    bool CountBlock() {
+        if (++blocks_ <= MaxArchiveBlocks) return true;
+        tooMany_ = true;
+        return false;
+    }
+
     std::unique_ptr<TRarEntry> NextNewFile(int64_t pos, int64_t& next) {
         for (;;) {
             std::array<uint8_t, kBlockHeadSize + 4> head{};
@@ -99,6 +109,7 @@ private:
             const uint16_t flags = Get16(&head[3]);
             const uint16_t headSize = Get16(&head[5]);
             if (headSize < kBlockHeadSize || type == kSubHead || type == kEndArcHead) return nullptr;
+            if (!CountBlock()) return nullptr;
             if (type == kFileHead) return ReadNewFile(pos, flags, headSize, next);
             uint64_t dataSize = 0;
             if (flags & kLongBlock) {
@@ -151,6 +162,7 @@ private:
     std::unique_ptr<TRarEntry> NextOldFile(int64_t pos, int64_t& next) {
         std::array<uint8_t, kOldFileHeadFixed> h{};
         if (!ReadAt(in_, size_, pos, h.data(), h.size())) return nullptr;
+        if (!CountBlock()) return nullptr;
         const uint16_t headSize = Get16(&h[10]);
         const uint8_t nameSize = h[19];
         if (headSize < kOldFileHeadFixed + nameSize) return nullptr;
@@ -181,6 +193,8 @@ private:
     std::ifstream& in_;
     int64_t size_;
     bool old_ = false;
+    size_t blocks_ = 0;
+    bool tooMany_ = false;
 };
 
 std::unique_ptr<TRarEntryList> WalkArchive(const std::string& path) {
@@ -206,6 +220,9 @@ std::unique_ptr<TRarEntryList> WalkArchive(const std::string& path) {
         if (next <= pos || next > fileSize) break;
         pos = next;
     }
+    // An archive of more blocks than any jigsaw archive holds is refused
+    // whole rather than half listed.
+    if (walker.TooManyBlocks()) return nullptr;
     return list;
 }
 
@@ -217,6 +234,27 @@ struct TUnarrStream {
         if (Stream) ar_close(Stream);
     }
 };
+
+// Unpacks the current entry of `size` bytes piece by piece: the buffer
+// grows with the bytes that really come out, so a small archive whose
+// header claims a huge entry fails at its first broken piece having taken
+// little memory. The result is checked against the header's CRC.
+std::optional<std::vector<uint8_t>> UnpackCurrentEntry(ar_archive* archive, size_t size, uint32_t expectedCrc) {
+    constexpr size_t kPiece = 256 * 1024;
+    std::vector<uint8_t> data;
+    uLong crc = ::crc32(0L, nullptr, 0);
+    while (data.size() < size) {
+        const size_t n = std::min(kPiece, size - data.size());
+        if (data.capacity() < data.size() + n)
+            data.reserve(std::min(size, std::max(data.size() + n, data.capacity() * 2)));
+        const size_t at = data.size();
+        data.resize(at + n);
+        if (!ar_entry_uncompress(archive, data.data() + at, n)) return std::nullopt;
+        crc = ::crc32(crc, data.data() + at, static_cast<uInt>(n));
+    }
+    if (static_cast<uint32_t>(crc) != expectedCrc) return std::nullopt;
+    return data;
+}
 
 }  // namespace
 
@@ -247,20 +285,12 @@ std::optional<std::vector<uint8_t>> ExtractEntry(const std::string& archiveName,
     if (!ar.Stream) return std::nullopt;
     ar.Archive = ar_open_rar_archive(ar.Stream);
     if (!ar.Archive) return std::nullopt;
-    bool found = false;
-    while (ar_parse_entry(ar.Archive)) {
-        if (ar_entry_get_offset(ar.Archive) == entry.BlockPos) {
-            found = true;
-            break;
-        }
-    }
-    if (!found || ar_entry_get_size(ar.Archive) != entry.UnpSize64) return std::nullopt;
-
-    std::vector<uint8_t> data(static_cast<size_t>(entry.UnpSize64));
-    if (!data.empty() && !ar_entry_uncompress(ar.Archive, data.data(), data.size())) return std::nullopt;
-    const uint32_t crc = static_cast<uint32_t>(::crc32(0L, data.data(), static_cast<uInt>(data.size())));
-    if (crc != entry.FileCRC) return std::nullopt;
-    return data;
+    // Straight to the entry's own block: the archive was walked once
+    // already, and a second walk by the unpacker would have no limit.
+    if (!ar_parse_entry_at(ar.Archive, entry.BlockPos) || ar_entry_get_offset(ar.Archive) != entry.BlockPos ||
+        ar_entry_get_size(ar.Archive) != entry.UnpSize64)
+        return std::nullopt;
+    return UnpackCurrentEntry(ar.Archive, static_cast<size_t>(entry.UnpSize64), entry.FileCRC);
 }
 
 void FreeArchiveList(std::unique_ptr<TRarEntryList>& list) { list.reset(); }

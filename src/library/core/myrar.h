@@ -6,7 +6,11 @@
 //
 // Archives come from the network and are untrusted: every header is checked
 // against the bytes the file has, an entry's name is kept as raw bytes, and
-// nothing is allocated for an entry larger than MaxUnpackedEntrySize.
+// nothing is allocated for an entry larger than MaxUnpackedEntrySize. An
+// archive is walked for at most MaxArchiveBlocks blocks: one of millions of
+// empty entries is refused before it costs memory or time, and an entry's
+// memory grows with the bytes it really unpacks, not with the size its
+// header claims.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -47,8 +51,14 @@ inline constexpr size_t MaxRarNameSize = 259;
 // megabytes, so anything larger is refused before memory is taken for it.
 inline constexpr uint64_t MaxUnpackedEntrySize = 256u * 1024 * 1024;
 
+// The most blocks (file headers and any others before the archive's end)
+// an archive may hold. The server's archives hold one jigsaw; a walk that
+// meets more blocks than this gives no list at all.
+inline constexpr size_t MaxArchiveBlocks = 4096;
+
 // The entries in archive order; nullptr when the file cannot be opened, is
-// not an archive, or holds no file header.
+// not an archive, holds no file header, or holds more than MaxArchiveBlocks
+// blocks before its end.
 std::unique_ptr<TRarEntryList> ListArchive(const std::string& path);
 
 // The unpacked bytes of the first entry named entryName (compared byte for

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/savegame.h"
+#include "library/core/myrar.h"
 #include "library/core/rar_writer.h"
 #include "library/core/temp_dir.h"
 #include "library/core/test_server.h"
@@ -48,7 +50,9 @@ protected:
     }
     TDownloadResult Fetch(const TDownloadEntry& e) {
         TTransferProgress progress;
-        return DownloadJigsaw(setup_, e, Home(), TempDn(), progress);
+        TUnpackedJigsaw jigsaw;
+        TDownloadResult r = DownloadJigsaw(setup_, e, Home(), TempDn(), progress, jigsaw);
+        return r.Ok ? SaveJigsaw(jigsaw, e) : r;
     }
     std::string Home() const { return (sandbox_.Path() / "home").string() + "/"; }
     std::string TempDn() const { return (sandbox_.Path() / "appdata/~tempdn.dat").string(); }
@@ -101,7 +105,11 @@ TEST_F(FetchJigsaw, EntryNamesBecomeReadableFileNames) {
 TEST_F(FetchJigsaw, UnpackFailuresNameTheServerPath) {
     test::WriteFile((sandbox_.Path() / "server/parvex/sets/text.rar").string(), "not an archive at all");
     Publish("badcrc.rar", {{.Name = "x.pz4", .Data = Bytes("data"), .FileCRC = 1}});
-    for (const char* name : {"text.rar", "badcrc.rar"}) {
+    // A good first entry followed by more empty entries than an archive may hold.
+    std::vector<test::TRarTestEntry> many(MaxArchiveBlocks + 1, test::TRarTestEntry{.Name = "empty", .Data = {}});
+    many[0] = {.Name = "x.pz4", .Data = Bytes("data")};
+    Publish("many.rar", many);
+    for (const char* name : {"text.rar", "badcrc.rar", "many.rar"}) {
         const TDownloadResult r = Fetch(Entry("S", name));
         EXPECT_FALSE(r.Ok);
         EXPECT_EQ(r.ErrorKind, dkUnpack);
@@ -137,6 +145,64 @@ TEST_F(FetchJigsaw, HostileNamesWriteNothingOutside) {
         EXPECT_EQ(r.ErrorKind, dkUnpack) << entry;
     }
     EXPECT_EQ(Written(), std::vector<std::string>{"home/fine.pz4"});
+}
+
+// The home folder is also the saved-games folder: a download brings a
+// jigsaw file and nothing else, whatever the archive calls its entry.
+TEST_F(FetchJigsaw, OnlyJigsawFilesAreUnpacked) {
+    test::WriteFile(Home() + "autosaved.sv8", "the player's autosave");
+    test::WriteFile(Home() + "parvex.ini", "settings");
+    for (const char* entry : {"autosaved.sv8", "parvex.ini", "notes.txt", "game.pz4.sv8", "pz4", "noext", ".pz4x"}) {
+        Publish("odd.rar", {{.Name = entry, .Data = Bytes("from the server")}});
+        const TDownloadResult r = Fetch(Entry("", "odd.rar"));
+        EXPECT_FALSE(r.Ok) << entry;
+        EXPECT_EQ(r.ErrorKind, dkUnpack) << entry;
+        EXPECT_EQ(r.ErrorText.rfind("Failed to unpack file \"sets/odd.rar\"", 0), 0u) << r.ErrorText;
+    }
+    EXPECT_EQ(test::ReadFile(Home() + "autosaved.sv8"), "the player's autosave");
+    EXPECT_EQ(test::ReadFile(Home() + "parvex.ini"), "settings");
+    // Each of the four jigsaw kinds, in any letter case, is one.
+    for (const char* entry : {"a.pz4", "b.PZ6", "c.glt", "d.Vlr"}) {
+        Publish("ok.rar", {{.Name = entry, .Data = Bytes("jigsaw")}});
+        const TDownloadResult r = Fetch(Entry("", "ok.rar"));
+        ASSERT_TRUE(r.Ok) << entry << ": " << r.ErrorText;
+        EXPECT_EQ(r.SavedPath, Home() + entry);
+    }
+}
+
+// Which existing files the caller is to ask about: any file of the name
+// written, unless it is one the player expects to be replaced.
+TEST_F(FetchJigsaw, ReplacingAnotherFileIsToldApart) {
+    fs::create_directory(sandbox_.Path() / "home/S");
+    test::WriteFile(Home() + "S/own.pz6", "the entry's own jigsaw");
+    test::WriteFile(Home() + "S/other.pz6", "another jigsaw");
+    TUnpackedJigsaw j{Home() + "S/", "own.pz6", Bytes("new")};
+    const std::vector<std::string> expected = {Home() + "S/own.pz6", ""};
+    EXPECT_FALSE(ReplacesOtherFile(j, expected));
+    j.Name = "other.pz6";
+    EXPECT_TRUE(ReplacesOtherFile(j, expected));
+    EXPECT_FALSE(ReplacesOtherFile(j, {Home() + "S/../S/other.pz6"}));  // the same file by another path
+    j.Name = "new.pz6";
+    EXPECT_FALSE(ReplacesOtherFile(j, expected));
+    fs::create_symlink(Home() + "S/own.pz6", Home() + "S/link.pz6");
+    j.Name = "link.pz6";
+    EXPECT_FALSE(ReplacesOtherFile(j, expected));  // the link leads to the own file
+    fs::create_symlink(Home() + "S/gone.pz6", Home() + "S/dangling.pz6");
+    j.Name = "dangling.pz6";
+    EXPECT_TRUE(ReplacesOtherFile(j, expected));  // a link is a file of that name too
+}
+
+TEST_F(FetchJigsaw, SavedGameIsNeverReplaced) {
+    // A saved game the player named like a jigsaw: its first bytes tell.
+    const std::string game = std::string(SavedGameMagic) + "the rest of a saved game";
+    test::WriteFile(Home() + "Harbour.pz4", game);
+    Publish("h.rar", {{.Name = "Harbour.pz4", .Data = Bytes("a jigsaw")}});
+    const TDownloadResult r = Fetch(Entry("", "h.rar"));
+    EXPECT_FALSE(r.Ok);
+    EXPECT_EQ(r.ErrorKind, dkUnpack);
+    EXPECT_EQ(r.ErrorText, "Failed to unpack file \"sets/h.rar\": the saved game \"Harbour.pz4\" is not replaced by a download!");
+    EXPECT_EQ(test::ReadFile(Home() + "Harbour.pz4"), game);
+    EXPECT_EQ(Written(), std::vector<std::string>{"home/Harbour.pz4"});
 }
 
 TEST_F(FetchJigsaw, SetFolderLinkedElsewhereIsNotFollowed) {

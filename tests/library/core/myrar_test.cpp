@@ -8,6 +8,7 @@
 #include "library/core/rar20_encoder.h"
 #include "library/core/rar_writer.h"
 #include "library/core/temp_dir.h"
+#include "support/vmpeak.h"
 
 namespace px {
 namespace {
@@ -234,6 +235,57 @@ TEST_F(Archive, RefusedEntries) {
         auto list = ListArchive(path);
         ASSERT_TRUE(list) << c.what;
         EXPECT_FALSE(ExtractToStream(path, "x", "")) << c.what;
+    }
+}
+
+// A few hundred bytes that claim an entry of 200 MiB: the memory taken
+// follows the bytes that really come out, not the claim.
+TEST_F(Archive, EntryClaimingAHugeSizeTakesMemoryOnlyForWhatItHolds) {
+    constexpr int64_t kClaim = 200 * 1024 * 1024;
+    const TRarTestEntry cases[] = {
+        {.Name = "stored.pz4", .Data = Pattern(1000, 4), .UnpSize = kClaim},
+        {.Name = "packed.pz4", .Data = Pattern(300, 5), .UnpVer = 20, .Method = 0x33, .UnpSize = kClaim},
+    };
+    for (const TRarTestEntry& e : cases) {
+        TRarWriter w;
+        w.Add(e);
+        w.End();
+        const std::string path = Save(w);
+        const int64_t before = testmem::VirtualMemoryPeak();
+        EXPECT_FALSE(ExtractToStream(path, e.Name, "")) << e.Name;
+        EXPECT_LT(testmem::VirtualMemoryPeak() - before, int64_t{32} << 20) << e.Name;
+    }
+}
+
+// An archive of a great many blocks costs memory and time for every one of
+// them before the first entry is unpacked: past the limit it is refused
+// whole, however its blocks are made up.
+TEST_F(Archive, ArchiveOfTooManyBlocksIsRefused) {
+    struct Case {
+        const char* what;
+        size_t entries;   // empty entries after the first
+        size_t comments;  // comment blocks after the first entry
+        bool listed;
+    };
+    const Case cases[] = {
+        {"entries up to the limit", MaxArchiveBlocks - 1, 0, true},
+        {"one entry more", MaxArchiveBlocks, 0, false},
+        {"other blocks up to the limit", 0, MaxArchiveBlocks - 1, true},
+        {"one other block more", 0, MaxArchiveBlocks, false},
+    };
+    for (const Case& c : cases) {
+        TRarWriter w;
+        w.Add({.Name = "first.pz4", .Data = Pattern(64, 1)});
+        for (size_t i = 0; i < c.comments; ++i) w.AddBlock(0x75, {});
+        for (size_t i = 0; i < c.entries; ++i) w.Add({.Name = "e" + std::to_string(i), .Data = {}});
+        w.End();
+        const std::string path = Save(w);
+        auto list = ListArchive(path);
+        EXPECT_EQ(static_cast<bool>(list), c.listed) << c.what;
+        if (list) {
+            EXPECT_EQ(list->size(), 1 + c.entries) << c.what;
+        }
+        EXPECT_EQ(ExtractToStream(path, "first.pz4", "").has_value(), c.listed) << c.what;
     }
 }
 
