@@ -41,6 +41,9 @@ bool SplitEntry(std::string_view line, std::string& key, std::string& value) {
     return true;
 }
 
+// "$D" in a value stands for a line break (upper case only).
+std::string ExpandLineBreaks(std::string_view value) { return WideStrReplace(value, "$D", WideCRLF, rfReplaceAll); }
+
 template <class Fn>
 void ForEachLine(std::string_view text, Fn fn) {
     size_t start = 0;
@@ -119,7 +122,7 @@ std::vector<TLangItem> ParseLangText(std::string_view text) {
         TLangItem item;
         if (section < 0 || !SplitEntry(line, item.Key, item.Value)) return;
         item.Section = section;
-        item.Value = WideStrReplace(item.Value, "$D", WideCRLF, rfReplaceAll);
+        item.Value = ExpandLineBreaks(item.Value);
         items.push_back(std::move(item));
     });
     return items;
@@ -175,6 +178,7 @@ bool ReadLangInfo(const std::string& path, TLangInfo& info) {
         std::string key, value;
         if (!inside || !SplitEntry(line, key, value)) return;
         key = AsciiLowerCopy(key);
+        value = ExpandLineBreaks(value);
         if (key == "engname") info.EngName = value;
         else if (key == "localname") info.LocalName = value;
         else if (key == "author") info.Author = value;

@@ -111,7 +111,8 @@ TEST_F(LangFiles, PathsRefuseUnsafeNamesAndFindFilesIgnoringCase) {
 
 TEST_F(LangFiles, TheLanguageListReadsEachFilesDescription) {
     WriteLang("english.lng", "[Language Info]\n<EngName> English\n<LocalName> English\n<Author> Us\n[All]\n");
-    WriteLang("Zulu.LNG", "[Language Info]\n<engNAME> Zulu\n<L_OnlyInterface> Only menus\n<localname> isiZulu\n");
+    WriteLang("Zulu.LNG",
+              "[Language Info]\n<engNAME> Zulu\n<L_OnlyInterface> Only menus,$Dno help\n<localname> isiZulu\n");
     WriteLang("bare.lng", "[Language Info]\n<Author> Someone\n[All]\n<EngName> not this one\n");
     WriteLang("noinfo.lng", "[All]\n<B_Ok> OK\n");
     WriteLang("notes.txt", "[Language Info]\n");
@@ -125,7 +126,7 @@ TEST_F(LangFiles, TheLanguageListReadsEachFilesDescription) {
     EXPECT_EQ(list[1].FileTitle, "english");
     EXPECT_EQ(list[2].FileTitle, "Zulu");
     EXPECT_EQ(list[2].LocalName, "isiZulu");
-    EXPECT_EQ(list[2].OnlyInterface, "Only menus");
+    EXPECT_EQ(list[2].OnlyInterface, "Only menus,\r\nno help") << "$D is a line break here too";
 
     TLangInfo info;
     EXPECT_FALSE(ReadLangInfo(LangDir() + "noinfo.lng", info));
