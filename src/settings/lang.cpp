@@ -41,6 +41,10 @@ bool SplitEntry(std::string_view line, std::string& key, std::string& value) {
     return true;
 }
 
+// Translators on Linux save UTF-8 without a mark; bytes that are valid UTF-8
+// and not plain ASCII are read that way, anything else as Windows-1252.
+constexpr TUnmarkedText kLangFileText = TUnmarkedText::Utf8WhenValid;
+
 // "$D" in a value stands for a line break (upper case only).
 std::string ExpandLineBreaks(std::string_view value) { return WideStrReplace(value, "$D", WideCRLF, rfReplaceAll); }
 
@@ -162,7 +166,7 @@ bool ReadLangInfo(const std::string& path, TLangInfo& info) {
     if (!IsFile(path)) return false;
     info = TLangInfo{};
     info.FileTitle = fs::path(path).stem().string();
-    const std::string text = LoadAnsiText(path);
+    const std::string text = LoadAnsiText(path, kLangFileText);
 
     bool found = false;
     bool inside = false;
@@ -239,7 +243,7 @@ bool TLanguage::LoadLanguage(const std::string& path) {
         ShowErrorMessage(FormatText(text, {path}));
         return false;
     }
-    Items_ = ParseLangText(LoadAnsiText(path));
+    Items_ = ParseLangText(LoadAnsiText(path, kLangFileText));
     if (AsciiLowerCopy(fs::path(path).stem().string()) == "english") English_ = Items_;
     RefreshKeptTexts();
     return true;

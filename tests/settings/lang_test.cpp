@@ -71,6 +71,28 @@ TEST_F(LangFiles, AKeyTheLanguageLacksShowsEnglish) {
     EXPECT_EQ(lang.GetLangText("Options", "CB_SoundPlay"), "Play Sound");
 }
 
+// Files saved without a byte-order mark: UTF-8 from a Linux editor and
+// Windows-1252 from an old one both show their accents right, in the texts
+// and in the language list.
+TEST_F(LangFiles, UnmarkedFilesAreReadAsUtf8WhenTheyAreValidUtf8) {
+    const struct {
+        const char* file;
+        std::string bytes;
+    } cases[] = {
+        {"utf8.lng", "[Language Info]\n<LocalName> Fran\xC3\xA7" "ais\n[All]\n<B_Ok> D\xC3\xA9j\xC3\xA0\n"},
+        {"ansi.lng", "[Language Info]\n<LocalName> Fran\xE7" "ais\n[All]\n<B_Ok> D\xE9j\xE0\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = Write("language/" + std::string(c.file), c.bytes);
+        TLanguage lang;
+        ASSERT_TRUE(lang.LoadLanguage(path)) << c.file;
+        EXPECT_EQ(lang.GetLangText("All", "B_Ok"), "D\xC3\xA9j\xC3\xA0") << c.file;
+        TLangInfo info;
+        ASSERT_TRUE(ReadLangInfo(path, info)) << c.file;
+        EXPECT_EQ(info.LocalName, "Fran\xC3\xA7" "ais") << c.file;
+    }
+}
+
 TEST_F(LangFiles, AMissingFileIsNamedInTheMessageAndChangesNothing) {
     TLanguage lang;
     const std::string missing = LangDir() + "english.lng";
