@@ -188,14 +188,24 @@ TEST_F(OptionsDialog, AMissingLanguageFileIsNamedAndNothingIsStored) {
     });
     d->show();
     EXPECT_EQ(d->SelectedLang, "klingon");
-    EXPECT_TRUE(d->LV_LangList->selectedItems().isEmpty()) << "no item stands for a missing language";
+    // The list shows its first language with its name, yet OK still means
+    // the language in force until the player picks one.
+    EXPECT_EQ(d->LV_LangList->currentRow(), 0);
+    ASSERT_EQ(d->LV_LangList->selectedItems().size(), 1);
+    EXPECT_EQ(d->L_LangName->text(), "English");
+    EXPECT_FALSE(d->L_LangAuthor->text().isEmpty());
+    d->PC_Pages->setCurrentWidget(d->TS_Lang);
+    SaveShot(*d, "options_lang_missing");
     d->CB_DnSrc->setCurrentIndex(2);
     d->B_OkClick();
     ASSERT_EQ(Shown.size(), 1u);
     EXPECT_EQ(Shown[0].Text, Lang.GetLangTextF("Options", "MS_CantFindLangFile", {LangDir() + "klingon.lng"}));
     EXPECT_EQ(d->Values().DnSrc, DownloadSources[1]) << "the download server waits for OK";
-    // Choosing an installed language lets OK through and stores the server.
-    d->LV_LangList->setCurrentRow(0);
+    // Clicking the language shown selected chooses it; OK then goes through
+    // and stores the server.
+    QListWidgetItem* first = d->LV_LangList->item(0);
+    QTest::mouseClick(d->LV_LangList->viewport(), Qt::LeftButton, {},
+                      d->LV_LangList->visualItemRect(first).center());
     EXPECT_EQ(d->SelectedLang, "english");
     d->B_OkClick();
     EXPECT_EQ(Shown.size(), 1u);
