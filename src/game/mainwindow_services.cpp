@@ -28,6 +28,7 @@ void TF_Main::LoadSettingsAndLanguage() {
     Paths.sHelpFile = Settings.sHelpFile;
     ApplyPlayOptions();
     RecaptionAllWindows(Lang);
+    UpdateThumbnailCaption(Field.Wins[MW_THUMB], Lang);
     for (int32_t i = MW_POCKET; i < MW_POCKET + kPocketCount; ++i)
         UpdatePocketCaption(Field.Wins[static_cast<size_t>(i)], Lang);
     // As loaded, the items show the whole paths; once a file is added during
