@@ -42,7 +42,7 @@ void TF_Main::ShowRecentFiles(bool namesOnly) {
         QAction* a = MI_FileLast[static_cast<size_t>(i)];
         const bool used = i < Settings.LastFileNum;
         const TRecentFile& f = Settings.RecentFiles[static_cast<size_t>(i)];
-        a->setText(QString::fromStdString(namesOnly ? RecentFileCaption(i, f) : f.sPath));
+        a->setText(QString::fromStdString(RecentFileCaption(i, f, namesOnly)));
         a->setVisible(used);
         a->setEnabled(used && !Busy.bBusy);
     }
