@@ -330,13 +330,35 @@ std::u16string DecodeTextFile(const std::string& bytes, TUnmarkedText unmarked) 
     } else if (unmarked == TUnmarkedText::Utf8WhenValid && IsNonAsciiUtf8(bytes)) {
         text = Utf8ToUtf16(bytes);
     } else {
-        text.reserve(n);
-        for (size_t i = 0; i < n; ++i)
-            text.push_back(b[i] >= 0x80 && b[i] < 0xA0 ? kCp1252High[b[i] - 0x80] : static_cast<char16_t>(b[i]));
+        text = Cp1252ToUtf16(bytes);
     }
     return text;
 }
 }  // namespace
+
+std::u16string Cp1252ToUtf16(std::string_view bytes) {
+    std::u16string text;
+    text.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        text.push_back(b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : static_cast<char16_t>(b));
+    }
+    return text;
+}
+
+std::string Cp1252ToUtf8(std::string_view bytes) { return Utf16ToUtf8(Cp1252ToUtf16(bytes)); }
+
+char Cp1252Upper(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7)) return static_cast<char>(b - 0x20);
+    switch (b) {
+        case 0x9A: return static_cast<char>(0x8A);  // s caron
+        case 0x9C: return static_cast<char>(0x8C);  // oe
+        case 0x9E: return static_cast<char>(0x8E);  // z caron
+        case 0xFF: return static_cast<char>(0x9F);  // y diaeresis
+        default: return c;
+    }
+}
 
 std::string LoadAnsiText(const std::string& path, TUnmarkedText unmarked) {
     std::string error;

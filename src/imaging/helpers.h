@@ -96,6 +96,13 @@ std::unique_ptr<std::ifstream> OpenFileForRead(const std::string& path, bool rep
 
 // Text files (settings, languages, lists) above this size read as empty.
 constexpr std::streamoff kMaxTextFileBytes = 16 << 20;
+// Windows-1252 text (one byte a character) as UTF-16 and as UTF-8; the five
+// bytes that code page leaves unused become U+FFFD.
+std::u16string Cp1252ToUtf16(std::string_view bytes);
+std::string Cp1252ToUtf8(std::string_view bytes);
+// The upper-case letter of a Windows-1252 byte; other bytes unchanged.
+char Cp1252Upper(char c);
+
 // How a text file without a byte-order mark is read.
 enum class TUnmarkedText {
     Ansi,          // always Windows-1252
