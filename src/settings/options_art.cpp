@@ -17,11 +17,15 @@ QPainterPath PiecePath() {
     QPainterPath piece;
     piece.addRect(body);
     const double r = 15, neck = 8;
+    // A knob is its round head joined to its neck as one area: the two are
+    // united, not put in one path, whose odd-even fill would leave their
+    // overlap empty (a notch in the neck, a bridge across a hole).
     auto round = [&](QPointF centre, QRectF stem) {
-        QPainterPath k;
-        k.addEllipse(centre, r, r);
-        k.addRect(stem);
-        return k.simplified();
+        QPainterPath head;
+        head.addEllipse(centre, r, r);
+        QPainterPath neckPath;
+        neckPath.addRect(stem);
+        return head.united(neckPath);
     };
     const double cx = body.center().x(), cy = body.center().y();
     // Knobs stand out of the body on a short neck; holes are the same shape

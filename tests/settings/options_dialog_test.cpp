@@ -25,6 +25,7 @@
 #include "settings/colorpicker.h"
 #include "settings/lang_recaption.h"
 #include "settings/options.h"
+#include "settings/options_art.h"
 #include "settings/setengine.h"
 
 namespace px {
@@ -285,6 +286,55 @@ TEST_F(OptionsDialog, TheEmbossPreviewFollowsTheStyles) {
     EXPECT_FALSE(d->S_ViewWoodColor->isHidden());
     // Outside the piece and its border the preview is the plain grey.
     EXPECT_EQ(fat.pixel(2, 2), qRgb(0x98, 0x98, 0x98));
+}
+
+// Regions of equal value (4-connected) in a two-valued picture, the outside
+// of the picture counting as one more region of `outside`.
+int CountRegions(const QImage& img, QRgb value, bool touchesOutside) {
+    const int w = img.width(), h = img.height();
+    std::vector<uint8_t> seen(static_cast<size_t>(w * h), 0);
+    int regions = 0;
+    bool outsideCounted = false;
+    for (int y0 = 0; y0 < h; ++y0)
+        for (int x0 = 0; x0 < w; ++x0) {
+            if (seen[static_cast<size_t>(y0 * w + x0)] || img.pixel(x0, y0) != value) continue;
+            bool atEdge = false;
+            std::vector<QPoint> stack{{x0, y0}};
+            seen[static_cast<size_t>(y0 * w + x0)] = 1;
+            while (!stack.empty()) {
+                const QPoint p = stack.back();
+                stack.pop_back();
+                if (p.x() == 0 || p.y() == 0 || p.x() == w - 1 || p.y() == h - 1) atEdge = true;
+                for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                    const QPoint q = p + d;
+                    if (q.x() < 0 || q.y() < 0 || q.x() >= w || q.y() >= h) continue;
+                    uint8_t& s = seen[static_cast<size_t>(q.y() * w + q.x())];
+                    if (s || img.pixel(q) != value) continue;
+                    s = 1;
+                    stack.push_back(q);
+                }
+            }
+            if (atEdge && touchesOutside) {
+                if (outsideCounted) continue;
+                outsideCounted = true;
+            }
+            ++regions;
+        }
+    return regions;
+}
+
+// The preview piece is one piece: a single area whose surroundings are a
+// single area too, so no knob is cut off at its neck and no hole is bridged
+// or closed off.
+TEST(OptionsArt, ThePreviewPieceIsOneAreaWithoutGapsOrBridges) {
+    const QImage mask = PreviewPieceMask().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(CountRegions(mask, qRgb(0, 0, 0), false), 1) << "the piece";
+    EXPECT_EQ(CountRegions(mask, qRgb(255, 255, 255), true), 1) << "its surroundings";
+    // Two knobs out, two holes in: the piece's area is about its body's.
+    int piece = 0;
+    for (int y = 0; y < mask.height(); ++y)
+        for (int x = 0; x < mask.width(); ++x) piece += mask.pixel(x, y) == qRgb(0, 0, 0);
+    EXPECT_NEAR(piece, 128 * 108, 128 * 108 / 10);
 }
 
 // The wood colour through the real picker, driven as the player would.
