@@ -116,9 +116,20 @@ TEST_F(DownloadSets, AllJigsawsFetchesEveryOneInTreeOrder) {
 
 TEST_F(DownloadSets, AChosenJigsawShowsItsThumbnailFromTheServerThenFromTheCache) {
     Open();
+    // The thumbnail group keeps its place and size whether a picture shows
+    // or not: the controls below it never move.
+    auto places = [&] {
+        std::vector<QRect> out;
+        for (const char* name : {"GB_DownThumb", "I_DownThumb", "CB_DownMode", "B_Download", "B_Stop"})
+            out.push_back(Dlg->findChild<QWidget*>(QString::fromLatin1(name))->geometry());
+        return out;
+    };
+    const std::vector<QRect> before = places();
+    EXPECT_EQ(before[1].size(), QSize(256, 192));
     ASSERT_TRUE(Dlg->SelectNode(1, 0));
     ASSERT_TRUE(WaitIdle());
     EXPECT_TRUE(Dlg->ThumbShown());
+    EXPECT_EQ(places(), before) << "a thumbnail shown";
     EXPECT_EQ(Dlg->ThumbCaption(), "fruit");
     const std::string cached = Paths.sCacheDir + "thumbs~still~fruit.jpg";
     ASSERT_TRUE(fs::exists(cached));
@@ -141,6 +152,7 @@ TEST_F(DownloadSets, AChosenJigsawShowsItsThumbnailFromTheServerThenFromTheCache
     ASSERT_TRUE(Dlg->SelectNode(1, 1));
     ASSERT_TRUE(WaitIdle());
     EXPECT_FALSE(Dlg->ThumbShown());
+    EXPECT_EQ(places(), before) << "no thumbnail";
     EXPECT_FALSE(fs::exists(Paths.sCacheDir + "thumbs~still~fractal.jpg"));
     fs::remove(Box.Path() / "server/parvex/thumbs/still/fruit.jpg");
     ASSERT_TRUE(Dlg->SelectNode(1, 1));
