@@ -12,7 +12,8 @@ if(TARGET parvex)
   file(GLOB_RECURSE parvex_shipped RELATIVE ${CMAKE_SOURCE_DIR}/data CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/data/language/* ${CMAKE_SOURCE_DIR}/data/bkg-pics/*
        ${CMAKE_SOURCE_DIR}/data/jigsaws/*.pz6 ${CMAKE_SOURCE_DIR}/data/*.wav
-       ${CMAKE_SOURCE_DIR}/data/pic_parvex.dat ${CMAKE_SOURCE_DIR}/data/distjiglist.txt)
+       ${CMAKE_SOURCE_DIR}/data/pic_parvex.dat ${CMAKE_SOURCE_DIR}/data/distjiglist.txt
+       ${CMAKE_SOURCE_DIR}/data/download-servers.txt)
   foreach(rel ${parvex_shipped})
     string(REGEX REPLACE "^jigsaws/" "" dest "${rel}")
     get_filename_component(dir "${dest}" DIRECTORY)

@@ -15,6 +15,7 @@
 #include "game/recentfiles.h"
 #include "game/shell.h"
 #include "game/toolbar.h"
+#include "library/core/download_sources.h"
 #include "settings/lang_recaption.h"
 
 namespace px {
@@ -24,6 +25,8 @@ void TF_Main::LoadSettingsAndLanguage() {
     sp.bFirstRun = Paths.bFirstRun;
     sp.MovedFrom = Paths.MovedFrom;
     sp.MovedTo = Paths.MovedTo;
+    // The servers are known before the settings fall back to the first.
+    LoadDownloadSources(Paths.sProgDir + std::string(kDownloadSourcesFile));
     LoadSettings(Settings, Lang, sp);
     Paths.sHelpFile = Settings.sHelpFile;
     ApplyPlayOptions();

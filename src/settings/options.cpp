@@ -266,7 +266,7 @@ void TF_Options::FormCreate() {
     I_ViewEmboss->move((S_ViewEmbossBkg->width() - I_ViewEmboss->width()) / 2,
                        (S_ViewEmbossBkg->height() - I_ViewEmboss->height()) / 2);
 
-    for (std::string_view host : DownloadSources) CB_DnSrc->addItem(QString::fromUtf8(host.data(), qsizetype(host.size())));
+    for (std::string_view host : DownloadSources()) CB_DnSrc->addItem(QString::fromUtf8(host.data(), qsizetype(host.size())));
     CB_DnSrc->setCurrentIndex(0);
     for (std::string_view name : SecureMethodNames)
         CB_SecureMethod->addItem(QString::fromUtf8(name.data(), qsizetype(name.size())));

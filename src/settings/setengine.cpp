@@ -359,7 +359,7 @@ void LoadSettings(TSettings& s, TLanguage& lang, const TSettingsPaths& paths) {
     o.bUseSecure = ReadSettingBool(lines, kDownload, "UseSecure", o.bUseSecure != 0) ? 1 : 0;
     o.iSecureMethodInd = Clamp(ReadSettingInt(lines, kDownload, "SecureMethodInd", o.iSecureMethodInd), 0, 6);
     if (paths.bFirstRun) {
-        o.sDnSrc = std::string(DownloadSources[0]);
+        o.sDnSrc = DownloadSources()[0];
         o.bUseSecure = 0;
     }
 }

@@ -13,6 +13,7 @@
 #include "game/mainwindow.h"
 #include "game/msgbox.h"
 #include "imaging/helpers.h"
+#include "library/core/download_sources.h"
 #include "home_fixture.h"
 
 namespace px {
@@ -128,6 +129,23 @@ TEST(Startup, RecentFileItemsAfterStartShowFullPathsInTheirPlaces) {
     const char* added[] = {"&1. new.pz6", "&2. Mountain Lake.pz6", "&3. ", "&4. mine.sv8"};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(window.MI_FileLast[static_cast<size_t>(i)]->text().toStdString(), added[i]);
+}
+
+// Whoever installs the game names its download servers in a file in the
+// program folder; the first is the default of a new player.
+TEST(Startup, TheDownloadServersComeFromTheProgramFolder) {
+    testing::TTempHome home;
+    testing::WriteFile(home.Prog + "/download-servers.txt", "# ours\njigsaws.example.org\nmirror.example.org\n");
+    {
+        TF_Main window(home.Env());
+        window.LoadSettingsAndLanguage();
+        EXPECT_EQ(DownloadSources(), (std::vector<std::string>{"jigsaws.example.org", "mirror.example.org"}));
+        EXPECT_EQ(window.Settings.Opts.sDnSrc, "jigsaws.example.org");
+    }
+    std::filesystem::remove(home.Prog + "/download-servers.txt");
+    TF_Main window(home.Env());
+    window.LoadSettingsAndLanguage();
+    EXPECT_EQ(DownloadSources()[0], kBuiltInDownloadSources[0]) << "no file: the built-in servers";
 }
 
 TEST(Startup, FullScreenStaysWholeWhenTheWorkAreaChanges) {

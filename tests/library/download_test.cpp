@@ -236,7 +236,7 @@ TEST_F(DownloadDialog, MissingCatalogueOffersTheNextServer) {
     EXPECT_EQ(Messages[0],
               "The server does not have the file\nhttp://" + Server->Host() + "/parvex/jigsaws-ver2.txt");
     const std::string offer = "The list could not be loaded from " + Server->Host() +
-                              ".\nDo you want to try the server " + std::string(DownloadSources[1]) + "?";
+                              ".\nDo you want to try the server " + std::string(DownloadSources()[1]) + "?";
     EXPECT_EQ(Messages[1], offer);
     EXPECT_EQ(Opts.sDnSrc, Server->Host());  // No: the server stays
     // With no list, Download says how to get one.
@@ -251,10 +251,25 @@ TEST_F(DownloadDialog, MissingCatalogueOffersTheNextServer) {
     Click("B_Contents");
     ASSERT_TRUE(WaitUntil([&] { return Messages.size() == 2; }));
     EXPECT_EQ(Messages[1], offer);
-    EXPECT_EQ(Opts.sDnSrc, DownloadSources[1]);
+    EXPECT_EQ(Opts.sDnSrc, DownloadSources()[1]);
     Dlg->RequestClose(0);
     ASSERT_TRUE(WaitUntil([&] { return !Dlg->isVisible(); }));
     EXPECT_EQ(Written(), std::vector<std::string>{});
+}
+
+// Servers named in the program folder's file replace the built-in ones; with
+// a single server there is no other to offer when its list fails.
+TEST_F(DownloadDialog, AServersFileWithOneServerOffersNoOther) {
+    StartServer();  // nothing published
+    const std::string file = (Box.Path() / "download-servers.txt").string();
+    WriteFile(file, "# the one server\n" + Server->Host() + "\n");
+    ASSERT_EQ(LoadDownloadSources(file), std::vector<std::string>{Server->Host()});
+    Open();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Messages, std::vector<std::string>{"The server does not have the file\nhttp://" + Server->Host() +
+                                                 "/parvex/jigsaws-ver2.txt"});
+    Dlg.reset();
+    LoadDownloadSources((Box.Path() / "none.txt").string());
 }
 
 TEST_F(DownloadDialog, StopEndsTheBatchAfterTheFileBeingFetched) {

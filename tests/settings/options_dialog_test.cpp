@@ -185,7 +185,7 @@ TEST_F(OptionsDialog, SingleWinDisablesTheOtherWindowBindingYetItMustDiffer) {
 TEST_F(OptionsDialog, AMissingLanguageFileIsNamedAndNothingIsStored) {
     auto d = Make([](TOptionsValues& v) {
         v.Lang = "klingon";
-        v.DnSrc = std::string(DownloadSources[1]);
+        v.DnSrc = std::string(DownloadSources()[1]);
     });
     d->show();
     EXPECT_EQ(d->SelectedLang, "klingon");
@@ -201,7 +201,7 @@ TEST_F(OptionsDialog, AMissingLanguageFileIsNamedAndNothingIsStored) {
     d->B_OkClick();
     ASSERT_EQ(Shown.size(), 1u);
     EXPECT_EQ(Shown[0].Text, Lang.GetLangTextF("Options", "MS_CantFindLangFile", {LangDir() + "klingon.lng"}));
-    EXPECT_EQ(d->Values().DnSrc, DownloadSources[1]) << "the download server waits for OK";
+    EXPECT_EQ(d->Values().DnSrc, DownloadSources()[1]) << "the download server waits for OK";
     // Clicking the language shown selected chooses it; OK then goes through
     // and stores the server.
     QListWidgetItem* first = d->LV_LangList->item(0);
@@ -211,7 +211,7 @@ TEST_F(OptionsDialog, AMissingLanguageFileIsNamedAndNothingIsStored) {
     d->B_OkClick();
     EXPECT_EQ(Shown.size(), 1u);
     EXPECT_EQ(d->result(), QDialog::Accepted);
-    EXPECT_EQ(d->Values().DnSrc, DownloadSources[2]);
+    EXPECT_EQ(d->Values().DnSrc, DownloadSources()[2]);
     EXPECT_EQ(d->Values().Lang, "english");
 }
 

@@ -270,7 +270,7 @@ TEST_F(SettingsDirTest, LoadAppliesTheTableWithItsSpecialCases) {
     // method stays.
     paths.bFirstRun = true;
     LoadSettings(s, lang, paths);
-    EXPECT_EQ(s.Opts.sDnSrc, DownloadSources[0]);
+    EXPECT_EQ(s.Opts.sDnSrc, DownloadSources()[0]);
     EXPECT_EQ(s.Opts.bUseSecure, 0);
     EXPECT_EQ(s.Opts.iSecureMethodInd, 3);
 }
