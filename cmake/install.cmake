@@ -39,7 +39,9 @@ if(TARGET parvex)
     message(STATUS \"Installing: \${appdir}/parvex.desktop\")")
   install(FILES ${CMAKE_SOURCE_DIR}/dist/parvex-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
           RENAME parvex.xml)
-  if(EXISTS ${CMAKE_SOURCE_DIR}/dist/parvex.png)
-    install(FILES ${CMAKE_SOURCE_DIR}/dist/parvex.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
-  endif()
+  # The icon the desktop entry names, in each size make-icon draws.
+  foreach(size 16 24 32 48 64 128 256)
+    install(FILES ${CMAKE_SOURCE_DIR}/dist/icons/parvex-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME parvex.png)
+  endforeach()
 endif()
