@@ -14,7 +14,8 @@ if(TARGET parvex)
   file(GLOB_RECURSE parvex_shipped RELATIVE ${CMAKE_SOURCE_DIR}/data CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/data/language/* ${CMAKE_SOURCE_DIR}/data/bkg-pics/*
        ${CMAKE_SOURCE_DIR}/data/jigsaws/*.pz6 ${CMAKE_SOURCE_DIR}/data/*.wav
-       ${CMAKE_SOURCE_DIR}/data/pic_parvex.dat ${CMAKE_SOURCE_DIR}/data/distjiglist.txt)
+       ${CMAKE_SOURCE_DIR}/data/pic_parvex.dat ${CMAKE_SOURCE_DIR}/data/distjiglist.txt
+       ${CMAKE_SOURCE_DIR}/data/download-servers.txt)
   foreach(rel ${parvex_shipped})
     string(REGEX REPLACE "^jigsaws/" "" dest "${rel}")
     get_filename_component(dir "${dest}" DIRECTORY)
@@ -40,7 +41,9 @@ if(TARGET parvex)
     message(STATUS \"Installing: \${appdir}/parvex.desktop\")")
   install(FILES ${CMAKE_SOURCE_DIR}/dist/parvex-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
           RENAME parvex.xml)
-  if(EXISTS ${CMAKE_SOURCE_DIR}/dist/parvex.png)
-    install(FILES ${CMAKE_SOURCE_DIR}/dist/parvex.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
-  endif()
+  # The icon the desktop entry names, in each size make-icon draws.
+  foreach(size 16 24 32 48 64 128 256)
+    install(FILES ${CMAKE_SOURCE_DIR}/dist/icons/parvex-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME parvex.png)
+  endforeach()
 endif()

@@ -27,6 +27,7 @@
 #include "engine/piecegrid.h"
 #include "engine/relief.h"
 #include "imaging/dib.h"
+#include "imaging/helpers.h"
 
 namespace px {
 
@@ -129,9 +130,7 @@ TRecordRead ReadPocketState(const uint8_t* in, size_t n, TPocketState& p);
 // UTF-8 to Windows-1252: each character the code page cannot hold (and each
 // byte that is not valid UTF-8, and NUL) becomes one '?'.
 std::string Utf8ToCp1252(std::string_view utf8);
-// Windows-1252 to UTF-8; the five bytes the code page leaves undefined
-// become U+FFFD.
-std::string Cp1252ToUtf8(std::string_view cp1252);
+// Back to UTF-8: Cp1252ToUtf8 (imaging/helpers.h).
 // The name as the file stores it: Windows-1252, shortened to 260 bytes.
 std::string EncodeSaveName(std::string_view utf8);
 

@@ -15,6 +15,7 @@
 #include "game/recentfiles.h"
 #include "game/shell.h"
 #include "game/toolbar.h"
+#include "library/core/download_sources.h"
 #include "settings/lang_recaption.h"
 
 namespace px {
@@ -24,10 +25,13 @@ void TF_Main::LoadSettingsAndLanguage() {
     sp.bFirstRun = Paths.bFirstRun;
     sp.MovedFrom = Paths.MovedFrom;
     sp.MovedTo = Paths.MovedTo;
+    // The servers are known before the settings fall back to the first.
+    LoadDownloadSources(Paths.sProgDir + std::string(kDownloadSourcesFile));
     LoadSettings(Settings, Lang, sp);
     Paths.sHelpFile = Settings.sHelpFile;
     ApplyPlayOptions();
     RecaptionAllWindows(Lang);
+    UpdateThumbnailCaption(Field.Wins[MW_THUMB], Lang);
     for (int32_t i = MW_POCKET; i < MW_POCKET + kPocketCount; ++i)
         UpdatePocketCaption(Field.Wins[static_cast<size_t>(i)], Lang);
     // As loaded, the items show the whole paths; once a file is added during
@@ -41,7 +45,7 @@ void TF_Main::ShowRecentFiles(bool namesOnly) {
         QAction* a = MI_FileLast[static_cast<size_t>(i)];
         const bool used = i < Settings.LastFileNum;
         const TRecentFile& f = Settings.RecentFiles[static_cast<size_t>(i)];
-        a->setText(QString::fromStdString(namesOnly ? RecentFileCaption(i, f) : f.sPath));
+        a->setText(QString::fromStdString(RecentFileCaption(i, f, namesOnly)));
         a->setVisible(used);
         a->setEnabled(used && !Busy.bBusy);
     }

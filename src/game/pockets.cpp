@@ -14,6 +14,10 @@ void UpdatePocketCaption(TFloatWin& pocket, const TLanguage& lang) {
     SetWindowCaption(pocket, lang.GetLangTextF("Pocket", "PocketCaption", {number, pocket.PieceCount}));
 }
 
+void UpdateThumbnailCaption(TFloatWin& thumb, const TLanguage& lang) {
+    SetWindowCaption(thumb, lang.GetLangText("Thumbnail", "FormCaption"));
+}
+
 void UpdatePocketCount(TGameState* game, TFloatWin& pocket, const TLanguage& lang) {
     pocket.PieceCount = game && !game->Pieces.empty() ? CountGroupsInWindow(*game, pocket, false) : 0;
     UpdatePocketCaption(pocket, lang);

@@ -15,6 +15,8 @@ class TLanguage;
 
 // "Pocket %d (%d)": the pocket number 1..4 and its group count.
 void UpdatePocketCaption(TFloatWin& pocket, const TLanguage& lang);
+// The thumbnail window's caption, which the language gives like the pockets'.
+void UpdateThumbnailCaption(TFloatWin& thumb, const TLanguage& lang);
 // Recounts the groups the pocket holds (a joined group counts once; no game
 // means none) and re-captions it.
 void UpdatePocketCount(TGameState* game, TFloatWin& pocket, const TLanguage& lang);

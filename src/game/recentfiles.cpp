@@ -21,8 +21,8 @@ void AddRecentFile(TRecentFiles& files, int32_t& lastFileNum, const std::string&
     lastFileNum = k >= 0 ? count : std::min(count + 1, kRecentFileCount);
 }
 
-std::string RecentFileCaption(int32_t i, const TRecentFile& file) {
-    return "&" + std::to_string(i + 1) + ". " + file.sName;
+std::string RecentFileCaption(int32_t i, const TRecentFile& file, bool nameOnly) {
+    return "&" + std::to_string(i + 1) + ". " + (nameOnly ? file.sName : file.sPath);
 }
 
 }  // namespace px

@@ -16,8 +16,9 @@ using TRecentFiles = std::array<TRecentFile, kRecentFileCount>;
 // four are taken. An empty path changes nothing.
 void AddRecentFile(TRecentFiles& files, int32_t& lastFileNum, const std::string& path);
 
-// The menu caption of entry i once a file was added during this run:
-// "&1. name" with the position as accelerator digit.
-std::string RecentFileCaption(int32_t i, const TRecentFile& file);
+// The menu caption of entry i: "&1. " and the text shown, with the position
+// as accelerator digit. As loaded at start-up the item shows the full path;
+// once a file was added during this run, the file name.
+std::string RecentFileCaption(int32_t i, const TRecentFile& file, bool nameOnly);
 
 }  // namespace px

@@ -303,7 +303,20 @@ constexpr char16_t kCp1252High[32] = {
     0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
 
-std::u16string DecodeTextFile(const std::string& bytes) {
+// True when every byte sequence is valid UTF-8 and at least one is not
+// ASCII: such text is almost never meant as Windows-1252, where it would read
+// as pairs of accented capitals and symbols.
+bool IsNonAsciiUtf8(std::string_view bytes) {
+    bool nonAscii = false;
+    for (size_t i = 0; i < bytes.size();) {
+        const std::optional<char32_t> cp = NextUtf8(bytes, i);
+        if (!cp) return false;
+        if (*cp >= 0x80) nonAscii = true;
+    }
+    return nonAscii;
+}
+
+std::u16string DecodeTextFile(const std::string& bytes, TUnmarkedText unmarked) {
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
     std::u16string text;
@@ -314,16 +327,40 @@ std::u16string DecodeTextFile(const std::string& bytes) {
             text.push_back(static_cast<char16_t>(le ? (b[i] | (b[i + 1] << 8)) : ((b[i] << 8) | b[i + 1])));
     } else if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
         text = Utf8ToUtf16(std::string_view(bytes).substr(3));
+    } else if (unmarked == TUnmarkedText::Utf8WhenValid && IsNonAsciiUtf8(bytes)) {
+        text = Utf8ToUtf16(bytes);
     } else {
-        text.reserve(n);
-        for (size_t i = 0; i < n; ++i)
-            text.push_back(b[i] >= 0x80 && b[i] < 0xA0 ? kCp1252High[b[i] - 0x80] : static_cast<char16_t>(b[i]));
+        text = Cp1252ToUtf16(bytes);
     }
     return text;
 }
 }  // namespace
 
-std::string LoadAnsiText(const std::string& path) {
+std::u16string Cp1252ToUtf16(std::string_view bytes) {
+    std::u16string text;
+    text.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        text.push_back(b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : static_cast<char16_t>(b));
+    }
+    return text;
+}
+
+std::string Cp1252ToUtf8(std::string_view bytes) { return Utf16ToUtf8(Cp1252ToUtf16(bytes)); }
+
+char Cp1252Upper(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7)) return static_cast<char>(b - 0x20);
+    switch (b) {
+        case 0x9A: return static_cast<char>(0x8A);  // s caron
+        case 0x9C: return static_cast<char>(0x8C);  // oe
+        case 0x9E: return static_cast<char>(0x8E);  // z caron
+        case 0xFF: return static_cast<char>(0x9F);  // y diaeresis
+        default: return c;
+    }
+}
+
+std::string LoadAnsiText(const std::string& path, TUnmarkedText unmarked) {
     std::string error;
     std::unique_ptr<std::ifstream> in = OpenRegularFile(path, error);
     if (!in) return {};
@@ -336,7 +373,7 @@ std::string LoadAnsiText(const std::string& path) {
     std::string bytes(static_cast<size_t>(size), '\0');
     in->read(bytes.data(), size);
     if (in->gcount() != size) return {};
-    const std::u16string text = DecodeTextFile(bytes);
+    const std::u16string text = DecodeTextFile(bytes, unmarked);
 
     // A line ends at CR LF, LF or CR; a last line without an end counts when
     // it is not empty.

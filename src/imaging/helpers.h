@@ -96,10 +96,23 @@ std::unique_ptr<std::ifstream> OpenFileForRead(const std::string& path, bool rep
 
 // Text files (settings, languages, lists) above this size read as empty.
 constexpr std::streamoff kMaxTextFileBytes = 16 << 20;
+// Windows-1252 text (one byte a character) as UTF-16 and as UTF-8; the five
+// bytes that code page leaves unused become U+FFFD.
+std::u16string Cp1252ToUtf16(std::string_view bytes);
+std::string Cp1252ToUtf8(std::string_view bytes);
+// The upper-case letter of a Windows-1252 byte; other bytes unchanged.
+char Cp1252Upper(char c);
+
+// How a text file without a byte-order mark is read.
+enum class TUnmarkedText {
+    Ansi,          // always Windows-1252
+    Utf8WhenValid  // UTF-8 when the bytes hold non-ASCII text and are valid UTF-8, else Windows-1252
+};
+
 // The file's text lines, each followed by CR LF. The encoding is taken from
-// the byte-order mark (UTF-16 LE or BE, UTF-8); without one the file is read
-// as Windows-1252. The result is UTF-8; "" when the file cannot be read.
-std::string LoadAnsiText(const std::string& path);
+// the byte-order mark (UTF-16 LE or BE, UTF-8); without one, `unmarked`
+// decides. The result is UTF-8; "" when the file cannot be read.
+std::string LoadAnsiText(const std::string& path, TUnmarkedText unmarked = TUnmarkedText::Ansi);
 
 // Creates (or empties) a file and writes the UTF-16LE byte-order mark
 // FF FE; nullptr on any failure. Close it with FreeAndNilStream.

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <memory>
 
+#include "imaging/helpers.h"
 #include "imaging/picture.h"
 #include "library/dirview_grid.h"
 #include "library/download_icons.h"
@@ -161,6 +162,8 @@ void TF_Download::LoadContents() {
 
 void TF_Download::OfferAnotherServer() {
     const std::string next = NextDownloadSource(Opts_.sDnSrc);
+    // With a single server there is no other to offer.
+    if (SameTextIgnoringCase(next, Opts_.sDnSrc)) return;
     const std::string text = TextF("Download", "Q_TryAnotherDnSrc", {Opts_.sDnSrc, next});
     if (!Ask(text, TDownAsk::YesNo)) return;
     // The change stays: the settings keep the server that was chosen.

@@ -116,7 +116,18 @@ void TF_Download::Build() {
     I_DownThumb = Named(new QLabel(GB_DownThumb), "I_DownThumb");
     I_DownThumb->setFixedSize(kThumbW, kThumbH);
     I_DownThumb->setAlignment(Qt::AlignCenter);
-    thumb->addWidget(I_DownThumb, 0, Qt::AlignCenter);
+    // The group keeps the picture's room and the height a title needs while
+    // the picture is hidden and the title empty, so the controls below it
+    // stay where they are from one thumbnail to the next.
+    QSizePolicy keepThumb = I_DownThumb->sizePolicy();
+    keepThumb.setRetainSizeWhenHidden(true);
+    I_DownThumb->setSizePolicy(keepThumb);
+    // Held to the bottom: a title takes room at the top, and the picture
+    // must not shift when one appears.
+    thumb->addWidget(I_DownThumb, 0, Qt::AlignHCenter | Qt::AlignBottom);
+    GB_DownThumb->setTitle(QStringLiteral("Thumbnail"));
+    GB_DownThumb->setFixedHeight(GB_DownThumb->sizeHint().height());
+    GB_DownThumb->setTitle(QString());
     bar->addWidget(GB_DownThumb);
     PB_DownProgress = Named(new QProgressBar(P_ControlBar), "PB_DownProgress");
     PB_DownProgress->setTextVisible(false);

@@ -41,6 +41,13 @@ bool SplitEntry(std::string_view line, std::string& key, std::string& value) {
     return true;
 }
 
+// Translators on Linux save UTF-8 without a mark; bytes that are valid UTF-8
+// and not plain ASCII are read that way, anything else as Windows-1252.
+constexpr TUnmarkedText kLangFileText = TUnmarkedText::Utf8WhenValid;
+
+// "$D" in a value stands for a line break (upper case only).
+std::string ExpandLineBreaks(std::string_view value) { return WideStrReplace(value, "$D", WideCRLF, rfReplaceAll); }
+
 template <class Fn>
 void ForEachLine(std::string_view text, Fn fn) {
     size_t start = 0;
@@ -119,7 +126,7 @@ std::vector<TLangItem> ParseLangText(std::string_view text) {
         TLangItem item;
         if (section < 0 || !SplitEntry(line, item.Key, item.Value)) return;
         item.Section = section;
-        item.Value = WideStrReplace(item.Value, "$D", WideCRLF, rfReplaceAll);
+        item.Value = ExpandLineBreaks(item.Value);
         items.push_back(std::move(item));
     });
     return items;
@@ -159,7 +166,7 @@ bool ReadLangInfo(const std::string& path, TLangInfo& info) {
     if (!IsFile(path)) return false;
     info = TLangInfo{};
     info.FileTitle = fs::path(path).stem().string();
-    const std::string text = LoadAnsiText(path);
+    const std::string text = LoadAnsiText(path, kLangFileText);
 
     bool found = false;
     bool inside = false;
@@ -175,6 +182,7 @@ bool ReadLangInfo(const std::string& path, TLangInfo& info) {
         std::string key, value;
         if (!inside || !SplitEntry(line, key, value)) return;
         key = AsciiLowerCopy(key);
+        value = ExpandLineBreaks(value);
         if (key == "engname") info.EngName = value;
         else if (key == "localname") info.LocalName = value;
         else if (key == "author") info.Author = value;
@@ -235,7 +243,7 @@ bool TLanguage::LoadLanguage(const std::string& path) {
         ShowErrorMessage(FormatText(text, {path}));
         return false;
     }
-    Items_ = ParseLangText(LoadAnsiText(path));
+    Items_ = ParseLangText(LoadAnsiText(path, kLangFileText));
     if (AsciiLowerCopy(fs::path(path).stem().string()) == "english") English_ = Items_;
     RefreshKeptTexts();
     return true;

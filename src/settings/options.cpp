@@ -230,6 +230,9 @@ void TF_Options::BuildPages() {
     L_LangNoHelp = Caption(TS_Lang, "L_LangNoHelp", "", QRect(16, 294, w, 20));
     L_LangNoHelp->setStyleSheet(QStringLiteral("color: #9a4a12;"));
     connect(LV_LangList, &QListWidget::itemSelectionChanged, this, [this] { LV_LangListSelectItem(); });
+    // A click on the item already selected takes it too: when the language in
+    // force is not installed, item 0 is shown selected before it is chosen.
+    connect(LV_LangList, &QListWidget::itemClicked, this, [this] { LV_LangListSelectItem(); });
 
     // Download.
     L_DnSrcCap = Caption(TS_Dn, "L_DnSrcCap", "", QRect(24, 28, 180, 20));
@@ -263,7 +266,7 @@ void TF_Options::FormCreate() {
     I_ViewEmboss->move((S_ViewEmbossBkg->width() - I_ViewEmboss->width()) / 2,
                        (S_ViewEmbossBkg->height() - I_ViewEmboss->height()) / 2);
 
-    for (std::string_view host : DownloadSources) CB_DnSrc->addItem(QString::fromUtf8(host.data(), qsizetype(host.size())));
+    for (std::string_view host : DownloadSources()) CB_DnSrc->addItem(QString::fromUtf8(host.data(), qsizetype(host.size())));
     CB_DnSrc->setCurrentIndex(0);
     for (std::string_view name : SecureMethodNames)
         CB_SecureMethod->addItem(QString::fromUtf8(name.data(), qsizetype(name.size())));
@@ -448,7 +451,10 @@ void TF_Options::S_ViewWoodColorMouseDown() {
 }
 
 void TF_Options::FillLangList() {
-    const QSignalBlocker block(LV_LangList);
+    L_LangName->clear();
+    L_LangAuthor->clear();
+    L_LangNoHelp->hide();
+    QSignalBlocker block(LV_LangList);
     LV_LangList->clear();
     const QIcon custom(QPixmap::fromImage(DefaultFlagPicture()));
     LangInfos = BuildLangList(LangDir);
@@ -462,6 +468,9 @@ void TF_Options::FillLangList() {
         const QImage flag = FlagImage(GetFlagFilePath(LangDir, Lower(info.FileTitle)));
         item->setIcon(flag.isNull() ? custom : QIcon(QPixmap::fromImage(flag)));
     }
+    // Item 0 is selected as a click would select it, so its name and author
+    // show even when the language in force is not among the installed ones.
+    block.unblock();
     if (LV_LangList->count() > 0) LV_LangList->setCurrentRow(0);
 }
 
@@ -524,13 +533,6 @@ void TF_Options::FormActivate() {
     LV_LangList->setGeometry(left, LV_LangList->y(), PC_Pages->currentWidget()->width() - 2 * left,
                              L_LangName->y() - LV_LangList->y() - 16);
     FillLangList();
-    {
-        const QSignalBlocker block(LV_LangList);
-        LV_LangList->clearSelection();
-    }
-    L_LangName->clear();
-    L_LangAuthor->clear();
-    L_LangNoHelp->hide();
     for (size_t i = 0; i < LangInfos.size(); ++i)
         if (Lower(LangInfos[i].FileTitle) == Lower(CurLang)) {
             LV_LangList->setCurrentRow(static_cast<int>(i));

@@ -8,20 +8,22 @@
 
 namespace px {
 
-namespace {
-
 // A jigsaw piece: a body with knobs out at the top and bottom and holes at
 // the left and right, centred in the preview.
-QPainterPath PiecePath() {
+QPainterPath PreviewPiecePath() {
     const QRectF body(56, 46, 128, 108);
     QPainterPath piece;
     piece.addRect(body);
     const double r = 15, neck = 8;
+    // A knob is its round head joined to its neck as one area: the two are
+    // united, not put in one path, whose odd-even fill would leave their
+    // overlap empty (a notch in the neck, a bridge across a hole).
     auto round = [&](QPointF centre, QRectF stem) {
-        QPainterPath k;
-        k.addEllipse(centre, r, r);
-        k.addRect(stem);
-        return k.simplified();
+        QPainterPath head;
+        head.addEllipse(centre, r, r);
+        QPainterPath neckPath;
+        neckPath.addRect(stem);
+        return head.united(neckPath);
     };
     const double cx = body.center().x(), cy = body.center().y();
     // Knobs stand out of the body on a short neck; holes are the same shape
@@ -33,8 +35,6 @@ QPainterPath PiecePath() {
     return piece.simplified();
 }
 
-}  // namespace
-
 QImage PreviewPieceMask() {
     QImage mask(kPreviewW, kPreviewH, QImage::Format_RGB32);
     mask.fill(Qt::white);
@@ -42,7 +42,7 @@ QImage PreviewPieceMask() {
     p.setRenderHint(QPainter::Antialiasing, false);  // a mask is either piece or not
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::black);
-    p.drawPath(PiecePath());
+    p.drawPath(PreviewPiecePath());
     return mask;
 }
 
@@ -50,6 +50,12 @@ QImage PreviewPiecePicture() {
     QImage pic(kPreviewW, kPreviewH, QImage::Format_RGB32);
     QPainter p(&pic);
     p.setRenderHint(QPainter::Antialiasing);
+    DrawPreviewScene(p);
+    return pic;
+}
+
+void DrawPreviewScene(QPainter& p) {
+    p.save();
     p.scale(kPreviewW / 200.0, kPreviewH / 170.0);  // the scene is drawn on a 200 x 170 plan
     QLinearGradient sky(0, 0, 0, 102);
     sky.setColorAt(0, QColor(74, 132, 201));
@@ -85,7 +91,7 @@ QImage PreviewPiecePicture() {
     p.drawRect(QRectF(70, 108, 5, 18));
     p.setBrush(QColor(52, 104, 60));
     p.drawEllipse(QPointF(72.5, 100), 13, 15);
-    return pic;
+    p.restore();
 }
 
 QImage DefaultFlagPicture() {

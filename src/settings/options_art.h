@@ -3,6 +3,9 @@
 // emboss preview (its mask and its picture, of equal size) and the flag of a
 // language that brings none.
 #include <QImage>
+#include <QPainterPath>
+
+class QPainter;
 
 namespace px {
 
@@ -15,6 +18,10 @@ inline constexpr int kFlagH = 40;
 QImage PreviewPieceMask();
 // A small landscape the piece is cut from.
 QImage PreviewPiecePicture();
+// The piece's outline and the landscape, in the preview's pixels, for
+// drawing them at another size (the game's icon is this piece).
+QPainterPath PreviewPiecePath();
+void DrawPreviewScene(QPainter& p);
 // A plain blue flag with a white globe.
 QImage DefaultFlagPicture();
 // The help button's glyph: a question mark in a blue disc.

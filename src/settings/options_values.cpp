@@ -193,11 +193,12 @@ void StoreOptionsValues(const TOptionsValues& v, TSettings& s) {
 
 std::string DownloadSourceOnOk(const std::string& loadedHost, int32_t selected) {
     const int32_t loaded = IndexOfDownloadSource(loadedHost);
-    const std::string_view listed = DownloadSources[static_cast<size_t>(loaded)];
+    const std::vector<std::string>& sources = DownloadSources();
+    const std::string_view listed = sources[static_cast<size_t>(loaded)];
     const bool own = !loadedHost.empty() && AsciiLower(loadedHost) != AsciiLower(listed);
     if (own && selected == loaded) return loadedHost;
-    if (selected < 0 || selected >= static_cast<int32_t>(DownloadSources.size())) selected = 0;
-    return std::string(DownloadSources[static_cast<size_t>(selected)]);
+    if (selected < 0 || selected >= static_cast<int32_t>(sources.size())) selected = 0;
+    return sources[static_cast<size_t>(selected)];
 }
 
 }  // namespace px

@@ -327,13 +327,13 @@ void LoadSettings(TSettings& s, TLanguage& lang, const TSettingsPaths& paths) {
     o.iStuckKoef = Clamp(ReadSettingInt(lines, kPlay, "StuckKoef", o.iStuckKoef), 10, 30);
 
     // Recent files: a count beyond the table, or below zero, is brought into
-    // it; an entry without a path is left out rather than shown empty.
+    // it. An entry without a path keeps its place, so saving writes the list
+    // back as it was read.
     const int32_t count = Clamp(ReadSettingInt(lines, kFiles, "LastFileNum", 0), 0, kRecentFileCount);
     s.LastFileNum = 0;
     for (int32_t n = 0; n < count; ++n) {
         std::string path = ReadSettingStr(lines, kFiles, "Last" + std::to_string(n), "");
-        if (path.empty()) continue;
-        if (paths.bFirstRun) {
+        if (paths.bFirstRun && !path.empty()) {
             const size_t moved = std::min(paths.MovedFrom.size(), paths.MovedTo.size());
             for (size_t k = 0; k < moved; ++k)
                 if (SameTextIgnoringCase(path, paths.MovedFrom[k])) {
@@ -359,7 +359,7 @@ void LoadSettings(TSettings& s, TLanguage& lang, const TSettingsPaths& paths) {
     o.bUseSecure = ReadSettingBool(lines, kDownload, "UseSecure", o.bUseSecure != 0) ? 1 : 0;
     o.iSecureMethodInd = Clamp(ReadSettingInt(lines, kDownload, "SecureMethodInd", o.iSecureMethodInd), 0, 6);
     if (paths.bFirstRun) {
-        o.sDnSrc = std::string(DownloadSources[0]);
+        o.sDnSrc = DownloadSources()[0];
         o.bUseSecure = 0;
     }
 }

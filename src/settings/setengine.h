@@ -62,7 +62,7 @@ struct TGameOptions {
     int32_t WoodWidth = 0;         // set by the relief builder, not stored
     int32_t WoodColor = 0x49687A;  // 0x00BBGGRR
     int32_t iStuckKoef = 12;       // join-tolerance factor, 10..30
-    std::string sDnSrc{DownloadSources[0]};
+    std::string sDnSrc = DownloadSources()[0];
     uint8_t bUseSecure = 0;
     int32_t iSecureMethodInd = 5;  // 0..6
 };

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -463,6 +464,34 @@ TEST(CommandWindow, OptionsOkAppliesAChangedEmbossStyleToTheRunningField) {
     });
     w.Commands.Actions[MI_Options]->trigger();
     EXPECT_EQ(w.Settings.Opts.EmbossStyle, wanted);
+}
+
+// A language chosen in the options re-captions the field's windows that
+// take their captions from it, the thumbnail window among them.
+TEST(CommandWindow, ANewLanguageRecaptionsTheThumbnailAndThePockets) {
+    TCommandWindow f;
+    TF_Main& w = *f.W;
+    EXPECT_EQ(w.Field.Wins[MW_THUMB].Caption, "Thumbnail");
+    testing::WriteFile(f.Home.Prog + "/language/zz.lng",
+                       "\xEF\xBB\xBF[Language Info]\n<EngName> Zedish\n[Pocket]\n<PocketCaption> Tasche %d (%d)\n"
+                       "[Thumbnail]\n<FormCaption> Vorschau\n");
+    AnswerNextDialog([&](QWidget* dialog) {
+        auto* options = qobject_cast<TF_Options*>(dialog);
+        ASSERT_NE(options, nullptr);
+        const QList<QListWidgetItem*> zz = options->LV_LangList->findItems("Zedish", Qt::MatchExactly);
+        ASSERT_EQ(zz.size(), 1);
+        options->LV_LangList->setCurrentItem(zz[0]);
+        options->B_Ok->click();
+    });
+    w.Commands.Actions[MI_Options]->trigger();
+    EXPECT_EQ(w.Settings.sCurLang, "zz");
+    EXPECT_EQ(w.Field.Wins[MW_THUMB].Caption, "Vorschau");
+    EXPECT_EQ(w.Field.Wins[MW_POCKET].Caption, "Tasche 1 (0)");
+    ASSERT_TRUE(f.Open());
+    w.Commands.Actions[MI_GameThumb]->trigger();
+    ASSERT_TRUE(f.ThumbShown());
+    if (!qEnvironmentVariable("PX_SHOTS").isEmpty())
+        w.grab().save(qEnvironmentVariable("PX_SHOTS") + "/thumbnail_caption.png");
 }
 
 TEST(CommandWindow, ConsoleCommandsRunThroughThePanel) {

@@ -46,7 +46,8 @@ TEST(RecentFiles, NewestFirstFourAtMostCaseIgnored) {
         EXPECT_EQ(Paths(files, count), s.expect) << "after adding \"" << s.add << "\"";
     }
     EXPECT_EQ(files[1].sName, "C.SV8");
-    EXPECT_EQ(RecentFileCaption(1, files[1]), "&2. C.SV8");
+    EXPECT_EQ(RecentFileCaption(1, files[1], true), "&2. C.SV8");
+    EXPECT_EQ(RecentFileCaption(1, files[1], false), "&2. /g/C.SV8");
 }
 
 TEST(RecentFiles, AFileAddedToAListOfOneStaysOneEntry) {

@@ -10,12 +10,14 @@
 #include <filesystem>
 
 #include <QAction>
+#include <QMenu>
 #include <QScreen>
 
 #include "engine/host.h"
 #include "game/mainwindow.h"
 #include "game/msgbox.h"
 #include "imaging/helpers.h"
+#include "library/core/download_sources.h"
 #include "home_fixture.h"
 
 namespace px {
@@ -105,6 +107,49 @@ TEST(Startup, RecentFileItemsFollowTheListAndTheBusyState) {
         EXPECT_FALSE(window.MI_FileLast[0]->isEnabled());  // no open while a cut runs
     }
     EXPECT_TRUE(window.MI_FileLast[0]->isEnabled());
+}
+
+// As read from the settings the items show their positions and full paths;
+// an entry without a path keeps its place and its number.
+TEST(Startup, RecentFileItemsAfterStartShowFullPathsInTheirPlaces) {
+    testing::TTempHome home;
+    testing::WriteFile(home.Data + "/Parvex/parvex.ini",
+                       "[Files]\r\n   <LastFileNum> 3\r\n   <Last0> /g/Mountain Lake.pz6\r\n   <Last1>\r\n"
+                       "   <Last2> /g/mine.sv8\r\n");
+    TF_Main window(home.Env());
+    window.LoadSettingsAndLanguage();
+    const char* expected[] = {"&1. /g/Mountain Lake.pz6", "&2. ", "&3. /g/mine.sv8"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(window.MI_FileLast[static_cast<size_t>(i)]->text().toStdString(), expected[i]);
+        EXPECT_TRUE(window.MI_FileLast[static_cast<size_t>(i)]->isVisible()) << i;
+    }
+    EXPECT_FALSE(window.MI_FileLast[3]->isVisible());
+    if (QMenu* file = window.Commands.Actions[MI_File]->menu(); file && qEnvironmentVariableIsSet("PX_SHOTS")) {
+        file->popup(QPoint(0, 0));
+        file->grab().save(qEnvironmentVariable("PX_SHOTS") + "/recent_files.png");
+        file->hide();
+    }
+    window.AddRecentFile("/g/new.pz6");
+    const char* added[] = {"&1. new.pz6", "&2. Mountain Lake.pz6", "&3. ", "&4. mine.sv8"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(window.MI_FileLast[static_cast<size_t>(i)]->text().toStdString(), added[i]);
+}
+
+// Whoever installs the game names its download servers in a file in the
+// program folder; the first is the default of a new player.
+TEST(Startup, TheDownloadServersComeFromTheProgramFolder) {
+    testing::TTempHome home;
+    testing::WriteFile(home.Prog + "/download-servers.txt", "# ours\njigsaws.example.org\nmirror.example.org\n");
+    {
+        TF_Main window(home.Env());
+        window.LoadSettingsAndLanguage();
+        EXPECT_EQ(DownloadSources(), (std::vector<std::string>{"jigsaws.example.org", "mirror.example.org"}));
+        EXPECT_EQ(window.Settings.Opts.sDnSrc, "jigsaws.example.org");
+    }
+    std::filesystem::remove(home.Prog + "/download-servers.txt");
+    TF_Main window(home.Env());
+    window.LoadSettingsAndLanguage();
+    EXPECT_EQ(DownloadSources()[0], kBuiltInDownloadSources[0]) << "no file: the built-in servers";
 }
 
 TEST(Startup, FullScreenStaysWholeWhenTheWorkAreaChanges) {

@@ -182,6 +182,32 @@ TEST_F(HelpersFiles, LoadAnsiTextByByteOrderMark) {
     EXPECT_EQ(LoadAnsiText(Path("missing")), "");
 }
 
+// Without a mark, a reader that accepts UTF-8 takes it only when every byte
+// sequence is valid UTF-8 and some are not ASCII; the rest stays Windows-1252.
+TEST_F(HelpersFiles, UnmarkedTextIsUtf8OnlyWhenValid) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string asUtf8;  // read with TUnmarkedText::Utf8WhenValid
+        std::string asAnsi;  // read with TUnmarkedText::Ansi
+    } cases[] = {
+        {"utf8", "Fran\xC3\xA7" "ais \xE2\x82\xAC", "Fran\xC3\xA7" "ais \xE2\x82\xAC\r\n",
+         "Fran\xC3\x83\xC2\xA7" "ais \xC3\xA2\xE2\x80\x9A\xC2\xAC\r\n"},
+        {"cp1252", "Fran\xE7" "ais", "Fran\xC3\xA7" "ais\r\n", "Fran\xC3\xA7" "ais\r\n"},
+        {"ascii", "plain\n", "plain\r\n", "plain\r\n"},
+        // One bad sequence anywhere: the whole file is Windows-1252.
+        {"mixed", "\xC3\xA9 \xE9", "\xC3\x83\xC2\xA9 \xC3\xA9\r\n", "\xC3\x83\xC2\xA9 \xC3\xA9\r\n"},
+        {"overlong", "\xC0\xAF", "\xC3\x80\xC2\xAF\r\n", "\xC3\x80\xC2\xAF\r\n"},
+        {"surrogate", "\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC\r\n", "\xC3\xAD\xC2\xA0\xE2\x82\xAC\r\n"},
+        {"cut", "ab\xE2\x82", "ab\xC3\xA2\xE2\x80\x9A\r\n", "ab\xC3\xA2\xE2\x80\x9A\r\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = Write(c.name, c.bytes);
+        EXPECT_EQ(LoadAnsiText(path, TUnmarkedText::Utf8WhenValid), c.asUtf8) << c.name;
+        EXPECT_EQ(LoadAnsiText(path, TUnmarkedText::Ansi), c.asAnsi) << c.name;
+    }
+}
+
 // A text file of the largest size is read; one byte more is not read at all.
 TEST_F(HelpersFiles, LoadAnsiTextRefusesHugeFiles) {
     std::string bytes(static_cast<size_t>(kMaxTextFileBytes), 'a');

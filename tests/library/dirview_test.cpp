@@ -313,6 +313,29 @@ TEST(DirView, EnterInTheNameBoxIsOk) {
     EXPECT_EQ(f.Dlg.Read().Path, f.Folder() + "f001.pz6");
 }
 
+// The first Return after the dialog opens, wherever the focus stands, is
+// Next: a jigsaw goes to the level page (same window title, the button now
+// reads Open); the second Return opens it.
+TEST(DirView, ReturnAsTheDialogOpensIsNextThenOpen) {
+    TDialogFixture f;
+    f.Jigsaws(2);
+    f.Dlg.Load(f.Request(kDirOpen));
+    f.Dlg.show();
+    f.Dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.Dlg));
+    const auto pressReturn = [&] {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : &f.Dlg, Qt::Key_Return);
+    };
+    ASSERT_EQ(f.Dlg.OkCaption(), QStringLiteral("Next"));
+    pressReturn();
+    EXPECT_TRUE(f.Dlg.LevelPageActive());
+    EXPECT_EQ(f.Dlg.OkCaption(), QStringLiteral("Open"));
+    EXPECT_FALSE(f.Dlg.Read().Ok);
+    pressReturn();
+    EXPECT_TRUE(f.Dlg.Read().Ok);
+}
+
 TEST(DirView, NavigatorListsTheWayDownAndTheSubFolders) {
     TDialogFixture f;
     fs::create_directories(f.Dir / "b");

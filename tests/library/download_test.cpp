@@ -116,9 +116,20 @@ TEST_F(DownloadSets, AllJigsawsFetchesEveryOneInTreeOrder) {
 
 TEST_F(DownloadSets, AChosenJigsawShowsItsThumbnailFromTheServerThenFromTheCache) {
     Open();
+    // The thumbnail group keeps its place and size whether a picture shows
+    // or not: the controls below it never move.
+    auto places = [&] {
+        std::vector<QRect> out;
+        for (const char* name : {"GB_DownThumb", "I_DownThumb", "CB_DownMode", "B_Download", "B_Stop"})
+            out.push_back(Dlg->findChild<QWidget*>(QString::fromLatin1(name))->geometry());
+        return out;
+    };
+    const std::vector<QRect> before = places();
+    EXPECT_EQ(before[1].size(), QSize(256, 192));
     ASSERT_TRUE(Dlg->SelectNode(1, 0));
     ASSERT_TRUE(WaitIdle());
     EXPECT_TRUE(Dlg->ThumbShown());
+    EXPECT_EQ(places(), before) << "a thumbnail shown";
     EXPECT_EQ(Dlg->ThumbCaption(), "fruit");
     const std::string cached = Paths.sCacheDir + "thumbs~still~fruit.jpg";
     ASSERT_TRUE(fs::exists(cached));
@@ -141,6 +152,7 @@ TEST_F(DownloadSets, AChosenJigsawShowsItsThumbnailFromTheServerThenFromTheCache
     ASSERT_TRUE(Dlg->SelectNode(1, 1));
     ASSERT_TRUE(WaitIdle());
     EXPECT_FALSE(Dlg->ThumbShown());
+    EXPECT_EQ(places(), before) << "no thumbnail";
     EXPECT_FALSE(fs::exists(Paths.sCacheDir + "thumbs~still~fractal.jpg"));
     fs::remove(Box.Path() / "server/parvex/thumbs/still/fruit.jpg");
     ASSERT_TRUE(Dlg->SelectNode(1, 1));
@@ -276,7 +288,7 @@ TEST_F(DownloadDialog, MissingCatalogueOffersTheNextServer) {
     EXPECT_EQ(Messages[0],
               "The server does not have the file\nhttp://" + Server->Host() + "/parvex/jigsaws-ver2.txt");
     const std::string offer = "The list could not be loaded from " + Server->Host() +
-                              ".\nDo you want to try the server " + std::string(DownloadSources[1]) + "?";
+                              ".\nDo you want to try the server " + std::string(DownloadSources()[1]) + "?";
     EXPECT_EQ(Messages[1], offer);
     EXPECT_EQ(Opts.sDnSrc, Server->Host());  // No: the server stays
     // With no list, Download says how to get one.
@@ -291,10 +303,25 @@ TEST_F(DownloadDialog, MissingCatalogueOffersTheNextServer) {
     Click("B_Contents");
     ASSERT_TRUE(WaitUntil([&] { return Messages.size() == 2; }));
     EXPECT_EQ(Messages[1], offer);
-    EXPECT_EQ(Opts.sDnSrc, DownloadSources[1]);
+    EXPECT_EQ(Opts.sDnSrc, DownloadSources()[1]);
     Dlg->RequestClose(0);
     ASSERT_TRUE(WaitUntil([&] { return !Dlg->isVisible(); }));
     EXPECT_EQ(Written(), std::vector<std::string>{});
+}
+
+// Servers named in the program folder's file replace the built-in ones; with
+// a single server there is no other to offer when its list fails.
+TEST_F(DownloadDialog, AServersFileWithOneServerOffersNoOther) {
+    StartServer();  // nothing published
+    const std::string file = (Box.Path() / "download-servers.txt").string();
+    WriteFile(file, "# the one server\n" + Server->Host() + "\n");
+    ASSERT_EQ(LoadDownloadSources(file), std::vector<std::string>{Server->Host()});
+    Open();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Messages, std::vector<std::string>{"The server does not have the file\nhttp://" + Server->Host() +
+                                                 "/parvex/jigsaws-ver2.txt"});
+    Dlg.reset();
+    LoadDownloadSources((Box.Path() / "none.txt").string());
 }
 
 TEST_F(DownloadDialog, StopEndsTheBatchAfterTheFileBeingFetched) {

@@ -71,6 +71,28 @@ TEST_F(LangFiles, AKeyTheLanguageLacksShowsEnglish) {
     EXPECT_EQ(lang.GetLangText("Options", "CB_SoundPlay"), "Play Sound");
 }
 
+// Files saved without a byte-order mark: UTF-8 from a Linux editor and
+// Windows-1252 from an old one both show their accents right, in the texts
+// and in the language list.
+TEST_F(LangFiles, UnmarkedFilesAreReadAsUtf8WhenTheyAreValidUtf8) {
+    const struct {
+        const char* file;
+        std::string bytes;
+    } cases[] = {
+        {"utf8.lng", "[Language Info]\n<LocalName> Fran\xC3\xA7" "ais\n[All]\n<B_Ok> D\xC3\xA9j\xC3\xA0\n"},
+        {"ansi.lng", "[Language Info]\n<LocalName> Fran\xE7" "ais\n[All]\n<B_Ok> D\xE9j\xE0\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = Write("language/" + std::string(c.file), c.bytes);
+        TLanguage lang;
+        ASSERT_TRUE(lang.LoadLanguage(path)) << c.file;
+        EXPECT_EQ(lang.GetLangText("All", "B_Ok"), "D\xC3\xA9j\xC3\xA0") << c.file;
+        TLangInfo info;
+        ASSERT_TRUE(ReadLangInfo(path, info)) << c.file;
+        EXPECT_EQ(info.LocalName, "Fran\xC3\xA7" "ais") << c.file;
+    }
+}
+
 TEST_F(LangFiles, AMissingFileIsNamedInTheMessageAndChangesNothing) {
     TLanguage lang;
     const std::string missing = LangDir() + "english.lng";
@@ -111,7 +133,8 @@ TEST_F(LangFiles, PathsRefuseUnsafeNamesAndFindFilesIgnoringCase) {
 
 TEST_F(LangFiles, TheLanguageListReadsEachFilesDescription) {
     WriteLang("english.lng", "[Language Info]\n<EngName> English\n<LocalName> English\n<Author> Us\n[All]\n");
-    WriteLang("Zulu.LNG", "[Language Info]\n<engNAME> Zulu\n<L_OnlyInterface> Only menus\n<localname> isiZulu\n");
+    WriteLang("Zulu.LNG",
+              "[Language Info]\n<engNAME> Zulu\n<L_OnlyInterface> Only menus,$Dno help\n<localname> isiZulu\n");
     WriteLang("bare.lng", "[Language Info]\n<Author> Someone\n[All]\n<EngName> not this one\n");
     WriteLang("noinfo.lng", "[All]\n<B_Ok> OK\n");
     WriteLang("notes.txt", "[Language Info]\n");
@@ -125,7 +148,7 @@ TEST_F(LangFiles, TheLanguageListReadsEachFilesDescription) {
     EXPECT_EQ(list[1].FileTitle, "english");
     EXPECT_EQ(list[2].FileTitle, "Zulu");
     EXPECT_EQ(list[2].LocalName, "isiZulu");
-    EXPECT_EQ(list[2].OnlyInterface, "Only menus");
+    EXPECT_EQ(list[2].OnlyInterface, "Only menus,\r\nno help") << "$D is a line break here too";
 
     TLangInfo info;
     EXPECT_FALSE(ReadLangInfo(LangDir() + "noinfo.lng", info));

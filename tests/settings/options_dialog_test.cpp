@@ -25,6 +25,7 @@
 #include "settings/colorpicker.h"
 #include "settings/lang_recaption.h"
 #include "settings/options.h"
+#include "settings/options_art.h"
 #include "settings/setengine.h"
 
 namespace px {
@@ -184,23 +185,33 @@ TEST_F(OptionsDialog, SingleWinDisablesTheOtherWindowBindingYetItMustDiffer) {
 TEST_F(OptionsDialog, AMissingLanguageFileIsNamedAndNothingIsStored) {
     auto d = Make([](TOptionsValues& v) {
         v.Lang = "klingon";
-        v.DnSrc = std::string(DownloadSources[1]);
+        v.DnSrc = std::string(DownloadSources()[1]);
     });
     d->show();
     EXPECT_EQ(d->SelectedLang, "klingon");
-    EXPECT_TRUE(d->LV_LangList->selectedItems().isEmpty()) << "no item stands for a missing language";
+    // The list shows its first language with its name, yet OK still means
+    // the language in force until the player picks one.
+    EXPECT_EQ(d->LV_LangList->currentRow(), 0);
+    ASSERT_EQ(d->LV_LangList->selectedItems().size(), 1);
+    EXPECT_EQ(d->L_LangName->text(), "English");
+    EXPECT_FALSE(d->L_LangAuthor->text().isEmpty());
+    d->PC_Pages->setCurrentWidget(d->TS_Lang);
+    SaveShot(*d, "options_lang_missing");
     d->CB_DnSrc->setCurrentIndex(2);
     d->B_OkClick();
     ASSERT_EQ(Shown.size(), 1u);
     EXPECT_EQ(Shown[0].Text, Lang.GetLangTextF("Options", "MS_CantFindLangFile", {LangDir() + "klingon.lng"}));
-    EXPECT_EQ(d->Values().DnSrc, DownloadSources[1]) << "the download server waits for OK";
-    // Choosing an installed language lets OK through and stores the server.
-    d->LV_LangList->setCurrentRow(0);
+    EXPECT_EQ(d->Values().DnSrc, DownloadSources()[1]) << "the download server waits for OK";
+    // Clicking the language shown selected chooses it; OK then goes through
+    // and stores the server.
+    QListWidgetItem* first = d->LV_LangList->item(0);
+    QTest::mouseClick(d->LV_LangList->viewport(), Qt::LeftButton, {},
+                      d->LV_LangList->visualItemRect(first).center());
     EXPECT_EQ(d->SelectedLang, "english");
     d->B_OkClick();
     EXPECT_EQ(Shown.size(), 1u);
     EXPECT_EQ(d->result(), QDialog::Accepted);
-    EXPECT_EQ(d->Values().DnSrc, DownloadSources[2]);
+    EXPECT_EQ(d->Values().DnSrc, DownloadSources()[2]);
     EXPECT_EQ(d->Values().Lang, "english");
 }
 
@@ -275,6 +286,55 @@ TEST_F(OptionsDialog, TheEmbossPreviewFollowsTheStyles) {
     EXPECT_FALSE(d->S_ViewWoodColor->isHidden());
     // Outside the piece and its border the preview is the plain grey.
     EXPECT_EQ(fat.pixel(2, 2), qRgb(0x98, 0x98, 0x98));
+}
+
+// Regions of equal value (4-connected) in a two-valued picture, the outside
+// of the picture counting as one more region of `outside`.
+int CountRegions(const QImage& img, QRgb value, bool touchesOutside) {
+    const int w = img.width(), h = img.height();
+    std::vector<uint8_t> seen(static_cast<size_t>(w * h), 0);
+    int regions = 0;
+    bool outsideCounted = false;
+    for (int y0 = 0; y0 < h; ++y0)
+        for (int x0 = 0; x0 < w; ++x0) {
+            if (seen[static_cast<size_t>(y0 * w + x0)] || img.pixel(x0, y0) != value) continue;
+            bool atEdge = false;
+            std::vector<QPoint> stack{{x0, y0}};
+            seen[static_cast<size_t>(y0 * w + x0)] = 1;
+            while (!stack.empty()) {
+                const QPoint p = stack.back();
+                stack.pop_back();
+                if (p.x() == 0 || p.y() == 0 || p.x() == w - 1 || p.y() == h - 1) atEdge = true;
+                for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                    const QPoint q = p + d;
+                    if (q.x() < 0 || q.y() < 0 || q.x() >= w || q.y() >= h) continue;
+                    uint8_t& s = seen[static_cast<size_t>(q.y() * w + q.x())];
+                    if (s || img.pixel(q) != value) continue;
+                    s = 1;
+                    stack.push_back(q);
+                }
+            }
+            if (atEdge && touchesOutside) {
+                if (outsideCounted) continue;
+                outsideCounted = true;
+            }
+            ++regions;
+        }
+    return regions;
+}
+
+// The preview piece is one piece: a single area whose surroundings are a
+// single area too, so no knob is cut off at its neck and no hole is bridged
+// or closed off.
+TEST(OptionsArt, ThePreviewPieceIsOneAreaWithoutGapsOrBridges) {
+    const QImage mask = PreviewPieceMask().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(CountRegions(mask, qRgb(0, 0, 0), false), 1) << "the piece";
+    EXPECT_EQ(CountRegions(mask, qRgb(255, 255, 255), true), 1) << "its surroundings";
+    // Two knobs out, two holes in: the piece's area is about its body's.
+    int piece = 0;
+    for (int y = 0; y < mask.height(); ++y)
+        for (int x = 0; x < mask.width(); ++x) piece += mask.pixel(x, y) == qRgb(0, 0, 0);
+    EXPECT_NEAR(piece, 128 * 108, 128 * 108 / 10);
 }
 
 // The wood colour through the real picker, driven as the player would.

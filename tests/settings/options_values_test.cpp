@@ -190,12 +190,12 @@ TEST(OptionsValuesRecord, StoringBringsEveryValueIntoRangeAndTellsWhatChanged) {
 }
 
 TEST(OptionsDownload, TheSelectedServerIsStoredButAServerOfThePlayersOwnIsKept) {
-    EXPECT_EQ(DownloadSourceOnOk(std::string(DownloadSources[0]), 2), DownloadSources[2]);
-    EXPECT_EQ(DownloadSourceOnOk("DL2.parvex-games.example", 1), DownloadSources[1]);
+    EXPECT_EQ(DownloadSourceOnOk(std::string(DownloadSources()[0]), 2), DownloadSources()[2]);
+    EXPECT_EQ(DownloadSourceOnOk("DL2.parvex-games.example", 1), DownloadSources()[1]);
     // A hand-set host shows as entry 0; left there, it survives OK.
     EXPECT_EQ(DownloadSourceOnOk("mirror.example.org", 0), "mirror.example.org");
-    EXPECT_EQ(DownloadSourceOnOk("mirror.example.org", 1), DownloadSources[1]);
-    EXPECT_EQ(DownloadSourceOnOk("", -1), DownloadSources[0]);
+    EXPECT_EQ(DownloadSourceOnOk("mirror.example.org", 1), DownloadSources()[1]);
+    EXPECT_EQ(DownloadSourceOnOk("", -1), DownloadSources()[0]);
 }
 
 }  // namespace

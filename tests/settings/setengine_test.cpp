@@ -270,7 +270,7 @@ TEST_F(SettingsDirTest, LoadAppliesTheTableWithItsSpecialCases) {
     // method stays.
     paths.bFirstRun = true;
     LoadSettings(s, lang, paths);
-    EXPECT_EQ(s.Opts.sDnSrc, DownloadSources[0]);
+    EXPECT_EQ(s.Opts.sDnSrc, DownloadSources()[0]);
     EXPECT_EQ(s.Opts.bUseSecure, 0);
     EXPECT_EQ(s.Opts.iSecureMethodInd, 3);
 }
@@ -303,7 +303,7 @@ TEST_F(SettingsDirTest, OutOfRangeValuesAreBroughtIntoRange) {
     EXPECT_EQ(s.LastFileNum, 0);
 }
 
-TEST_F(SettingsDirTest, RecentFilesSkipEmptyEntriesAndFollowTheMigration) {
+TEST_F(SettingsDirTest, RecentFilesKeepEmptyEntriesInPlaceAndFollowTheMigration) {
     TSettingsPaths paths = SettingsPathsIn(Dir(), Dir() + "language");
     Write("parvex.ini",
           "[Files]\r\n   <LastFileNum> 3\r\n   <Last0> /opt/parvex/Old.PZ6\r\n   <Last1>\r\n   <Last2> C:\\x\\y.pz4\r\n");
@@ -313,10 +313,19 @@ TEST_F(SettingsDirTest, RecentFilesSkipEmptyEntriesAndFollowTheMigration) {
     TSettings s;
     TLanguage lang;
     LoadSettings(s, lang, paths);
-    ASSERT_EQ(s.LastFileNum, 2);
+    ASSERT_EQ(s.LastFileNum, 3);
     EXPECT_EQ(s.RecentFiles[0].sPath, "/home/p/Jigsaws/old.pz6");
-    EXPECT_EQ(s.RecentFiles[1].sPath, "C:\\x\\y.pz4");
-    EXPECT_EQ(s.RecentFiles[1].sName, "y.pz4");
+    EXPECT_EQ(s.RecentFiles[1].sPath, "") << "an empty entry keeps its place";
+    EXPECT_EQ(s.RecentFiles[2].sPath, "C:\\x\\y.pz4");
+    EXPECT_EQ(s.RecentFiles[2].sName, "y.pz4");
+
+    // Saved unchanged, the list is written back as it was read.
+    ASSERT_TRUE(SaveSettings(s, paths).Ok);
+    TSettings again;
+    paths.bFirstRun = false;
+    LoadSettings(again, lang, paths);
+    ASSERT_EQ(again.LastFileNum, 3);
+    for (size_t n = 0; n < 3; ++n) EXPECT_EQ(again.RecentFiles[n].sPath, s.RecentFiles[n].sPath) << n;
 }
 
 TEST_F(SettingsDirTest, AnEmptyUnicodeFileDoesNotHideTheAnsiOne) {

@@ -129,14 +129,16 @@ bool IsHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 }  // namespace
 
 int32_t IndexOfDownloadSource(std::string_view host) {
-    for (size_t i = 0; i < DownloadSources.size(); ++i)
-        if (EqualsIgnoreCase(host, DownloadSources[i])) return static_cast<int32_t>(i);
+    const std::vector<std::string>& sources = DownloadSources();
+    for (size_t i = 0; i < sources.size(); ++i)
+        if (EqualsIgnoreCase(host, sources[i])) return static_cast<int32_t>(i);
     return 0;
 }
 
 std::string NextDownloadSource(std::string_view host) {
     const size_t i = static_cast<size_t>(IndexOfDownloadSource(host));
-    return std::string(DownloadSources[(i + 1) % DownloadSources.size()]);
+    const std::vector<std::string>& sources = DownloadSources();
+    return sources[(i + 1) % sources.size()];
 }
 
 std::vector<TDownloadEntry> ParseCatalogue(std::string_view text) {

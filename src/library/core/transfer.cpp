@@ -209,14 +209,15 @@ int32_t ReadHtmlTitle(const std::string& path, std::string& title) {
     std::string text(kMaxRead, '\0');
     in->read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<size_t>(std::max<std::streamsize>(in->gcount(), 0)));
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    // The page is taken as Windows-1252 text: one byte a letter, so the
+    // upper-cased title can be shown as it stands, accents included.
+    for (char& c : text) c = Cp1252Upper(c);
     const size_t open = text.find("<TITLE>");
     if (open == std::string::npos) return -1;
     const size_t from = open + 7;
     const size_t close = text.find("</TITLE>", from);
     if (close == std::string::npos) return -1;
-    title = text.substr(from, close - from);
+    title = Cp1252ToUtf8(std::string_view(text).substr(from, close - from));
 
     // The first word, whatever blanks, tabs or line breaks surround it.
     auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };

@@ -79,12 +79,51 @@ TEST(Catalogue, WholeNumbers) {
 TEST(Catalogue, DownloadSourcesCycle) {
     EXPECT_EQ(IndexOfDownloadSource("DL2.Parvex-Games.example"), 1);
     EXPECT_EQ(IndexOfDownloadSource("my.own.server:8080"), 0);
-    std::string host = std::string(DownloadSources[0]);
+    std::string host = std::string(DownloadSources()[0]);
     for (int i = 1; i <= 3; ++i) {
         host = NextDownloadSource(host);
-        EXPECT_EQ(host, DownloadSources[i % 3]);
+        EXPECT_EQ(host, DownloadSources()[i % 3]);
     }
-    EXPECT_EQ(NextDownloadSource("my.own.server"), DownloadSources[1]);
+    EXPECT_EQ(NextDownloadSource("my.own.server"), DownloadSources()[1]);
+}
+
+// The servers file in the program folder: host names only, so whatever an
+// installer writes there can name a server and nothing more.
+TEST(DownloadSources, TheServersFileNamesUpToThreeHosts) {
+    const struct {
+        const char* text;
+        std::vector<std::string> hosts;
+    } cases[] = {
+        {"", {}},
+        {"# only a comment\n\n", {}},
+        {"  jigsaws.example.org  \r\n", {"jigsaws.example.org"}},
+        {"a.example\n#b.example\nlocalhost:8080\n", {"a.example", "localhost:8080"}},
+        {"a.example\nA.EXAMPLE\nb.example\nc.example\nd.example\n", {"a.example", "b.example", "c.example"}},
+        // Anything that is no plain host name is skipped.
+        {"http://a.example\na.example/x\nuser@a.example\na example\n-a.example\nh:\nh:123456\nh:8x\nok\n",
+         {"ok"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ParseDownloadSources(c.text), c.hosts) << c.text;
+}
+
+TEST(DownloadSources, TheTableComesFromTheFileAndFallsBackToTheBuiltInOnes) {
+    test::TTempDir dir;
+    const std::string file = dir.File("download-servers.txt");
+    test::WriteFile(file, "# our servers\nfirst.example\nsecond.example:81\n");
+    EXPECT_EQ(LoadDownloadSources(file), (std::vector<std::string>{"first.example", "second.example:81"}));
+    // Two servers: the change offer goes back and forth between them; a
+    // host of the player's own counts as the first.
+    EXPECT_EQ(IndexOfDownloadSource("SECOND.example:81"), 1);
+    EXPECT_EQ(NextDownloadSource("first.example"), "second.example:81");
+    EXPECT_EQ(NextDownloadSource("second.example:81"), "first.example");
+    EXPECT_EQ(NextDownloadSource("mine.example"), "second.example:81");
+    // A file that names no server, or none at all: the built-in table.
+    test::WriteFile(file, "# nothing here\n");
+    const std::vector<std::string> builtIn(kBuiltInDownloadSources.begin(), kBuiltInDownloadSources.end());
+    EXPECT_EQ(LoadDownloadSources(file), builtIn);
+    test::WriteFile(file, "first.example\n");
+    LoadDownloadSources(file);
+    EXPECT_EQ(LoadDownloadSources(dir.File("missing.txt")), builtIn);
 }
 
 TEST(Catalogue, Urls) {

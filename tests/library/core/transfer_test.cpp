@@ -225,6 +225,10 @@ TEST(HtmlTitle, FirstWordAsNumber) {
         {"<html><title></title>", -1, ""},
         {"<html><title>404", -1, ""},
         {"<html>no title", -1, ""},
+        // The page is Windows-1252: its letters are upper-cased and shown
+        // as UTF-8, never as stray bytes.
+        {"<title>d\xE9j\xE0 vu</title>", -1, "D\xC3\x89J\xC3\x80 VU"},
+        {"<title>503 \x9Cuvre \xFF \x80 \xF7</title>", 503, "503 \xC5\x92UVRE \xC5\xB8 \xE2\x82\xAC \xC3\xB7"},
     };
     for (const Case& c : cases) {
         test::WriteFile(dir.File("p.html"), c.page);
