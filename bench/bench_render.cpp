@@ -31,6 +31,7 @@
 #include "game/fieldcanvas.h"
 #include "game/render.h"
 #include "imaging/draw.h"
+#include "imaging/simd.h"
 #include "support/drawing_host.h"
 #include "support/levels.h"
 
@@ -117,6 +118,19 @@ void BM_ComposeOneCore(benchmark::State& state) {
         ComposeField(f.Scene, f.Render.BackBuffer.Dib, FieldBox(f.Scene), CF_ALL);
         benchmark::DoNotOptimize(f.Render.BackBuffer.Dib.Bits);
     }
+    Label(state, f);
+}
+
+// Reference: the same on one core with the plain loops only, as on a
+// processor without AVX2.
+void BM_ComposeOneCorePlainLoops(benchmark::State& state) {
+    TBenchField& f = Field(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
+    simd::SetMaxLevel(0);
+    for (auto _ : state) {
+        ComposeField(f.Scene, f.Render.BackBuffer.Dib, FieldBox(f.Scene), CF_ALL);
+        benchmark::DoNotOptimize(f.Render.BackBuffer.Dib.Bits);
+    }
+    simd::SetMaxLevel(2);
     Label(state, f);
 }
 
@@ -362,6 +376,7 @@ void kSizes(benchmark::internal::Benchmark* b) {
 // The whole field is composed on several cores: wall time is what counts.
 BENCHMARK(BM_RedrawField)->Apply(kSizes)->UseRealTime();
 BENCHMARK(BM_ComposeOneCore)->Apply(kSizes);
+BENCHMARK(BM_ComposeOneCorePlainLoops)->Apply(kSizes);
 BENCHMARK(BM_FieldCopy)->Apply(kSizes);
 BENCHMARK(BM_SceneRenderReference)->Apply(kSizes);
 BENCHMARK(BM_ReadAllPieceRows)->Apply(kSizes);

@@ -1,6 +1,7 @@
 #include "game/render_index.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/piecetable.h"
 #include "engine/floatwin_record.h"
@@ -18,9 +19,7 @@ constexpr int64_t kMaxCells = int64_t{1} << 16;
 
 }  // namespace
 
-TPieceIndex::TKey TPieceIndex::KeyOf(const TPiece& p, int32_t reach) {
-    return {p.X, p.Y, p.RotW + reach, p.RotH + reach, p.Win};
-}
+TPieceIndex::TKey TPieceIndex::KeyOf(const TPiece& p) { return {p.X, p.Y, p.RotW, p.RotH, p.Win}; }
 
 void TPieceIndex::Clear() {
     built_ = false;
@@ -32,12 +31,20 @@ void TPieceIndex::Clear() {
 bool TPieceIndex::Fresh(const TGameState& game, int32_t reach) const {
     const size_t n = static_cast<size_t>(PieceCount(game));
     if (!built_ || reach != reach_ || keys_.size() != n || order_.size() != game.GroupOrder.size()) return false;
-    // No early way out of the loops: a difference anywhere is as rare as
-    // it is costly to miss, and a straight loop reads fastest.
-    bool same = true;
-    for (size_t i = 0; i < n; ++i) same &= KeyOf(game.Pieces[i], reach) == keys_[i];
-    for (size_t k = 0; k < order_.size(); ++k) same &= game.GroupOrder[k].Piece == order_[k];
-    return same;
+    // Every hover redraw asks this of thousands of pieces: one straight
+    // loop that gathers any difference, no early way out and no branch.
+    uint32_t diff = 0;
+    const TPiece* pieces = game.Pieces.data();
+    const TKey* keys = keys_.data();
+    for (size_t i = 0; i < n; ++i) {
+        const TPiece& p = pieces[i];
+        const TKey& k = keys[i];
+        diff |= static_cast<uint32_t>(p.X ^ k.X) | static_cast<uint32_t>(p.Y ^ k.Y) |
+                static_cast<uint32_t>(p.RotW ^ k.W) | static_cast<uint32_t>(p.RotH ^ k.H) |
+                static_cast<uint32_t>(p.Win ^ k.Win);
+    }
+    return diff == 0 && (order_.empty() ||
+                         std::memcmp(order_.data(), game.GroupOrder.data(), order_.size() * sizeof(TGroupOrderItem)) == 0);
 }
 
 void TPieceIndex::Build(const TGameState& game, int32_t reach) {
@@ -45,9 +52,8 @@ void TPieceIndex::Build(const TGameState& game, int32_t reach) {
     const int32_t n = PieceCount(game);
     reach_ = reach;
     keys_.resize(static_cast<size_t>(n));
-    for (int32_t i = 0; i < n; ++i) keys_[static_cast<size_t>(i)] = KeyOf(game.Pieces[static_cast<size_t>(i)], reach);
-    order_.resize(game.GroupOrder.size());
-    for (size_t k = 0; k < order_.size(); ++k) order_[k] = game.GroupOrder[k].Piece;
+    for (int32_t i = 0; i < n; ++i) keys_[static_cast<size_t>(i)] = KeyOf(game.Pieces[static_cast<size_t>(i)]);
+    order_ = game.GroupOrder;
     grids_.assign(kFloatWinCount, TGrid{});
 
     // Each window's grid spans the boxes of its pieces.
@@ -55,17 +61,20 @@ void TPieceIndex::Build(const TGameState& game, int32_t reach) {
         int64_t L = INT64_MAX, T = INT64_MAX, R = INT64_MIN, B = INT64_MIN;
     };
     std::vector<TSpan> spans(kFloatWinCount);
-    auto near = [](const TKey& k) {
-        return k.W > 0 && k.H > 0 && k.X > -kGridReach && k.Y > -kGridReach && int64_t{k.X} + k.W < kGridReach &&
-               int64_t{k.Y} + k.H < kGridReach;
+    // A piece's box widened by the border, as it is drawn.
+    auto width = [reach](const TKey& k) { return int64_t{k.W} + reach; };
+    auto height = [reach](const TKey& k) { return int64_t{k.H} + reach; };
+    auto near = [&](const TKey& k) {
+        return width(k) > 0 && height(k) > 0 && k.X > -kGridReach && k.Y > -kGridReach &&
+               k.X + width(k) < kGridReach && k.Y + height(k) < kGridReach;
     };
     for (const TKey& k : keys_) {
         if (k.Win >= kFloatWinCount || !near(k)) continue;
         TSpan& s = spans[k.Win];
         s.L = std::min<int64_t>(s.L, k.X);
         s.T = std::min<int64_t>(s.T, k.Y);
-        s.R = std::max<int64_t>(s.R, int64_t{k.X} + k.W);
-        s.B = std::max<int64_t>(s.B, int64_t{k.Y} + k.H);
+        s.R = std::max<int64_t>(s.R, k.X + width(k));
+        s.B = std::max<int64_t>(s.B, k.Y + height(k));
     }
     for (int w = 0; w < kFloatWinCount; ++w) {
         TGrid& g = grids_[static_cast<size_t>(w)];
@@ -84,20 +93,20 @@ void TPieceIndex::Build(const TGameState& game, int32_t reach) {
     // Two passes over the order: count each cell's entries, then fill them.
     for (int pass = 0; pass < 2; ++pass) {
         for (size_t k = 0; k < order_.size(); ++k) {
-            const int32_t i = order_[k];
+            const int32_t i = order_[k].Piece;
             if (i < 0 || i >= n) continue;
             const TKey& key = keys_[static_cast<size_t>(i)];
             if (key.Win >= kFloatWinCount) continue;
             TGrid& g = grids_[key.Win];
-            if (key.W <= 0 || key.H <= 0) continue;  // a box of no pixels is never drawn
+            if (width(key) <= 0 || height(key) <= 0) continue;  // a box of no pixels is never drawn
             if (!near(key)) {
                 if (pass == 1) g.Far.push_back(static_cast<uint32_t>(k));
                 continue;
             }
             const int32_t c0 = static_cast<int32_t>((key.X - g.X0) >> g.Shift);
-            const int32_t c1 = static_cast<int32_t>((int64_t{key.X} + key.W - 1 - g.X0) >> g.Shift);
+            const int32_t c1 = static_cast<int32_t>((key.X + width(key) - 1 - g.X0) >> g.Shift);
             const int32_t r0 = static_cast<int32_t>((key.Y - g.Y0) >> g.Shift);
-            const int32_t r1 = static_cast<int32_t>((int64_t{key.Y} + key.H - 1 - g.Y0) >> g.Shift);
+            const int32_t r1 = static_cast<int32_t>((key.Y + height(key) - 1 - g.Y0) >> g.Shift);
             for (int32_t r = r0; r <= r1; ++r)
                 for (int32_t c = c0; c <= c1; ++c) {
                     const size_t cell = static_cast<size_t>(r) * g.Cols + c;

@@ -52,12 +52,12 @@ private:
         std::vector<uint32_t> Entries;  // places in the stacking order
         std::vector<uint32_t> Far;      // pieces too far out for the grid: always listed
     };
-    static TKey KeyOf(const TPiece& p, int32_t reach);
+    static TKey KeyOf(const TPiece& p);
 
     bool built_ = false;
     int32_t reach_ = 0;
     std::vector<TKey> keys_;              // per piece
-    std::vector<int32_t> order_;          // the stacking order's pieces
+    std::vector<TGroupOrderItem> order_;  // the stacking order
     std::vector<TGrid> grids_;            // per window
 };
 
