@@ -1,7 +1,7 @@
 #pragma once
 // AVX2 spans of the per-pixel rule (call only when simd::UseAvx2()). Each
-// does the first n - n mod 8 pixels it can and returns how many it did; the
-// caller draws the rest with the plain loop, whose bytes they equal.
+// draws the whole span when it can (n >= 8) and returns n, else returns 0
+// and the caller draws it with the plain loop, whose bytes they equal.
 // Pixels are read and written exactly 24 bytes at a time: nothing outside
 // the span is touched.
 #include <cstdint>
