@@ -1,6 +1,9 @@
 #include "game/render_index.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "engine/piecetable.h"
@@ -24,6 +27,8 @@ TPieceIndex::TKey TPieceIndex::KeyOf(const TPiece& p) { return {p.X, p.Y, p.RotW
 void TPieceIndex::Clear() {
     built_ = false;
     keys_.clear();
+    heads_.clear();
+    sizes_.clear();
     order_.clear();
     grids_.clear();
 }
@@ -32,19 +37,28 @@ bool TPieceIndex::Fresh(const TGameState& game, int32_t reach) const {
     const size_t n = static_cast<size_t>(PieceCount(game));
     if (!built_ || reach != reach_ || keys_.size() != n || order_.size() != game.GroupOrder.size()) return false;
     // Every hover redraw asks this of thousands of pieces: one straight
-    // loop that gathers any difference, no early way out and no branch.
-    uint32_t diff = 0;
+    // loop that gathers any difference, no early way out and no branch. A
+    // piece's place and window lie in its first 16 bytes, read as one (SSE2
+    // is part of every x86-64) and compared with the bytes kept, the others
+    // (group, turn, selection) masked off at the end; its size is 8 more.
+    static_assert(offsetof(TPiece, X) == 0 && offsetof(TPiece, Y) == 4 && offsetof(TPiece, Win) == 12 &&
+                  sizeof(TPiece) >= 16 && offsetof(TPiece, RotH) == offsetof(TPiece, RotW) + 4);
+    const __m128i matters = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, -1, 0, 0, 0);
+    __m128i head = _mm_setzero_si128();
+    uint64_t size = 0;
     const TPiece* pieces = game.Pieces.data();
-    const TKey* keys = keys_.data();
     for (size_t i = 0; i < n; ++i) {
-        const TPiece& p = pieces[i];
-        const TKey& k = keys[i];
-        diff |= static_cast<uint32_t>(p.X ^ k.X) | static_cast<uint32_t>(p.Y ^ k.Y) |
-                static_cast<uint32_t>(p.RotW ^ k.W) | static_cast<uint32_t>(p.RotH ^ k.H) |
-                static_cast<uint32_t>(p.Win ^ k.Win);
+        const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&pieces[i]));
+        const __m128i was = _mm_load_si128(reinterpret_cast<const __m128i*>(heads_[i].Bytes));
+        head = _mm_or_si128(head, _mm_xor_si128(now, was));
+        uint64_t wh;
+        std::memcpy(&wh, &pieces[i].RotW, sizeof wh);
+        size |= wh ^ sizes_[i];
     }
-    return diff == 0 && (order_.empty() ||
-                         std::memcmp(order_.data(), game.GroupOrder.data(), order_.size() * sizeof(TGroupOrderItem)) == 0);
+    const bool diff =
+        size != 0 || _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(head, matters), _mm_setzero_si128())) != 0xFFFF;
+    return !diff && (order_.empty() || std::memcmp(order_.data(), game.GroupOrder.data(),
+                                                   order_.size() * sizeof(TGroupOrderItem)) == 0);
 }
 
 void TPieceIndex::Build(const TGameState& game, int32_t reach) {
@@ -52,7 +66,14 @@ void TPieceIndex::Build(const TGameState& game, int32_t reach) {
     const int32_t n = PieceCount(game);
     reach_ = reach;
     keys_.resize(static_cast<size_t>(n));
-    for (int32_t i = 0; i < n; ++i) keys_[static_cast<size_t>(i)] = KeyOf(game.Pieces[static_cast<size_t>(i)]);
+    heads_.resize(static_cast<size_t>(n));
+    sizes_.resize(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) {
+        const TPiece& p = game.Pieces[static_cast<size_t>(i)];
+        keys_[static_cast<size_t>(i)] = KeyOf(p);
+        std::memcpy(heads_[static_cast<size_t>(i)].Bytes, &p, sizeof(THead::Bytes));
+        std::memcpy(&sizes_[static_cast<size_t>(i)], &p.RotW, sizeof(uint64_t));
+    }
     order_ = game.GroupOrder;
     grids_.assign(kFloatWinCount, TGrid{});
 

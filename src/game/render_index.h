@@ -46,7 +46,7 @@ private:
     };
     struct TGrid {
         int64_t X0 = 0, Y0 = 0;  // the first cell's top-left
-        int32_t Shift = 6;       // cells are 1 << Shift pixels square
+        int32_t Shift = 5;       // cells are 1 << Shift pixels square
         int32_t Cols = 0, Rows = 0;
         std::vector<uint32_t> Start;    // cell c's entries are Entries[Start[c] .. Start[c + 1])
         std::vector<uint32_t> Entries;  // places in the stacking order
@@ -57,6 +57,11 @@ private:
     bool built_ = false;
     int32_t reach_ = 0;
     std::vector<TKey> keys_;              // per piece
+    struct THead {
+        alignas(16) uint8_t Bytes[16];
+    };
+    std::vector<THead> heads_;            // per piece: its first 16 bytes as made
+    std::vector<uint64_t> sizes_;         // per piece: RotW and RotH as made
     std::vector<TGroupOrderItem> order_;  // the stacking order
     std::vector<TGrid> grids_;            // per window
 };

@@ -280,6 +280,10 @@ bool PrefetchPiece(TFieldScene& s, const TDib& dst, const TBox& clip, const TFlo
     const TPieceRect& r = pixels.Box();
     TBlock b;
     if (!CutBlock(dst, at.View, r.X, r.Y, r.W + ww, r.H + ww, at.X, at.Y, b)) return false;
+    // A few rows of a piece (a small redraw) are read soon enough when
+    // drawn; asking for them ahead costs more than it saves.
+    constexpr int64_t kPrefetchPixels = 1024;
+    if (int64_t{b.Box.Width} * b.Box.Height < kPrefetchPixels) return true;
     pixels.Prefetch(b.SrcX, b.SrcY, b.Box.Width, b.Box.Height);
     // The field's pixels it lands on, to be written.
     const size_t bytes = 3 * static_cast<size_t>(b.Box.Width);
