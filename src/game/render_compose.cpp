@@ -259,17 +259,22 @@ void Compose(TFieldScene& s, const TDib& target, const TBox& clip, int mode, con
     }
 }
 
-// The piece index, made fresh, when clip is small enough a part of the
-// field for it to pay; else null. Not while bands are being drawn: the
-// caller of the bands makes it fresh before.
-const TPieceIndex* IndexFor(TFieldScene& s, const TBox& clip, int mode) {
-    // Only the modes that walk the windows' pieces look pieces up.
-    const bool walks = mode == CF_ALL || mode == CF_STILL || mode == CF_OTHER_WINS || mode == CF_CUR_WIN || mode == CF_NO_TINT;
+// The piece index made fresh for a composition in mode, or null when the
+// mode looks up no pieces. Only the modes that walk the windows do.
+const TPieceIndex* FreshIndex(TFieldScene& s, int mode) {
+    const bool walks =
+        mode == CF_ALL || mode == CF_STILL || mode == CF_OTHER_WINS || mode == CF_CUR_WIN || mode == CF_NO_TINT;
     if (!s.JigLoaded || !walks) return nullptr;
-    const int64_t field = int64_t{s.Field.FieldW} * s.Field.FieldH;
-    if (int64_t{clip.Width} * clip.Height * 4 > field) return nullptr;
     s.Render.Index.Refresh(s.Game, SceneStyle(s).BorderReach());
     return &s.Render.Index;
+}
+
+// The index for a composition of clip: only when clip is a small enough
+// part of the field for it to pay; a whole field walks every piece anyway.
+const TPieceIndex* IndexFor(TFieldScene& s, const TBox& clip, int mode) {
+    const int64_t field = int64_t{s.Field.FieldW} * s.Field.FieldH;
+    if (int64_t{clip.Width} * clip.Height * 4 > field) return nullptr;
+    return FreshIndex(s, mode);
 }
 
 }  // namespace
@@ -294,12 +299,9 @@ void ComposeFieldInBands(TFieldScene& s, const TDib& target, const TBox& clip, i
         ComposeField(s, target, clip, mode);
         return;
     }
-    // Each band draws only the pieces that meet it.
-    const TPieceIndex* index = nullptr;
-    if (s.JigLoaded) {
-        s.Render.Index.Refresh(s.Game, SceneStyle(s).BorderReach());
-        index = &s.Render.Index;
-    }
+    // Each band draws only the pieces the index says meet it; the index is
+    // made fresh here, before the bands read it side by side.
+    const TPieceIndex* index = FreshIndex(s, mode);
     pool.Run(bands, [&s, &target, &clip, bands, mode, index](int32_t b) {
         const int32_t top = clip.Top + static_cast<int32_t>(int64_t{clip.Height} * b / bands);
         const int32_t bottom = clip.Top + static_cast<int32_t>(int64_t{clip.Height} * (b + 1) / bands) - 1;
