@@ -3,11 +3,17 @@
 // hover redraw of a small box, and what the field widget adds to show it. The field holds about 4000 pieces of a
 // picture fitted to it, embossed (fat card), with shadows, turned at random.
 // References beside them: the whole field composed on one core, a plain
-// copy of the field's bytes, and reading every piece's rows without drawing
-// them.
+// copy of the field's bytes, reading every piece's rows without drawing
+// them, and the same layout drawn the way a retained scene draws it (one
+// finished picture per piece, stacked by the toolkit's scene).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +32,7 @@
 #include "game/fieldcanvas.h"
 #include "game/render.h"
 #include "imaging/draw.h"
+#include "imaging/simd.h"
 #include "support/drawing_host.h"
 #include "support/levels.h"
 
@@ -115,6 +122,19 @@ void BM_ComposeOneCore(benchmark::State& state) {
     Label(state, f);
 }
 
+// Reference: the same on one core with the plain loops only, as on a
+// processor without AVX2.
+void BM_ComposeOneCorePlainLoops(benchmark::State& state) {
+    TBenchField& f = Field(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
+    simd::SetMaxLevel(0);
+    for (auto _ : state) {
+        ComposeField(f.Scene, f.Render.BackBuffer.Dib, FieldBox(f.Scene), CF_ALL);
+        benchmark::DoNotOptimize(f.Render.BackBuffer.Dib.Bits);
+    }
+    simd::SetMaxLevel(2);
+    Label(state, f);
+}
+
 // Reference: copying the whole field once.
 void BM_FieldCopy(benchmark::State& state) {
     TBenchField& f = Field(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
@@ -190,6 +210,76 @@ void BM_DrawPreReadRows(benchmark::State& state) {
                 DrawPieceRow(DibPixelPtr(back, p.X, p.Y + static_cast<int32_t>(j)), p.Rows[j], p.W, style, false);
         benchmark::DoNotOptimize(back.Bits);
     }
+}
+
+// Reference: the same layout as a retained scene draws it. Every piece is
+// shaded once beforehand into a picture with alpha of its own (the piece
+// opaque, its shadow a see-through black) and placed as a pixmap item of a
+// scene in stacking order; a frame is the scene rendered into an image on
+// one thread. What a renderer that keeps finished pieces costs per frame.
+struct TSceneReference {
+    QGraphicsScene Scene;
+    QImage Frame;
+};
+
+TSceneReference& SceneReference(int32_t fieldW, int32_t fieldH) {
+    static std::map<int64_t, std::unique_ptr<TSceneReference>> made;
+    auto& slot = made[int64_t{fieldW} << 32 | fieldH];
+    if (slot) return *slot;
+    TBenchField& f = Field(fieldW, fieldH);
+    slot = std::make_unique<TSceneReference>();
+    TSceneReference& ref = *slot;
+    ref.Scene.setSceneRect(0, 0, fieldW, fieldH);
+    ref.Scene.setBackgroundBrush(QColor(0x98, 0x98, 0x98));
+    ref.Frame = QImage(fieldW, fieldH, QImage::Format_RGB32);
+    const TPieceStyle style = SceneStyle(f.Scene);
+    const int32_t ww = style.BorderReach();
+    const TFloatWin& side = f.Field.Wins[MW_SIDE0];
+    TPieceRow row;
+    std::vector<uint8_t> bgr;
+    qreal z = 0;
+    for (const TGroupOrderItem& e : f.Game.GroupOrder) {
+        if (e.Piece < 0 || e.Piece >= PieceCount(f.Game)) continue;
+        const TPiece& p = f.Game.Pieces[static_cast<size_t>(e.Piece)];
+        const TPiecePixels pp(f.Game, e.Piece, p.Rot);
+        const TPieceRect& r = pp.Box();
+        const int32_t w = r.W + ww, h = r.H + ww;
+        if (w <= 0 || h <= 0) continue;
+        QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+        bgr.assign(3 * static_cast<size_t>(w), 0);
+        for (int32_t j = 0; j < h; ++j) {
+            pp.ReadRow(r.X, r.Y + j, w, row);
+            DrawPieceRow(bgr.data(), row, w, style, p.Selected != 0);
+            auto* out = reinterpret_cast<QRgb*>(img.scanLine(j));
+            for (int32_t i = 0; i < w; ++i) {
+                const uint8_t k = row.Kind[static_cast<size_t>(i)];
+                const uint8_t* c = bgr.data() + 3 * i;
+                if (k == kRowPiece || (k != kRowClear && style.WoodStyle == 1))
+                    out[i] = qRgb(c[2], c[1], c[0]);
+                else if (k != kRowClear && k <= kMaxBorderStep && style.WoodStyle == 2)
+                    out[i] = qRgba(0, 0, 0, std::min(255, 256 - style.ShadowKeep[k]));
+                else
+                    out[i] = 0;
+            }
+        }
+        auto* item = ref.Scene.addPixmap(QPixmap::fromImage(img));
+        item->setPos(side.Client.Left + p.X - side.ScrollX, side.Client.Top + p.Y - side.ScrollY);
+        item->setZValue(z++);
+    }
+    return ref;
+}
+
+void BM_SceneRenderReference(benchmark::State& state) {
+    const int32_t w = static_cast<int32_t>(state.range(0)), h = static_cast<int32_t>(state.range(1));
+    TSceneReference& ref = SceneReference(w, h);
+    const QRectF all(0, 0, w, h);
+    for (auto _ : state) {
+        QPainter painter(&ref.Frame);
+        ref.Scene.render(&painter, all, all);
+        painter.end();
+        benchmark::DoNotOptimize(ref.Frame.constBits());
+    }
+    state.counters["items"] = static_cast<double>(ref.Scene.items().size());
 }
 
 // Picks up the top piece near the field's middle (with a selection of
@@ -287,7 +377,9 @@ void kSizes(benchmark::internal::Benchmark* b) {
 // The whole field is composed on several cores: wall time is what counts.
 BENCHMARK(BM_RedrawField)->Apply(kSizes)->UseRealTime();
 BENCHMARK(BM_ComposeOneCore)->Apply(kSizes);
+BENCHMARK(BM_ComposeOneCorePlainLoops)->Apply(kSizes);
 BENCHMARK(BM_FieldCopy)->Apply(kSizes);
+BENCHMARK(BM_SceneRenderReference)->Apply(kSizes);
 BENCHMARK(BM_ReadAllPieceRows)->Apply(kSizes);
 BENCHMARK(BM_DrawPreReadRows)->Apply(kSizes);
 BENCHMARK(BM_DragFrame)

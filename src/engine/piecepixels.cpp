@@ -97,28 +97,35 @@ int TPiecePixels::OwnWalk(int32_t x, int32_t y, int32_t n, int32_t h, TOwnWalk& 
     w.Mask = m.At;
     w.MaskCol = m.Col;
     w.MaskRow = m.Row;
+    auto end = [](const TDib& d) { return d.Bits + static_cast<ptrdiff_t>(d.Height) * d.Stride; };
+    w.MaskEnd = end(mask);
     // Colour and shade walk beside the mask; where there is nothing to read
     // they stand still on a fixed value.
     static constexpr uint8_t kNoColour[3] = {0, 0, 0};
     static constexpr uint8_t kFlat = kMaskFlatShade;
     w.Colour = kNoColour;
+    w.ColourEnd = kNoColour + 3;
     if (picture.Bits != nullptr && picture.BytesPerPixel >= 3 && picture.Width == mw && picture.Height == mh) {
         const TWalk c = WalkFrom(rot_, mw, mh, fx, fy, &picture, nullptr);
         w.Colour = c.At;
         w.ColourCol = c.Col;
         w.ColourRow = c.Row;
+        w.ColourEnd = end(picture);
     }
     w.Shade = &kFlat;
+    w.ShadeEnd = &kFlat + 1;
     if (rot_ == 0) {
         // Turn 0 keeps its shade in the mask's red byte.
         w.Shade = m.At + 2;
         w.ShadeCol = m.Col;
         w.ShadeRow = m.Row;
+        w.ShadeEnd = w.MaskEnd;
     } else if (const uint8_t* plane = game.ReliefMaps.ShadePlane(rot_)) {
         const TWalk sh = WalkFrom(rot_, game.ReliefMaps.ShadeW, game.ReliefMaps.ShadeH, fx, fy, nullptr, plane);
         w.Shade = sh.At;
         w.ShadeCol = sh.Col;
         w.ShadeRow = sh.Row;
+        w.ShadeEnd = plane + static_cast<ptrdiff_t>(game.ReliefMaps.ShadeW) * game.ReliefMaps.ShadeH;
     }
     return kOwnAndBorder;
 }

@@ -67,6 +67,34 @@ public:
     template <class Sink>
     void VisitBlock(int32_t x, int32_t y, int32_t n, int32_t h, Sink& sink) const;
 
+    // Where a row's own pixels are read, for VisitRuns: pointers at the
+    // span's first column and the byte steps to the next column's.
+    struct TOwnRow {
+        const uint8_t* Mask;    // a pixel is the piece's own where *Mask == Id
+        const uint8_t* Colour;  // blue, green, red
+        const uint8_t* Shade;
+        ptrdiff_t MaskCol, ColourCol, ShadeCol;
+        uint8_t Id;
+        // The ends of the memory Mask, Colour and Shade walk in: a reader
+        // of more than a pixel's bytes at once stays below them.
+        const uint8_t* MaskEnd;
+        const uint8_t* ColourEnd;
+        const uint8_t* ShadeEnd;
+    };
+
+    // The block of VisitBlock handed over in spans, for a sink that draws
+    // many pixels at once. For each block row j that holds any, sink.Row(j)
+    // gives a writer whose
+    //   Border(a, e, bytes) takes the band bytes of columns a .. e - 1
+    //     (bytes[0] is column a's): the step there is the byte &
+    //     kBandFieldMask, 0 where the piece casts none, and
+    //   Own(a, e, walk) takes columns a .. e - 1 where the piece's own
+    //     pixels may lie: those whose mask byte is walk.Id.
+    // A pixel with a step is never the piece's own, so the calls of a row
+    // may be made in any order; a row's Border calls come first.
+    template <class Sink>
+    void VisitRuns(int32_t x, int32_t y, int32_t n, int32_t h, Sink& sink) const;
+
     // Asks the processor to bring what VisitBlock of the same block reads
     // into its caches, so that reading it later does not wait on memory.
     // Changes nothing.
@@ -83,12 +111,34 @@ private:
         const uint8_t* Shade = nullptr;
         ptrdiff_t MaskCol = 0, MaskRow = 0, ColourCol = 0, ColourRow = 0, ShadeCol = 0, ShadeRow = 0;
         uint8_t Id = 0;
+        const uint8_t* MaskEnd = nullptr;
+        const uint8_t* ColourEnd = nullptr;
+        const uint8_t* ShadeEnd = nullptr;
     };
     // Whether the block may hold anything of the piece: kNothing (nothing
     // readable in this turn), kBorderOnly (none of its own pixels: w is not
     // set) or kOwnAndBorder.
     enum { kNothing, kBorderOnly, kOwnAndBorder };
     int OwnWalk(int32_t x, int32_t y, int32_t n, int32_t h, TOwnWalk& w) const;
+    // The block rows to visit, [J0, J1), and those that meet the border's
+    // band, [BandJ0, BandJ1); w as OwnWalk makes it, with no own rows when
+    // the block holds none of the piece's own pixels. False: nothing.
+    struct TBlockRows {
+        int32_t J0 = 0, J1 = 0, BandJ0 = 0, BandJ1 = 0;
+    };
+    bool BlockRows(int32_t x, int32_t y, int32_t n, int32_t h, TOwnWalk& w, TBlockRows& rows) const {
+        const int what = OwnWalk(x, y, n, h, w);
+        if (what == kNothing) return false;
+        if (band_ != nullptr) {
+            rows.BandJ0 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{band_->OwnY} - y, 0, h));
+            rows.BandJ1 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{band_->OwnY} + band_->BandH - y, 0, h));
+        }
+        if (what != kOwnAndBorder) w.J0 = w.J1 = rows.BandJ0;
+        const bool band = rows.BandJ0 < rows.BandJ1;
+        rows.J0 = band ? std::min(w.J0, rows.BandJ0) : w.J0;
+        rows.J1 = band ? std::max(w.J1, rows.BandJ1) : w.J1;
+        return true;
+    }
 
     const TGameState* game_;
     const TPiece* piece_;
@@ -101,19 +151,10 @@ template <class Sink>
 void TPiecePixels::VisitBlock(int32_t x, int32_t y, int32_t n, int32_t h, Sink& sink) const {
     if (n <= 0 || h <= 0) return;
     TOwnWalk w;
-    const int what = OwnWalk(x, y, n, h, w);
-    if (what == kNothing) return;
-    const bool own = what == kOwnAndBorder;
+    TBlockRows rows;
+    if (!BlockRows(x, y, n, h, w, rows)) return;
     const TReliefBand* b = band_;
-    // Block rows that meet the border's band.
-    int32_t bandJ0 = 0, bandJ1 = 0;
-    if (b != nullptr) {
-        bandJ0 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{b->OwnY} - y, 0, h));
-        bandJ1 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{b->OwnY} + b->BandH - y, 0, h));
-    }
-    if (!own) w.J0 = w.J1 = bandJ0;
-    const int32_t j0 = bandJ0 < bandJ1 ? std::min(w.J0, bandJ0) : w.J0;
-    const int32_t j1 = bandJ0 < bandJ1 ? std::max(w.J1, bandJ1) : w.J1;
+    const int32_t bandJ0 = rows.BandJ0, bandJ1 = rows.BandJ1, j0 = rows.J0, j1 = rows.J1;
     // Copies the writer may not alias: it stores bytes, and a byte store
     // could be any of w's fields as far as the compiler knows.
     const uint8_t id = w.Id;
@@ -171,6 +212,34 @@ void TPiecePixels::VisitBlock(int32_t x, int32_t y, int32_t n, int32_t h, Sink& 
             done = std::max(done, r1);
         }
         if (ownRow) ownSpan(done, n);
+    }
+}
+
+template <class Sink>
+void TPiecePixels::VisitRuns(int32_t x, int32_t y, int32_t n, int32_t h, Sink& sink) const {
+    if (n <= 0 || h <= 0) return;
+    TOwnWalk w;
+    TBlockRows rows;
+    if (!BlockRows(x, y, n, h, w, rows)) return;
+    const TReliefBand* b = band_;
+    const int32_t bandJ0 = rows.BandJ0, bandJ1 = rows.BandJ1, j0 = rows.J0, j1 = rows.J1;
+    for (int32_t j = j0; j < j1; ++j) {
+        auto out = sink.Row(j);
+        if (j >= bandJ0 && j < bandJ1) {
+            const size_t r = static_cast<size_t>(int64_t{y} + j - b->OwnY);
+            for (uint32_t k = b->RowRun[r]; k < b->RowRun[r + 1]; ++k) {
+                const TReliefBand::TRun& run = b->Runs[k];
+                const int64_t start = int64_t{b->OwnX} + run.X - x;
+                const int32_t r0 = static_cast<int32_t>(std::clamp<int64_t>(start, 0, n));
+                const int32_t r1 = static_cast<int32_t>(std::clamp<int64_t>(start + run.Len, 0, n));
+                if (r0 < r1) out.Border(r0, r1, b->Bytes.data() + run.At + static_cast<size_t>(r0 - start));
+            }
+        }
+        if (j < w.J0 || j >= w.J1 || w.I0 >= w.I1) continue;
+        const ptrdiff_t dj = j - w.J0;
+        const TOwnRow row{w.Mask + dj * w.MaskRow, w.Colour + dj * w.ColourRow, w.Shade + dj * w.ShadeRow,
+                          w.MaskCol, w.ColourCol, w.ShadeCol, w.Id, w.MaskEnd, w.ColourEnd, w.ShadeEnd};
+        out.Own(w.I0, w.I1, row);
     }
 }
 

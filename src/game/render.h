@@ -10,12 +10,15 @@
 // Coordinates are field pixels; every TBox has inclusive Right and Bottom.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/gamestate.h"
 #include "engine/piecepixels.h"
 #include "engine/piecetable.h"
 #include "game/floatwin.h"
+#include "game/render_index.h"
+#include "game/render_pool.h"
 #include "game/weight.h"
 #include "imaging/box.h"
 #include "imaging/dib.h"
@@ -115,6 +118,12 @@ struct TFieldRender {
     // where each piece's entry is (-1 none).
     std::vector<TCarriedPiece> Carried;
     std::vector<int32_t> CarriedAt;
+    // The threads a whole redraw shares its bands with, started by the
+    // first one and kept with the field.
+    std::unique_ptr<TRenderPool> Pool;
+    // Which pieces a part of the field meets, for the redraws of a part
+    // (made again whenever the pieces moved since).
+    TPieceIndex Index;
 };
 
 // Everything a redraw reads and writes. Game may hold no jigsaw
@@ -157,8 +166,9 @@ enum : int {
     CF_DRAG_COPY = 100,  // the drag buffer's clip area, copied
 };
 void ComposeField(TFieldScene& s, const TDib& target, const TBox& clip, int mode);
-// The same, the clip cut into bands of rows composed side by side on the
-// processor's cores: the same bytes, sooner. For the large compositions.
+// The same, the clip cut into bands of rows composed side by side by the
+// field's drawing threads (s.Render.Pool, started here the first time):
+// the same bytes, sooner. For the large compositions.
 void ComposeFieldInBands(TFieldScene& s, const TDib& target, const TBox& clip, int mode);
 
 // Lightens the rubber band in the back buffer, inside clip.

@@ -1,10 +1,7 @@
 // Field drawing: windows and their pieces stacked into the back buffer, the
 // rubber-band tint, the join star and the one redraw entry point.
 #include <algorithm>
-#include <atomic>
 #include <cstring>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "game/render.h"
@@ -34,21 +31,40 @@ bool IsMoving(const TPiece& p, int32_t heldGroup) {
 
 const TDib* Texture(const TFieldRender& r) { return r.BkgTexture.Dib.Width > 0 ? &r.BkgTexture.Dib : nullptr; }
 
+// Draws the pieces of win within clip in stacking order; with an index
+// (fresh for the game as it stands), only those whose box may meet clip
+// are looked at.
 void DrawWindowPieces(TFieldScene& s, const TDib& target, const TBox& clip, const TFloatWin& win, bool skipMoving,
-                      const TPieceStyle& style) {
+                      const TPieceStyle& style, const TPieceIndex* index) {
     const TGameState& g = s.Game;
     const int32_t held = skipMoving ? HeldGroup(g) : -1;
     const int32_t n = PieceCount(g);
     // Each piece is drawn while the next one's memory is fetched.
     int32_t last = -1;
-    for (const TGroupOrderItem& e : g.GroupOrder) {
-        if (e.Piece < 0 || e.Piece >= n) continue;
+    auto visit = [&](const TGroupOrderItem& e) {
+        if (e.Piece < 0 || e.Piece >= n) return;
         const TPiece& p = g.Pieces[static_cast<size_t>(e.Piece)];
-        if (p.Win != win.Index) continue;
-        if (skipMoving && IsMoving(p, held)) continue;
-        if (!PrefetchPiece(s, target, clip, win, e.Piece, style)) continue;
+        if (p.Win != win.Index) return;
+        if (skipMoving && IsMoving(p, held)) return;
+        if (!PrefetchPiece(s, target, clip, win, e.Piece, style)) return;
         if (last >= 0) DrawPiece(s, target, clip, win, last, style);
         last = e.Piece;
+    };
+    if (index == nullptr) {
+        for (const TGroupOrderItem& e : g.GroupOrder) visit(e);
+    } else {
+        TBox area;
+        if (!Meet(win.Client, clip, area)) return;
+        // The part of the window's content that shows in clip.
+        const int64_t dx = int64_t{win.Client.Left} - win.ScrollX, dy = int64_t{win.Client.Top} - win.ScrollY;
+        TBox content;
+        BoxSetXYWH(content, static_cast<int32_t>(std::clamp<int64_t>(area.Left - dx, INT32_MIN / 2, INT32_MAX / 2)),
+                   static_cast<int32_t>(std::clamp<int64_t>(area.Top - dy, INT32_MIN / 2, INT32_MAX / 2)), area.Width,
+                   area.Height);
+        thread_local std::vector<uint32_t> found;
+        index->Query(win.Index, content, found);
+        for (uint32_t k : found)
+            if (k < g.GroupOrder.size()) visit(g.GroupOrder[k]);
     }
     if (last >= 0) DrawPiece(s, target, clip, win, last, style);
 }
@@ -194,7 +210,10 @@ void RubberBandTint(TFieldScene& s, const TBox& clip) {
     }
 }
 
-void ComposeField(TFieldScene& s, const TDib& target, const TBox& clip, int mode) {
+namespace {
+
+// ComposeField with the piece index to use (null: walk every piece).
+void Compose(TFieldScene& s, const TDib& target, const TBox& clip, int mode, const TPieceIndex* pieces) {
     if (target.Bits == nullptr) return;
     const TPieceStyle style = SceneStyle(s);
     TFieldRender& r = s.Render;
@@ -235,9 +254,33 @@ void ComposeField(TFieldScene& s, const TDib& target, const TBox& clip, int mode
             continue;
         }
         if (!s.JigLoaded) continue;
-        DrawWindowPieces(s, target, clip, win, mode == CF_STILL, style);
+        DrawWindowPieces(s, target, clip, win, mode == CF_STILL, style, pieces);
         if (s.Game.Play.DragState == 2 && f.CurWin == index && mode != CF_NO_TINT) RubberBandTint(s, clip);
     }
+}
+
+// The piece index made fresh for a composition in mode, or null when the
+// mode looks up no pieces. Only the modes that walk the windows do.
+const TPieceIndex* FreshIndex(TFieldScene& s, int mode) {
+    const bool walks =
+        mode == CF_ALL || mode == CF_STILL || mode == CF_OTHER_WINS || mode == CF_CUR_WIN || mode == CF_NO_TINT;
+    if (!s.JigLoaded || !walks) return nullptr;
+    s.Render.Index.Refresh(s.Game, SceneStyle(s).BorderReach());
+    return &s.Render.Index;
+}
+
+// The index for a composition of clip: only when clip is a small enough
+// part of the field for it to pay; a whole field walks every piece anyway.
+const TPieceIndex* IndexFor(TFieldScene& s, const TBox& clip, int mode) {
+    const int64_t field = int64_t{s.Field.FieldW} * s.Field.FieldH;
+    if (int64_t{clip.Width} * clip.Height * 4 > field) return nullptr;
+    return FreshIndex(s, mode);
+}
+
+}  // namespace
+
+void ComposeField(TFieldScene& s, const TDib& target, const TBox& clip, int mode) {
+    Compose(s, target, clip, mode, IndexFor(s, clip, mode));
 }
 
 void ComposeFieldInBands(TFieldScene& s, const TDib& target, const TBox& clip, int mode) {
@@ -248,32 +291,24 @@ void ComposeFieldInBands(TFieldScene& s, const TDib& target, const TBox& clip, i
     // each part, so bands stay a few pieces high.
     constexpr int32_t kMinBandRows = 96;
     constexpr int32_t kBandsPerCore = 4;
-    const int32_t cores = static_cast<int32_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    if (!s.Render.Pool) s.Render.Pool = std::make_unique<TRenderPool>(RenderPoolHelpers());
+    TRenderPool& pool = *s.Render.Pool;
+    const int32_t cores = RenderPoolHelpers() + 1;
     const int32_t bands = std::min(cores * kBandsPerCore, clip.Height / kMinBandRows);
     if (cores < 2 || bands < 2 || mode == CF_DRAG_COPY) {
         ComposeField(s, target, clip, mode);
         return;
     }
-    std::atomic<int32_t> next{0};
-    auto work = [&s, &target, &clip, &next, bands, mode] {
-        for (int32_t b = next++; b < bands; b = next++) {
-            const int32_t top = clip.Top + static_cast<int32_t>(int64_t{clip.Height} * b / bands);
-            const int32_t bottom = clip.Top + static_cast<int32_t>(int64_t{clip.Height} * (b + 1) / bands) - 1;
-            TBox band;
-            BoxSetLTRB(band, clip.Left, top, clip.Right, bottom);
-            ComposeField(s, target, band, mode);
-        }
-    };
-    std::vector<std::thread> helpers;
-    for (int32_t c = 1; c < std::min(cores, bands); ++c) {
-        try {
-            helpers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;  // no thread to be had: the others draw its bands
-        }
-    }
-    work();
-    for (std::thread& t : helpers) t.join();
+    // Each band draws only the pieces the index says meet it; the index is
+    // made fresh here, before the bands read it side by side.
+    const TPieceIndex* index = FreshIndex(s, mode);
+    pool.Run(bands, [&s, &target, &clip, bands, mode, index](int32_t b) {
+        const int32_t top = clip.Top + static_cast<int32_t>(int64_t{clip.Height} * b / bands);
+        const int32_t bottom = clip.Top + static_cast<int32_t>(int64_t{clip.Height} * (b + 1) / bands) - 1;
+        TBox band;
+        BoxSetLTRB(band, clip.Left, top, clip.Right, bottom);
+        Compose(s, target, band, mode, index);
+    });
 }
 
 // ---- The join star ----------------------------------------------------------------

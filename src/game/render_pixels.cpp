@@ -5,6 +5,8 @@
 
 #include "game/render.h"
 #include "game/render_internal.h"
+#include "game/render_simd.h"
+#include "imaging/simd.h"
 
 namespace px {
 
@@ -92,37 +94,66 @@ void DrawPieceRow(uint8_t* dst, const TPieceRow& row, int32_t n, const TPieceSty
 
 namespace {
 
-// The rule of DrawPixels for pixels handed over by TPiecePixels::VisitBlock,
-// drawn where they land: block row j starts Top + j RowStep. Made for each
-// emboss and border style so the choice is not made again at every pixel.
-template <bool Emboss, uint8_t Wood>
+// The rule of DrawPixels for the spans handed over by
+// TPiecePixels::VisitRuns, drawn where they land: block row j starts Top +
+// j RowStep. Made for each emboss and border style, and with or without the
+// AVX2 spans, so no choice is made again at every pixel.
+template <bool Emboss, uint8_t Wood, bool Simd>
 struct TDrawSink {
     uint8_t* Top;
     ptrdiff_t RowStep;
     uint8_t Flip;
     const TPieceStyle* Style;
+    const uint32_t* Steps;  // per step: the shadow's factor (256 for none) or the wood colour
 
     struct TWriter {
         uint8_t* Dst;  // the row's first pixel
         uint8_t Flip;
         const TPieceStyle* Style;
+        const uint32_t* Steps;
 
-        void Piece(int32_t i, const uint8_t* c, uint8_t shade) const {
-            PutPiecePixel(Dst + 3 * static_cast<ptrdiff_t>(i), c, Emboss ? int32_t{shade} - kMaskFlatShade : 0, Flip);
+        void Border(int32_t a, int32_t e, const uint8_t* bytes) const {
+            if constexpr (Wood == 0) return;
+            uint8_t* d = Dst + 3 * static_cast<ptrdiff_t>(a);
+            const int32_t n = e - a;
+            int32_t i = 0;
+            if constexpr (Simd)
+                i = Wood == 1 ? render::WoodSpanAvx2(d, bytes, n, Steps) : render::ShadowSpanAvx2(d, bytes, n, Steps);
+            for (; i < n; ++i) {
+                const uint8_t k = bytes[i] & kBandFieldMask;
+                if (k != 0) PutBorderPixel(d + 3 * static_cast<ptrdiff_t>(i), k, Wood, *Style);
+            }
         }
-        void Border(int32_t i, uint8_t k) const {
-            if (Wood == 0 || k > kMaxBorderStep) return;
-            PutBorderPixel(Dst + 3 * static_cast<ptrdiff_t>(i), k, Wood, *Style);
+        void Own(int32_t a, int32_t e, const TPiecePixels::TOwnRow& w) const {
+            uint8_t* d = Dst + 3 * static_cast<ptrdiff_t>(a);
+            const int32_t n = e - a;
+            int32_t i = 0;
+            if constexpr (Simd) i = render::OwnSpanAvx2(d, w, n, Emboss, Flip);
+            const uint8_t* mp = w.Mask + i * w.MaskCol;
+            const uint8_t* cp = w.Colour + i * w.ColourCol;
+            const uint8_t* sp = w.Shade + i * w.ShadeCol;
+            const uint8_t id = w.Id;
+            for (; i < n; ++i, mp += w.MaskCol, cp += w.ColourCol, sp += w.ShadeCol)
+                if (*mp == id)
+                    PutPiecePixel(d + 3 * static_cast<ptrdiff_t>(i), cp, Emboss ? int32_t{*sp} - kMaskFlatShade : 0,
+                                  Flip);
         }
     };
-    TWriter Row(int32_t j) const { return {Top + j * RowStep, Flip, Style}; }
+    TWriter Row(int32_t j) const { return {Top + j * RowStep, Flip, Style, Steps}; }
 };
 
-template <bool Emboss, uint8_t Wood>
+template <bool Emboss, uint8_t Wood, bool Simd>
 void DrawStyled(const TPiecePixels& piece, int32_t sx, int32_t sy, int32_t w, int32_t h, uint8_t* top,
                 ptrdiff_t rowStep, uint8_t flip, const TPieceStyle& style) {
-    TDrawSink<Emboss, Wood> sink{top, rowStep, flip, &style};
-    piece.VisitBlock(sx, sy, w, h, sink);
+    // The border's steps as the spans take them: index 0 is no step.
+    uint32_t steps[8];
+    for (size_t k = 0; k < 8; ++k) {
+        const auto& c = style.WoodShade[k];
+        steps[k] = Wood == 1 ? uint32_t{c[0]} | uint32_t{c[1]} << 8 | uint32_t{c[2]} << 16
+                             : (k == 0 ? 256u : uint32_t{style.ShadowKeep[k]});
+    }
+    TDrawSink<Emboss, Wood, Simd> sink{top, rowStep, flip, &style, steps};
+    piece.VisitRuns(sx, sy, w, h, sink);
 }
 
 // A block of a piece's turned picture, w x h from (srcX, srcY), cut to what
@@ -152,12 +183,18 @@ void DrawBlock(const TPiecePixels& piece, bool selected, const TDib& dst, const 
     const bool emboss = style.EmbossStyle != 0;
     using TDraw = void (*)(const TPiecePixels&, int32_t, int32_t, int32_t, int32_t, uint8_t*, ptrdiff_t, uint8_t,
                            const TPieceStyle&);
-    static constexpr TDraw kDraw[2][3] = {
-        {DrawStyled<false, 0>, DrawStyled<false, 1>, DrawStyled<false, 2>},
-        {DrawStyled<true, 0>, DrawStyled<true, 1>, DrawStyled<true, 2>},
+    static constexpr TDraw kDraw[2][2][3] = {
+        {
+            {DrawStyled<false, 0, false>, DrawStyled<false, 1, false>, DrawStyled<false, 2, false>},
+            {DrawStyled<true, 0, false>, DrawStyled<true, 1, false>, DrawStyled<true, 2, false>},
+        },
+        {
+            {DrawStyled<false, 0, true>, DrawStyled<false, 1, true>, DrawStyled<false, 2, true>},
+            {DrawStyled<true, 0, true>, DrawStyled<true, 1, true>, DrawStyled<true, 2, true>},
+        },
     };
-    kDraw[emboss ? 1 : 0][style.WoodStyle <= 2 ? style.WoodStyle : 0](piece, b.SrcX, b.SrcY, b.Box.Width,
-                                                                         b.Box.Height, top, rowStep, flip, style);
+    kDraw[simd::UseAvx2() ? 1 : 0][emboss ? 1 : 0][style.WoodStyle <= 2 ? style.WoodStyle : 0](
+        piece, b.SrcX, b.SrcY, b.Box.Width, b.Box.Height, top, rowStep, flip, style);
 }
 
 }  // namespace
@@ -243,6 +280,10 @@ bool PrefetchPiece(TFieldScene& s, const TDib& dst, const TBox& clip, const TFlo
     const TPieceRect& r = pixels.Box();
     TBlock b;
     if (!CutBlock(dst, at.View, r.X, r.Y, r.W + ww, r.H + ww, at.X, at.Y, b)) return false;
+    // A few rows of a piece (a small redraw) are read soon enough when
+    // drawn; asking for them ahead costs more than it saves.
+    constexpr int64_t kPrefetchPixels = 1024;
+    if (int64_t{b.Box.Width} * b.Box.Height < kPrefetchPixels) return true;
     pixels.Prefetch(b.SrcX, b.SrcY, b.Box.Width, b.Box.Height);
     // The field's pixels it lands on, to be written.
     const size_t bytes = 3 * static_cast<size_t>(b.Box.Width);

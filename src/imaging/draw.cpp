@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 namespace px {
@@ -117,7 +118,17 @@ void DibFillRect(const TDib& dib, int32_t x, int32_t y, int32_t w, int32_t h, TC
     if (dib.Width <= 0 || !DibClipRect(dib, x, y, w, h)) return;
     uint8_t b, g, r;
     SplitColorBGR(color, b, g, r);
-    for (int32_t j = 0; j < h; ++j) Run(DibPixelPtr(dib, x, y + j), w, dib.BytesPerPixel, b, g, r);
+    if (dib.BytesPerPixel != 3) {
+        // Each pixel keeps its own alpha byte.
+        for (int32_t j = 0; j < h; ++j) Run(DibPixelPtr(dib, x, y + j), w, dib.BytesPerPixel, b, g, r);
+        return;
+    }
+    // The first row pixel by pixel, the others copied from it: a whole
+    // field's background is filled at the speed of a copy.
+    const uint8_t* first = DibPixelPtr(dib, x, y);
+    Run(DibPixelPtr(dib, x, y), w, 3, b, g, r);
+    const size_t bytes = 3 * static_cast<size_t>(w);
+    for (int32_t j = 1; j < h; ++j) std::memcpy(DibPixelPtr(dib, x, y + j), first, bytes);
 }
 
 bool BoxClipBlit(const TBox& box, int32_t& x, int32_t& y, int32_t& w, int32_t& h, int32_t& srcX, int32_t& srcY) {

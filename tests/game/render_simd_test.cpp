@@ -1,0 +1,68 @@
+// The AVX2 spans of the per-pixel rule give the bytes of the plain loops:
+// every emboss and border style, every turn, selected or not, pieces cut at
+// every column by the clip.
+#include <gtest/gtest.h>
+
+#include "imaging/simd.h"
+#include "render_fixture.h"
+
+namespace px {
+namespace {
+
+using testing::FirstDifference;
+using testing::SameDib;
+using testing::TRenderFixture;
+
+// The field composed in tiles of odd sizes, so that spans end at every
+// column of the eight-pixel steps.
+void ComposeInTiles(TRenderFixture& f) {
+    const TBox all = FieldBox(f.Scene);
+    int32_t th = 13;
+    for (int32_t y = 0; y < all.Height; y += th, th = th % 37 + 11) {
+        int32_t tw = 7;
+        for (int32_t x = 0; x < all.Width; x += tw, tw = tw % 53 + 9) {
+            TBox tile;
+            BoxSetXYWH(tile, x, y, std::min(tw, all.Width - x), std::min(th, all.Height - y));
+            ComposeField(f.Scene, f.Back(), tile, CF_ALL);
+        }
+    }
+}
+
+TEST(RenderSimd, SpansEqualThePlainLoops) {
+    struct TStyle {
+        uint8_t Emboss, Wood;
+    };
+    for (const TStyle st : {TStyle{0, 0}, TStyle{3, 0}, TStyle{0, 1}, TStyle{3, 1}, TStyle{1, 2}, TStyle{0, 2}}) {
+        TRenderFixture f;
+        f.SetField(640, 480);
+        ASSERT_TRUE(f.Cut(560, 400, 80, 1, 3, true, st.Emboss, st.Wood, 23));
+        int turns[4] = {};
+        for (int32_t i = 0; i < PieceCount(f.Game); ++i) {
+            TPiece& p = f.Game.Pieces[static_cast<size_t>(i)];
+            p.Selected = i % 3 == 0 ? 1 : 0;
+            ++turns[p.Rot & 3];
+        }
+        for (int t : turns) ASSERT_GT(t, 0) << "every turn is drawn";
+        for (bool tiles : {false, true}) {
+            simd::SetMaxLevel(0);
+            const TOwnedDib start(f.Render.BackBuffer);
+            if (tiles)
+                ComposeInTiles(f);
+            else
+                ComposeField(f.Scene, f.Back(), FieldBox(f.Scene), CF_ALL);
+            const TOwnedDib plain(f.Render.BackBuffer);
+            f.Render.BackBuffer = start;
+            simd::SetMaxLevel(2);
+            if (tiles)
+                ComposeInTiles(f);
+            else
+                ComposeField(f.Scene, f.Back(), FieldBox(f.Scene), CF_ALL);
+            EXPECT_TRUE(SameDib(f.Back(), plain.Dib))
+                << "emboss " << int{st.Emboss} << " wood " << int{st.Wood} << (tiles ? " in tiles" : "") << " at "
+                << FirstDifference(f.Back(), plain.Dib);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace px
