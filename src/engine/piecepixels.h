@@ -223,6 +223,16 @@ void TPiecePixels::VisitRuns(int32_t x, int32_t y, int32_t n, int32_t h, Sink& s
     if (!BlockRows(x, y, n, h, w, rows)) return;
     const TReliefBand* b = band_;
     const int32_t bandJ0 = rows.BandJ0, bandJ1 = rows.BandJ1, j0 = rows.J0, j1 = rows.J1;
+    // Where the band knows each row's first and last own pixel and its
+    // rows and columns cover the walk, only those columns are tested.
+    const uint16_t* spans = nullptr;
+    int64_t spanX = 0, spanY = 0;  // block column and row of the band's first
+    if (b != nullptr && !b->OwnSpans.empty() && w.I0 < w.I1 && w.J0 < w.J1) {
+        spanX = int64_t{b->OwnX} - x;
+        spanY = int64_t{b->OwnY} - y;
+        if (w.I0 >= spanX && w.I1 <= spanX + b->BandW && w.J0 >= spanY && w.J1 <= spanY + b->BandH)
+            spans = b->OwnSpans.data();
+    }
     for (int32_t j = j0; j < j1; ++j) {
         auto out = sink.Row(j);
         if (j >= bandJ0 && j < bandJ1) {
@@ -236,10 +246,19 @@ void TPiecePixels::VisitRuns(int32_t x, int32_t y, int32_t n, int32_t h, Sink& s
             }
         }
         if (j < w.J0 || j >= w.J1 || w.I0 >= w.I1) continue;
-        const ptrdiff_t dj = j - w.J0;
-        const TOwnRow row{w.Mask + dj * w.MaskRow, w.Colour + dj * w.ColourRow, w.Shade + dj * w.ShadeRow,
+        int32_t a = w.I0, e = w.I1;
+        if (spans != nullptr) {
+            const uint16_t* s = spans + 2 * (j - spanY);
+            a = static_cast<int32_t>(std::max<int64_t>(a, spanX + s[0]));
+            e = static_cast<int32_t>(std::min<int64_t>(e, spanX + s[1]));
+            if (a >= e) continue;
+        }
+        const ptrdiff_t dj = j - w.J0, di = a - w.I0;
+        const TOwnRow row{w.Mask + dj * w.MaskRow + di * w.MaskCol,
+                          w.Colour + dj * w.ColourRow + di * w.ColourCol,
+                          w.Shade + dj * w.ShadeRow + di * w.ShadeCol,
                           w.MaskCol, w.ColourCol, w.ShadeCol, w.Id, w.MaskEnd, w.ColourEnd, w.ShadeEnd};
-        out.Own(w.I0, w.I1, row);
+        out.Own(a, e, row);
     }
 }
 

@@ -655,6 +655,42 @@ void TurnedMaskRow(const TDib& mask, int rot, int32_t x, int32_t y, int32_t n, u
                      : 0;
 }
 
+// Where the piece's id lies in each band row: its own runs inside its own
+// box, and whatever of the mask holds the id in the border's rows and
+// columns beyond the box (pieces sharing an id may lie that close).
+void SetOwnSpans(TReliefBand& band, const TOwnRuns& own, const TDib& mask, int rot, uint8_t id,
+                 std::vector<uint8_t>& blue) {
+    band.OwnSpans.clear();
+    if (band.BandW <= 0 || band.BandH <= 0 || band.BandW > 0xFFFF) return;
+    band.OwnSpans.assign(2 * static_cast<size_t>(band.BandH), 0);
+    blue.resize(static_cast<size_t>(band.BandW));
+    for (int32_t r = 0; r < band.BandH; ++r) {
+        int32_t lo = band.BandW, hi = 0;
+        // The box's own columns, from its runs; then the rest of the row.
+        int32_t from = 0;
+        if (r < own.H) {
+            const int32_t r0 = own.RowRuns[static_cast<size_t>(r)], r1 = own.RowRuns[static_cast<size_t>(r) + 1];
+            if (r0 < r1) {
+                lo = own.Runs[2 * static_cast<size_t>(r0)];
+                hi = own.Runs[2 * static_cast<size_t>(r1) - 1];
+            }
+            from = std::min(own.W, band.BandW);
+        }
+        if (from < band.BandW) {
+            TurnedMaskRow(mask, rot, band.OwnX + from, band.OwnY + r, band.BandW - from, blue.data());
+            for (int32_t i = from; i < band.BandW; ++i)
+                if (blue[static_cast<size_t>(i - from)] == id) {
+                    lo = std::min(lo, i);
+                    hi = std::max(hi, i + 1);
+                }
+        }
+        if (lo < hi) {
+            band.OwnSpans[2 * static_cast<size_t>(r)] = static_cast<uint16_t>(lo);
+            band.OwnSpans[2 * static_cast<size_t>(r) + 1] = static_cast<uint16_t>(hi);
+        }
+    }
+}
+
 // A neighbour's side of the rule along one row of the piece's band: where
 // it lies itself, and its band runs of the row, walked left to right.
 struct TRowOfOther {
@@ -830,8 +866,9 @@ void BuildReliefMaps(TGameState& game, TReliefOptions& opts, TEngineHost& host) 
             const TClip t = TurnBox(c, r, w0, h0);
             const int32_t maskW = r % 2 == 0 ? mask.Width : mask.Height;
             const int32_t maskH = r % 2 == 0 ? mask.Height : mask.Width;
-            BuildBand(maps.Bands[static_cast<size_t>(r)][static_cast<size_t>(i)], turns[static_cast<size_t>(r)], t.X,
-                      t.Y, woodWidth, maskW, maskH, scratch);
+            TReliefBand& band = maps.Bands[static_cast<size_t>(r)][static_cast<size_t>(i)];
+            BuildBand(band, turns[static_cast<size_t>(r)], t.X, t.Y, woodWidth, maskW, maskH, scratch);
+            SetOwnSpans(band, turns[static_cast<size_t>(r)], mask, r, p.MaskId, scratch.Shift);
         }
     }
     scratch = TScratch{};

@@ -30,7 +30,7 @@ size_t TReliefMaps::Footprint() const {
         bytes += bands.capacity() * sizeof(TReliefBand);
         for (const TReliefBand& b : bands)
             bytes += b.RowRun.capacity() * sizeof(uint32_t) + b.Runs.capacity() * sizeof(TReliefBand::TRun) +
-                     b.Bytes.capacity();
+                     b.Bytes.capacity() + b.OwnSpans.capacity() * sizeof(uint16_t);
     }
     for (const auto& plane : Shades)
         if (plane) bytes += static_cast<size_t>(ShadeW) * static_cast<size_t>(ShadeH);

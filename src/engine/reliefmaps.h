@@ -57,6 +57,11 @@ struct TReliefBand {
     std::vector<uint32_t> RowRun;
     std::vector<TRun> Runs;
     std::vector<uint8_t> Bytes;
+    // Per band row r: the columns (from OwnX) where the mask holds the
+    // piece's id lie within [OwnSpans[2r], OwnSpans[2r + 1]), empty when
+    // the row holds none. Drawing tests only those columns. Empty for a
+    // band wider than 16 bits count.
+    std::vector<uint16_t> OwnSpans;
 
     // The band byte at turned pixel (x, y); nullptr when the piece does not
     // reach it shifted.

@@ -332,6 +332,61 @@ TEST(ReliefBuildTest, RealCutMatchesThePixelWalks) {
     }
 }
 
+// Each band row's own span holds every pixel of the piece's id in the band,
+// and starts and ends on one: drawing tests nothing else. Pieces sharing an
+// id lie within a border's reach of each other, and ragged boxes cut short
+// leave pixels of the id in the border's rows and columns.
+TEST(ReliefBuildTest, OwnSpansHoldEveryPixelOfThePiecesId) {
+    // 'a' and 'j' share an id; 'j' lies right of and below 'a's box.
+    static const std::vector<std::string> kShared = {
+        "aaaa..............", "aaaa..............", "aaaa.jj...........", "......bbcdefghi...",
+        "..jj..bbcdefghi...", "..................",
+    };
+    struct TCase {
+        const char* name;
+        void (*make)(TGameState&);
+    };
+    const TCase cases[] = {
+        {"shared ids", [](TGameState& g) { PaintGame(g, kShared, 10); g.JigP.Rotate = 1; }},
+        {"ragged", [](TGameState& g) { RaggedGame(g, 5, 9, 6, 17, true); }},
+        {"real cut", [](TGameState& g) { ASSERT_TRUE(CutLevel(g, 420, 300, 2, 2, 3, 77)); }},
+    };
+    for (const TCase& c : cases) {
+        for (uint8_t wood : {uint8_t{1}, uint8_t{2}}) {
+            SCOPED_TRACE(std::string(c.name) + " wood " + std::to_string(wood));
+            TGameState g;
+            c.make(g);
+            TReliefOptions o = Options(3, wood);
+            BuildReliefMaps(g, o, SilentHost());
+            int32_t spans = 0, mismatches = 0;
+            for (int r = 0; r < 4; ++r) {
+                ASSERT_TRUE(g.ReliefMaps.HasBorder(r));
+                const auto& bands = g.ReliefMaps.Bands[static_cast<size_t>(r)];
+                for (size_t i = 0; i < bands.size(); ++i) {
+                    const TReliefBand& b = bands[i];
+                    const int id = g.Pieces[i].MaskId;
+                    ASSERT_EQ(b.OwnSpans.size(), 2 * static_cast<size_t>(std::max(b.BandH, 0)));
+                    for (int32_t y = 0; y < b.BandH; ++y) {
+                        const int32_t lo = b.OwnSpans[2 * static_cast<size_t>(y)];
+                        const int32_t hi = b.OwnSpans[2 * static_cast<size_t>(y) + 1];
+                        int32_t first = b.BandW, last = -1;
+                        for (int32_t x = 0; x < b.BandW; ++x)
+                            if (TurnedMaskBlue(g, r, b.OwnX + x, b.OwnY + y) == id) {
+                                first = std::min(first, x);
+                                last = x;
+                            }
+                        const bool same = last < 0 ? lo >= hi : lo == first && hi == last + 1;
+                        if (!same) ++mismatches;
+                        if (lo < hi) ++spans;
+                    }
+                }
+            }
+            EXPECT_EQ(mismatches, 0);
+            EXPECT_GT(spans, 0);
+        }
+    }
+}
+
 // A rebuild starts afresh: fields a join cleared come back when the pieces
 // are no longer joined, and nothing of the old borders is left over.
 TEST(ReliefBuildTest, RebuildStartsFromNothing) {
