@@ -100,6 +100,7 @@ TBenchField& Field(int32_t fieldW, int32_t fieldH) {
 
 void Label(benchmark::State& state, const TBenchField& f) {
     state.counters["pieces"] = PieceCount(f.Game);
+    state.counters["cache_MiB"] = static_cast<double>(f.Render.Pieces.Bytes()) / (1024.0 * 1024.0);
 }
 
 void BM_RedrawField(benchmark::State& state) {
@@ -121,6 +122,20 @@ void BM_ComposeOneCore(benchmark::State& state) {
     }
     Label(state, f);
 }
+
+void BM_ComposeTurn(benchmark::State& state) {
+    TBenchField& f = Field(1920, 1080);
+    std::vector<uint8_t> rots;
+    for (TPiece& p : f.Game.Pieces) rots.push_back(p.Rot);
+    const int r = static_cast<int>(state.range(0));
+    for (TPiece& p : f.Game.Pieces) { if (r < 4) p.Rot = static_cast<uint8_t>(r); ComputePieceSourceRect(f.Game.JigP, p); }
+    for (auto _ : state) {
+        ComposeField(f.Scene, f.Render.BackBuffer.Dib, FieldBox(f.Scene), CF_ALL);
+        benchmark::DoNotOptimize(f.Render.BackBuffer.Dib.Bits);
+    }
+    for (size_t i = 0; i < rots.size(); ++i) { f.Game.Pieces[i].Rot = rots[i]; ComputePieceSourceRect(f.Game.JigP, f.Game.Pieces[i]); }
+}
+BENCHMARK(BM_ComposeTurn)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 // Reference: the same on one core with the plain loops only, as on a
 // processor without AVX2.

@@ -98,33 +98,39 @@ int TPiecePixels::OwnWalk(int32_t x, int32_t y, int32_t n, int32_t h, TOwnWalk& 
     w.MaskCol = m.Col;
     w.MaskRow = m.Row;
     auto end = [](const TDib& d) { return d.Bits + static_cast<ptrdiff_t>(d.Height) * d.Stride; };
+    w.MaskBegin = mask.Bits;
     w.MaskEnd = end(mask);
     // Colour and shade walk beside the mask; where there is nothing to read
     // they stand still on a fixed value.
     static constexpr uint8_t kNoColour[3] = {0, 0, 0};
     static constexpr uint8_t kFlat = kMaskFlatShade;
     w.Colour = kNoColour;
+    w.ColourBegin = kNoColour;
     w.ColourEnd = kNoColour + 3;
     if (picture.Bits != nullptr && picture.BytesPerPixel >= 3 && picture.Width == mw && picture.Height == mh) {
         const TWalk c = WalkFrom(rot_, mw, mh, fx, fy, &picture, nullptr);
         w.Colour = c.At;
         w.ColourCol = c.Col;
         w.ColourRow = c.Row;
+        w.ColourBegin = picture.Bits;
         w.ColourEnd = end(picture);
     }
     w.Shade = &kFlat;
+    w.ShadeBegin = &kFlat;
     w.ShadeEnd = &kFlat + 1;
     if (rot_ == 0) {
         // Turn 0 keeps its shade in the mask's red byte.
         w.Shade = m.At + 2;
         w.ShadeCol = m.Col;
         w.ShadeRow = m.Row;
+        w.ShadeBegin = w.MaskBegin;
         w.ShadeEnd = w.MaskEnd;
     } else if (const uint8_t* plane = game.ReliefMaps.ShadePlane(rot_)) {
         const TWalk sh = WalkFrom(rot_, game.ReliefMaps.ShadeW, game.ReliefMaps.ShadeH, fx, fy, nullptr, plane);
         w.Shade = sh.At;
         w.ShadeCol = sh.Col;
         w.ShadeRow = sh.Row;
+        w.ShadeBegin = plane;
         w.ShadeEnd = plane + static_cast<ptrdiff_t>(game.ReliefMaps.ShadeW) * game.ReliefMaps.ShadeH;
     }
     return kOwnAndBorder;
@@ -153,10 +159,10 @@ void PrefetchWalk(const uint8_t* at, ptrdiff_t col, ptrdiff_t row, int32_t n, in
 
 }  // namespace
 
-void TPiecePixels::Prefetch(int32_t x, int32_t y, int32_t n, int32_t h) const {
+void TPiecePixels::Prefetch(int32_t x, int32_t y, int32_t n, int32_t h, bool own) const {
     if (n <= 0 || h <= 0) return;
     TOwnWalk w;
-    if (OwnWalk(x, y, n, h, w) == kOwnAndBorder) {
+    if (own && OwnWalk(x, y, n, h, w) == kOwnAndBorder) {
         const int32_t wn = w.I1 - w.I0, wh = w.J1 - w.J0;
         PrefetchWalk(w.Mask, w.MaskCol, w.MaskRow, wn, wh);
         PrefetchWalk(w.Colour, w.ColourCol, w.ColourRow, wn, wh);
@@ -166,6 +172,36 @@ void TPiecePixels::Prefetch(int32_t x, int32_t y, int32_t n, int32_t h) const {
         const uint8_t* bytes = band_->Bytes.data();
         for (size_t k = 0; k < band_->Bytes.size(); k += 64) __builtin_prefetch(bytes + k);
     }
+}
+
+bool TPiecePixels::PlanRuns(int32_t x, int32_t y, int32_t n, int32_t h, TRunPlan& plan) const {
+    if (n <= 0 || h <= 0) return false;
+    TBlockRows rows;
+    if (!BlockRows(x, y, n, h, plan.Own, rows)) return false;
+    plan.J0 = rows.J0;
+    plan.J1 = rows.J1;
+    plan.BandJ0 = rows.BandJ0;
+    plan.BandJ1 = rows.BandJ1;
+    const TReliefBand* b = band_;
+    if (b != nullptr && rows.BandJ0 < rows.BandJ1) {
+        plan.RowRun = b->RowRun.data() + (int64_t{y} + rows.BandJ0 - b->OwnY);
+        plan.Runs = b->Runs.data();
+        plan.Bytes = b->Bytes.data();
+        plan.ByteCount = b->Bytes.size();
+        plan.RunX = int64_t{b->OwnX} - x;
+    }
+    // Where the band knows each row's first and last own pixel and its
+    // rows and columns cover the walk, only those columns are looked at.
+    const TOwnWalk& w = plan.Own;
+    if (b != nullptr && !b->OwnSpans.empty() && w.I0 < w.I1 && w.J0 < w.J1) {
+        const int64_t spanX = int64_t{b->OwnX} - x, spanY = int64_t{b->OwnY} - y;
+        if (w.I0 >= spanX && w.I1 <= spanX + b->BandW && w.J0 >= spanY && w.J1 <= spanY + b->BandH) {
+            plan.Spans = b->OwnSpans.data();
+            plan.SpanX = spanX;
+            plan.SpanY = spanY;
+        }
+    }
+    return true;
 }
 
 void TPiecePixels::ReadRow(int32_t x, int32_t y, int32_t n, TPieceRow& row) const {

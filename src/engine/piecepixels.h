@@ -75,10 +75,13 @@ public:
         const uint8_t* Shade;
         ptrdiff_t MaskCol, ColourCol, ShadeCol;
         uint8_t Id;
-        // The ends of the memory Mask, Colour and Shade walk in: a reader
-        // of more than a pixel's bytes at once stays below them.
+        // The memory Mask, Colour and Shade walk in, [Begin, End): a reader
+        // of more than a pixel's bytes at once stays within it.
+        const uint8_t* MaskBegin;
         const uint8_t* MaskEnd;
+        const uint8_t* ColourBegin;
         const uint8_t* ColourEnd;
+        const uint8_t* ShadeBegin;
         const uint8_t* ShadeEnd;
     };
 
@@ -95,12 +98,6 @@ public:
     template <class Sink>
     void VisitRuns(int32_t x, int32_t y, int32_t n, int32_t h, Sink& sink) const;
 
-    // Asks the processor to bring what VisitBlock of the same block reads
-    // into its caches, so that reading it later does not wait on memory.
-    // Changes nothing.
-    void Prefetch(int32_t x, int32_t y, int32_t n, int32_t h) const;
-
-private:
     // Where the piece's own pixels may lie in a block and how to walk the
     // picture, the mask and the shade through the turn: pointers at block
     // column I0 of row J0, and their steps by column and by row.
@@ -111,10 +108,68 @@ private:
         const uint8_t* Shade = nullptr;
         ptrdiff_t MaskCol = 0, MaskRow = 0, ColourCol = 0, ColourRow = 0, ShadeCol = 0, ShadeRow = 0;
         uint8_t Id = 0;
+        const uint8_t* MaskBegin = nullptr;
         const uint8_t* MaskEnd = nullptr;
+        const uint8_t* ColourBegin = nullptr;
         const uint8_t* ColourEnd = nullptr;
+        const uint8_t* ShadeBegin = nullptr;
         const uint8_t* ShadeEnd = nullptr;
+
+        // Block row j's walk from column a on (J0 <= j < J1, I0 <= a).
+        TOwnRow RowAt(int32_t j, int32_t a) const {
+            const ptrdiff_t dj = j - J0, di = a - I0;
+            return {Mask + dj * MaskRow + di * MaskCol,
+                    Colour + dj * ColourRow + di * ColourCol,
+                    Shade + dj * ShadeRow + di * ShadeCol,
+                    MaskCol, ColourCol, ShadeCol, Id,
+                    MaskBegin, MaskEnd, ColourBegin, ColourEnd, ShadeBegin, ShadeEnd};
+        }
     };
+
+    // What VisitRuns hands over, as plain numbers for a drawer that walks
+    // the block itself: it must read them exactly as VisitRuns does.
+    struct TRunPlan {
+        int32_t J0 = 0, J1 = 0;  // the block rows to visit
+        // The border: block rows [BandJ0, BandJ1). Row j's runs are
+        // Runs[RowRun[j - BandJ0] .. RowRun[j - BandJ0 + 1]); a run starts
+        // at block column RunX + run.X and its bytes at Bytes + run.At, of
+        // ByteCount in all.
+        int32_t BandJ0 = 0, BandJ1 = 0;
+        const uint32_t* RowRun = nullptr;
+        const TReliefBand::TRun* Runs = nullptr;
+        const uint8_t* Bytes = nullptr;
+        size_t ByteCount = 0;
+        int64_t RunX = 0;
+        // The own pixels: rows [Own.J0, Own.J1), columns [Own.I0, Own.I1)
+        // when Own.I0 < Own.I1. With Spans, row j's columns are further cut
+        // to [SpanX + Spans[2 (j - SpanY)], SpanX + Spans[2 (j - SpanY) + 1]).
+        TOwnWalk Own;
+        const uint16_t* Spans = nullptr;
+        int64_t SpanX = 0, SpanY = 0;
+
+        // Block row j's own columns cut to [a, e); false when it has none.
+        bool OwnColumns(int32_t j, int32_t& a, int32_t& e) const {
+            if (j < Own.J0 || j >= Own.J1 || Own.I0 >= Own.I1) return false;
+            a = Own.I0;
+            e = Own.I1;
+            if (Spans != nullptr) {
+                const uint16_t* s = Spans + 2 * (j - SpanY);
+                a = static_cast<int32_t>(std::max<int64_t>(a, SpanX + s[0]));
+                e = static_cast<int32_t>(std::min<int64_t>(e, SpanX + s[1]));
+            }
+            return a < e;
+        }
+    };
+    // The plan of the block x, y, n x h; false when it holds nothing.
+    bool PlanRuns(int32_t x, int32_t y, int32_t n, int32_t h, TRunPlan& plan) const;
+
+    // Asks the processor to bring what VisitBlock of the same block reads
+    // into its caches, so that reading it later does not wait on memory:
+    // the border's bytes, and the own pixels' bitmaps unless own is false.
+    // Changes nothing.
+    void Prefetch(int32_t x, int32_t y, int32_t n, int32_t h, bool own = true) const;
+
+private:
     // Whether the block may hold anything of the piece: kNothing (nothing
     // readable in this turn), kBorderOnly (none of its own pixels: w is not
     // set) or kOwnAndBorder.
@@ -217,48 +272,22 @@ void TPiecePixels::VisitBlock(int32_t x, int32_t y, int32_t n, int32_t h, Sink& 
 
 template <class Sink>
 void TPiecePixels::VisitRuns(int32_t x, int32_t y, int32_t n, int32_t h, Sink& sink) const {
-    if (n <= 0 || h <= 0) return;
-    TOwnWalk w;
-    TBlockRows rows;
-    if (!BlockRows(x, y, n, h, w, rows)) return;
-    const TReliefBand* b = band_;
-    const int32_t bandJ0 = rows.BandJ0, bandJ1 = rows.BandJ1, j0 = rows.J0, j1 = rows.J1;
-    // Where the band knows each row's first and last own pixel and its
-    // rows and columns cover the walk, only those columns are tested.
-    const uint16_t* spans = nullptr;
-    int64_t spanX = 0, spanY = 0;  // block column and row of the band's first
-    if (b != nullptr && !b->OwnSpans.empty() && w.I0 < w.I1 && w.J0 < w.J1) {
-        spanX = int64_t{b->OwnX} - x;
-        spanY = int64_t{b->OwnY} - y;
-        if (w.I0 >= spanX && w.I1 <= spanX + b->BandW && w.J0 >= spanY && w.J1 <= spanY + b->BandH)
-            spans = b->OwnSpans.data();
-    }
-    for (int32_t j = j0; j < j1; ++j) {
+    TRunPlan plan;
+    if (!PlanRuns(x, y, n, h, plan)) return;
+    for (int32_t j = plan.J0; j < plan.J1; ++j) {
         auto out = sink.Row(j);
-        if (j >= bandJ0 && j < bandJ1) {
-            const size_t r = static_cast<size_t>(int64_t{y} + j - b->OwnY);
-            for (uint32_t k = b->RowRun[r]; k < b->RowRun[r + 1]; ++k) {
-                const TReliefBand::TRun& run = b->Runs[k];
-                const int64_t start = int64_t{b->OwnX} + run.X - x;
+        if (j >= plan.BandJ0 && j < plan.BandJ1) {
+            const uint32_t* rr = plan.RowRun + (j - plan.BandJ0);
+            for (uint32_t k = rr[0]; k < rr[1]; ++k) {
+                const TReliefBand::TRun& run = plan.Runs[k];
+                const int64_t start = plan.RunX + run.X;
                 const int32_t r0 = static_cast<int32_t>(std::clamp<int64_t>(start, 0, n));
                 const int32_t r1 = static_cast<int32_t>(std::clamp<int64_t>(start + run.Len, 0, n));
-                if (r0 < r1) out.Border(r0, r1, b->Bytes.data() + run.At + static_cast<size_t>(r0 - start));
+                if (r0 < r1) out.Border(r0, r1, plan.Bytes + run.At + static_cast<size_t>(r0 - start));
             }
         }
-        if (j < w.J0 || j >= w.J1 || w.I0 >= w.I1) continue;
-        int32_t a = w.I0, e = w.I1;
-        if (spans != nullptr) {
-            const uint16_t* s = spans + 2 * (j - spanY);
-            a = static_cast<int32_t>(std::max<int64_t>(a, spanX + s[0]));
-            e = static_cast<int32_t>(std::min<int64_t>(e, spanX + s[1]));
-            if (a >= e) continue;
-        }
-        const ptrdiff_t dj = j - w.J0, di = a - w.I0;
-        const TOwnRow row{w.Mask + dj * w.MaskRow + di * w.MaskCol,
-                          w.Colour + dj * w.ColourRow + di * w.ColourCol,
-                          w.Shade + dj * w.ShadeRow + di * w.ShadeCol,
-                          w.MaskCol, w.ColourCol, w.ShadeCol, w.Id, w.MaskEnd, w.ColourEnd, w.ShadeEnd};
-        out.Own(a, e, row);
+        int32_t a = 0, e = 0;
+        if (plan.OwnColumns(j, a, e)) out.Own(a, e, plan.Own.RowAt(j, a));
     }
 }
 

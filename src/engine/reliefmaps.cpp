@@ -1,5 +1,7 @@
 #include "engine/reliefmaps.h"
 
+#include <atomic>
+
 namespace px {
 
 uint8_t* TReliefBand::ByteAt(int32_t x, int32_t y) {
@@ -17,7 +19,13 @@ uint8_t* TReliefBand::ByteAt(int32_t x, int32_t y) {
     return nullptr;
 }
 
+uint64_t TReliefMaps::NextSerial() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 void TReliefMaps::Clear() {
+    serial_ = NextSerial();
     WoodWidth = 0;
     for (auto& bands : Bands) std::vector<TReliefBand>().swap(bands);
     for (auto& plane : Shades) plane.reset();

@@ -90,6 +90,16 @@ public:
     }
     // Bytes held, for the tests and the benchmarks.
     size_t Footprint() const;
+
+    // Tells this making of the maps from every other one in the process:
+    // a new number for every new record and at every Clear. Whatever was
+    // read from the shades, and from the mask and the picture they were
+    // made with, may be kept while the number stays the same.
+    uint64_t Serial() const { return serial_; }
+
+private:
+    static uint64_t NextSerial();
+    uint64_t serial_ = NextSerial();
 };
 
 }  // namespace px

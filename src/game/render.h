@@ -17,6 +17,7 @@
 #include "engine/piecepixels.h"
 #include "engine/piecetable.h"
 #include "game/floatwin.h"
+#include "game/render_cache.h"
 #include "game/render_index.h"
 #include "game/render_pool.h"
 #include "game/weight.h"
@@ -58,9 +59,12 @@ void DrawPieceRow(uint8_t* dst, const TPieceRow& row, int32_t n, const TPieceSty
 
 // Draws the w x h block at (srcX, srcY) of the piece's turned picture to
 // (x, y) of dst, nothing outside clip or dst, by the rule of DrawPieceRow
-// but straight from the piece, with no row in between.
+// but straight from the piece, with no row in between. With cached (the
+// piece's entry in the field's TPieceCache, used only by the AVX2 drawer)
+// its own pixels are read from there.
 void DrawPiecePixels(const TPiecePixels& piece, bool selected, const TDib& dst, const TBox& clip, int32_t srcX,
-                     int32_t srcY, int32_t w, int32_t h, int32_t x, int32_t y, const TPieceStyle& style);
+                     int32_t srcY, int32_t w, int32_t h, int32_t x, int32_t y, const TPieceStyle& style,
+                     const TCachedPiece* cached = nullptr);
 
 // A carried piece made ready to draw when the drag starts, for one look
 // (selected or not, emboss, border): every drag frame draws it again from
@@ -124,6 +128,8 @@ struct TFieldRender {
     // Which pieces a part of the field meets, for the redraws of a part
     // (made again whenever the pieces moved since).
     TPieceIndex Index;
+    // The pieces' own pixels kept ready to draw (AVX2 only).
+    TPieceCache Pieces;
 };
 
 // Everything a redraw reads and writes. Game may hold no jigsaw
@@ -143,6 +149,9 @@ TPieceStyle SceneStyle(const TFieldScene& s);
 
 // ---- Pieces and composition ----------------------------------------------------
 
+// Whether any of piece i (its box widened by ww) shows within clip in
+// window win.
+bool PieceShows(const TGameState& game, const TBox& clip, const TFloatWin& win, int32_t i, int32_t ww);
 // Places piece i in its window and draws it, nothing outside the window's
 // client or clip; the frame piece is drawn as its four bars.
 void DrawPiece(TFieldScene& s, const TDib& dst, const TBox& clip, const TFloatWin& win, int32_t i,

@@ -7,6 +7,7 @@
 #include "game/render.h"
 #include "game/render_internal.h"
 #include "imaging/draw.h"
+#include "imaging/simd.h"
 
 namespace px {
 
@@ -31,41 +32,48 @@ bool IsMoving(const TPiece& p, int32_t heldGroup) {
 
 const TDib* Texture(const TFieldRender& r) { return r.BkgTexture.Dib.Width > 0 ? &r.BkgTexture.Dib : nullptr; }
 
-// Draws the pieces of win within clip in stacking order; with an index
-// (fresh for the game as it stands), only those whose box may meet clip
-// are looked at.
+// Hands fn, in stacking order, each piece of win that may show within
+// clip; with an index (fresh for the game as it stands), only those whose
+// box may meet clip are looked at.
+template <class Fn>
+void ForWindowPieces(const TGameState& g, const TBox& clip, const TFloatWin& win, const TPieceIndex* index, Fn fn) {
+    const int32_t n = PieceCount(g);
+    auto visit = [&](const TGroupOrderItem& e) {
+        if (e.Piece < 0 || e.Piece >= n) return;
+        if (g.Pieces[static_cast<size_t>(e.Piece)].Win != win.Index) return;
+        fn(e.Piece);
+    };
+    if (index == nullptr) {
+        for (const TGroupOrderItem& e : g.GroupOrder) visit(e);
+        return;
+    }
+    TBox area;
+    if (!Meet(win.Client, clip, area)) return;
+    // The part of the window's content that shows in clip.
+    const int64_t dx = int64_t{win.Client.Left} - win.ScrollX, dy = int64_t{win.Client.Top} - win.ScrollY;
+    TBox content;
+    BoxSetXYWH(content, static_cast<int32_t>(std::clamp<int64_t>(area.Left - dx, INT32_MIN / 2, INT32_MAX / 2)),
+               static_cast<int32_t>(std::clamp<int64_t>(area.Top - dy, INT32_MIN / 2, INT32_MAX / 2)), area.Width,
+               area.Height);
+    thread_local std::vector<uint32_t> found;
+    index->Query(win.Index, content, found);
+    for (uint32_t k : found)
+        if (k < g.GroupOrder.size()) visit(g.GroupOrder[k]);
+}
+
+// Draws the pieces of win within clip in stacking order.
 void DrawWindowPieces(TFieldScene& s, const TDib& target, const TBox& clip, const TFloatWin& win, bool skipMoving,
                       const TPieceStyle& style, const TPieceIndex* index) {
     const TGameState& g = s.Game;
     const int32_t held = skipMoving ? HeldGroup(g) : -1;
-    const int32_t n = PieceCount(g);
     // Each piece is drawn while the next one's memory is fetched.
     int32_t last = -1;
-    auto visit = [&](const TGroupOrderItem& e) {
-        if (e.Piece < 0 || e.Piece >= n) return;
-        const TPiece& p = g.Pieces[static_cast<size_t>(e.Piece)];
-        if (p.Win != win.Index) return;
-        if (skipMoving && IsMoving(p, held)) return;
-        if (!PrefetchPiece(s, target, clip, win, e.Piece, style)) return;
+    ForWindowPieces(g, clip, win, index, [&](int32_t i) {
+        if (skipMoving && IsMoving(g.Pieces[static_cast<size_t>(i)], held)) return;
+        if (!PrefetchPiece(s, target, clip, win, i, style)) return;
         if (last >= 0) DrawPiece(s, target, clip, win, last, style);
-        last = e.Piece;
-    };
-    if (index == nullptr) {
-        for (const TGroupOrderItem& e : g.GroupOrder) visit(e);
-    } else {
-        TBox area;
-        if (!Meet(win.Client, clip, area)) return;
-        // The part of the window's content that shows in clip.
-        const int64_t dx = int64_t{win.Client.Left} - win.ScrollX, dy = int64_t{win.Client.Top} - win.ScrollY;
-        TBox content;
-        BoxSetXYWH(content, static_cast<int32_t>(std::clamp<int64_t>(area.Left - dx, INT32_MIN / 2, INT32_MAX / 2)),
-                   static_cast<int32_t>(std::clamp<int64_t>(area.Top - dy, INT32_MIN / 2, INT32_MAX / 2)), area.Width,
-                   area.Height);
-        thread_local std::vector<uint32_t> found;
-        index->Query(win.Index, content, found);
-        for (uint32_t k : found)
-            if (k < g.GroupOrder.size()) visit(g.GroupOrder[k]);
-    }
+        last = i;
+    });
     if (last >= 0) DrawPiece(s, target, clip, win, last, style);
 }
 
@@ -212,6 +220,57 @@ void RubberBandTint(TFieldScene& s, const TBox& clip) {
 
 namespace {
 
+// Whether window index is drawn in a composition of clip in mode.
+bool WindowDrawn(const TPlayField& f, uint8_t index, const TBox& clip, int mode) {
+    if (index >= kFloatWinCount) return false;
+    const TFloatWin& win = f.Wins[index];
+    TBox area;
+    if (!win.Visible || !Meet(win.Bounds, clip, area)) return false;
+    if (mode == CF_OTHER_WINS && f.CurWin == index) return false;
+    if (mode == CF_CUR_WIN && f.CurWin != index) return false;
+    return true;
+}
+
+bool WalksWindows(int mode) {
+    return mode == CF_ALL || mode == CF_STILL || mode == CF_OTHER_WINS || mode == CF_CUR_WIN || mode == CF_NO_TINT;
+}
+
+// Makes the cache entries of the pieces a composition of clip in mode
+// will draw, where missing or stale, before any drawing starts: the
+// bands then only read the cache. Spread over the pool when given.
+void CachePieces(TFieldScene& s, const TBox& clip, int mode, const TPieceIndex* index, TRenderPool* pool) {
+    if (!simd::UseAvx2() || !s.JigLoaded || !WalksWindows(mode)) return;
+    TPieceCache& cache = s.Render.Pieces;
+    const TGameState& g = s.Game;
+    cache.Prepare(g);
+    const int32_t ww = SceneStyle(s).BorderReach();
+    thread_local std::vector<int32_t> todo;
+    todo.clear();
+    for (uint8_t w : s.Field.WinOrder) {
+        if (!WindowDrawn(s.Field, w, clip, mode)) continue;
+        const TFloatWin& win = s.Field.Wins[w];
+        if (win.Kind == WK_THUMB) continue;
+        ForWindowPieces(g, clip, win, index, [&](int32_t i) {
+            const TPiece& p = g.Pieces[static_cast<size_t>(i)];
+            if (p.Rot > 3 || !PieceShows(g, clip, win, i, ww)) return;
+            if (cache.Find(g, i, GetPieceRectForRotation(g.JigP, p, p.Rot)) == nullptr) todo.push_back(i);
+        });
+    }
+    // Below this many, handing out the work costs more than it saves.
+    constexpr size_t kPerHelper = 64;
+    if (pool == nullptr || todo.size() < 2 * kPerHelper) {
+        for (int32_t i : todo) cache.Make(g, i);
+        return;
+    }
+    const int32_t parts = static_cast<int32_t>(std::min<size_t>(todo.size() / kPerHelper, 64));
+    const std::vector<int32_t>& list = todo;
+    pool->Run(parts, [&cache, &g, &list, parts](int32_t part) {
+        const size_t from = list.size() * static_cast<size_t>(part) / static_cast<size_t>(parts);
+        const size_t to = list.size() * static_cast<size_t>(part + 1) / static_cast<size_t>(parts);
+        for (size_t k = from; k < to; ++k) cache.Make(g, list[k]);
+    });
+}
+
 // ComposeField with the piece index to use (null: walk every piece).
 void Compose(TFieldScene& s, const TDib& target, const TBox& clip, int mode, const TPieceIndex* pieces) {
     if (target.Bits == nullptr) return;
@@ -241,13 +300,8 @@ void Compose(TFieldScene& s, const TDib& target, const TBox& clip, int mode, con
     }
     TPlayField& f = s.Field;
     for (uint8_t index : f.WinOrder) {
-        if (index >= kFloatWinCount) continue;
+        if (!WindowDrawn(f, index, clip, mode)) continue;
         const TFloatWin& win = f.Wins[index];
-        if (!win.Visible) continue;
-        TBox area;
-        if (!Meet(win.Bounds, clip, area)) continue;
-        if (mode == CF_OTHER_WINS && f.CurWin == index) continue;
-        if (mode == CF_CUR_WIN && f.CurWin != index) continue;
         PaintWindow(target, clip, win, r.Skins, Texture(r));
         if (win.Kind == WK_THUMB) {
             DrawThumbnail(r, target, clip, win);
@@ -262,9 +316,7 @@ void Compose(TFieldScene& s, const TDib& target, const TBox& clip, int mode, con
 // The piece index made fresh for a composition in mode, or null when the
 // mode looks up no pieces. Only the modes that walk the windows do.
 const TPieceIndex* FreshIndex(TFieldScene& s, int mode) {
-    const bool walks =
-        mode == CF_ALL || mode == CF_STILL || mode == CF_OTHER_WINS || mode == CF_CUR_WIN || mode == CF_NO_TINT;
-    if (!s.JigLoaded || !walks) return nullptr;
+    if (!s.JigLoaded || !WalksWindows(mode)) return nullptr;
     s.Render.Index.Refresh(s.Game, SceneStyle(s).BorderReach());
     return &s.Render.Index;
 }
@@ -280,7 +332,9 @@ const TPieceIndex* IndexFor(TFieldScene& s, const TBox& clip, int mode) {
 }  // namespace
 
 void ComposeField(TFieldScene& s, const TDib& target, const TBox& clip, int mode) {
-    Compose(s, target, clip, mode, IndexFor(s, clip, mode));
+    const TPieceIndex* index = IndexFor(s, clip, mode);
+    CachePieces(s, clip, mode, index, nullptr);
+    Compose(s, target, clip, mode, index);
 }
 
 void ComposeFieldInBands(TFieldScene& s, const TDib& target, const TBox& clip, int mode) {
@@ -302,6 +356,7 @@ void ComposeFieldInBands(TFieldScene& s, const TDib& target, const TBox& clip, i
     // Each band draws only the pieces the index says meet it; the index is
     // made fresh here, before the bands read it side by side.
     const TPieceIndex* index = FreshIndex(s, mode);
+    CachePieces(s, clip, mode, index, &pool);
     pool.Run(bands, [&s, &target, &clip, bands, mode, index](int32_t b) {
         const int32_t top = clip.Top + static_cast<int32_t>(int64_t{clip.Height} * b / bands);
         const int32_t bottom = clip.Top + static_cast<int32_t>(int64_t{clip.Height} * (b + 1) / bands) - 1;

@@ -5,6 +5,7 @@
 
 #include "game/render.h"
 #include "game/render_internal.h"
+#include "game/render_rule.h"
 #include "game/render_simd.h"
 #include "imaging/simd.h"
 
@@ -35,39 +36,8 @@ TPieceStyle MakePieceStyle(uint8_t embossStyle, uint8_t woodStyle, int32_t woodW
 
 namespace {
 
-inline uint8_t Lit(uint8_t c, int32_t d) {
-    const int32_t v = c + d;
-    return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
-}
-
-// A piece's own pixel: picture colour c lit by d, inverted where flip is
-// 0xFF (255 - v is v ^ 255 for a byte).
-inline void PutPiecePixel(uint8_t* dst, const uint8_t* c, int32_t d, uint8_t flip) {
-    if (d == 0) {
-        dst[0] = c[0] ^ flip;
-        dst[1] = c[1] ^ flip;
-        dst[2] = c[2] ^ flip;
-    } else {
-        dst[0] = Lit(c[0], d) ^ flip;
-        dst[1] = Lit(c[1], d) ^ flip;
-        dst[2] = Lit(c[2], d) ^ flip;
-    }
-}
-
-// Border step k (1 .. kMaxBorderStep) in wood (1) or shadows (2).
-inline void PutBorderPixel(uint8_t* dst, uint8_t k, uint8_t wood, const TPieceStyle& style) {
-    if (wood == 1) {
-        const auto& w = style.WoodShade[k];
-        dst[0] = w[0];
-        dst[1] = w[1];
-        dst[2] = w[2];
-    } else {
-        const uint32_t keep = style.ShadowKeep[k];
-        dst[0] = static_cast<uint8_t>((keep * dst[0]) >> 8);
-        dst[1] = static_cast<uint8_t>((keep * dst[1]) >> 8);
-        dst[2] = static_cast<uint8_t>((keep * dst[2]) >> 8);
-    }
-}
+using render::PutBorderPixel;
+using render::PutPiecePixel;
 
 void DrawPixels(uint8_t* dst, const uint8_t* kind, const uint8_t* colour, const uint8_t* shade, int32_t n,
                 const TPieceStyle& style, bool selected) {
@@ -96,63 +66,47 @@ namespace {
 
 // The rule of DrawPixels for the spans handed over by
 // TPiecePixels::VisitRuns, drawn where they land: block row j starts Top +
-// j RowStep. Made for each emboss and border style, and with or without the
-// AVX2 spans, so no choice is made again at every pixel.
-template <bool Emboss, uint8_t Wood, bool Simd>
+// j RowStep. Made for each emboss and border style, so no choice is made
+// again at every pixel.
+template <bool Emboss, uint8_t Wood>
 struct TDrawSink {
     uint8_t* Top;
     ptrdiff_t RowStep;
     uint8_t Flip;
     const TPieceStyle* Style;
-    const uint32_t* Steps;  // per step: the shadow's factor (256 for none) or the wood colour
 
     struct TWriter {
         uint8_t* Dst;  // the row's first pixel
         uint8_t Flip;
         const TPieceStyle* Style;
-        const uint32_t* Steps;
 
         void Border(int32_t a, int32_t e, const uint8_t* bytes) const {
             if constexpr (Wood == 0) return;
             uint8_t* d = Dst + 3 * static_cast<ptrdiff_t>(a);
-            const int32_t n = e - a;
-            int32_t i = 0;
-            if constexpr (Simd)
-                i = Wood == 1 ? render::WoodSpanAvx2(d, bytes, n, Steps) : render::ShadowSpanAvx2(d, bytes, n, Steps);
-            for (; i < n; ++i) {
+            for (int32_t i = 0; i < e - a; ++i) {
                 const uint8_t k = bytes[i] & kBandFieldMask;
                 if (k != 0) PutBorderPixel(d + 3 * static_cast<ptrdiff_t>(i), k, Wood, *Style);
             }
         }
         void Own(int32_t a, int32_t e, const TPiecePixels::TOwnRow& w) const {
             uint8_t* d = Dst + 3 * static_cast<ptrdiff_t>(a);
-            const int32_t n = e - a;
-            int32_t i = 0;
-            if constexpr (Simd) i = render::OwnSpanAvx2(d, w, n, Emboss, Flip);
-            const uint8_t* mp = w.Mask + i * w.MaskCol;
-            const uint8_t* cp = w.Colour + i * w.ColourCol;
-            const uint8_t* sp = w.Shade + i * w.ShadeCol;
+            const uint8_t* mp = w.Mask;
+            const uint8_t* cp = w.Colour;
+            const uint8_t* sp = w.Shade;
             const uint8_t id = w.Id;
-            for (; i < n; ++i, mp += w.MaskCol, cp += w.ColourCol, sp += w.ShadeCol)
+            for (int32_t i = 0; i < e - a; ++i, mp += w.MaskCol, cp += w.ColourCol, sp += w.ShadeCol)
                 if (*mp == id)
                     PutPiecePixel(d + 3 * static_cast<ptrdiff_t>(i), cp, Emboss ? int32_t{*sp} - kMaskFlatShade : 0,
                                   Flip);
         }
     };
-    TWriter Row(int32_t j) const { return {Top + j * RowStep, Flip, Style, Steps}; }
+    TWriter Row(int32_t j) const { return {Top + j * RowStep, Flip, Style}; }
 };
 
-template <bool Emboss, uint8_t Wood, bool Simd>
+template <bool Emboss, uint8_t Wood>
 void DrawStyled(const TPiecePixels& piece, int32_t sx, int32_t sy, int32_t w, int32_t h, uint8_t* top,
                 ptrdiff_t rowStep, uint8_t flip, const TPieceStyle& style) {
-    // The border's steps as the spans take them: index 0 is no step.
-    uint32_t steps[8];
-    for (size_t k = 0; k < 8; ++k) {
-        const auto& c = style.WoodShade[k];
-        steps[k] = Wood == 1 ? uint32_t{c[0]} | uint32_t{c[1]} << 8 | uint32_t{c[2]} << 16
-                             : (k == 0 ? 256u : uint32_t{style.ShadowKeep[k]});
-    }
-    TDrawSink<Emboss, Wood, Simd> sink{top, rowStep, flip, &style, steps};
+    TDrawSink<Emboss, Wood> sink{top, rowStep, flip, &style};
     piece.VisitRuns(sx, sy, w, h, sink);
 }
 
@@ -175,34 +129,43 @@ bool CutBlock(const TDib& dst, const TBox& clip, int32_t srcX, int32_t srcY, int
     return true;
 }
 
-void DrawBlock(const TPiecePixels& piece, bool selected, const TDib& dst, const TBlock& b, const TPieceStyle& style) {
+void DrawBlock(const TPiecePixels& piece, bool selected, const TDib& dst, const TBlock& b, const TPieceStyle& style,
+               const TCachedPiece* cached) {
     uint8_t* top = DibPixelPtr(dst, b.Box.Left, b.Box.Top);
     // Rows are stored bottom-up: the next row down is a stride lower.
     const ptrdiff_t rowStep = -static_cast<ptrdiff_t>(dst.Stride);
+    if (simd::UseAvx2()) {
+        TPiecePixels::TRunPlan plan;
+        if (!piece.PlanRuns(b.SrcX, b.SrcY, b.Box.Width, b.Box.Height, plan)) return;
+        const render::TRunTarget target{top, rowStep, b.Box.Width, dst.Width - b.Box.Left};
+        if (cached == nullptr) {
+            render::DrawRunsAvx2(plan, target, style, selected);
+            return;
+        }
+        const render::TCachedRows rows{cached, int64_t{cached->Box.X} - b.SrcX,
+                                       int64_t{cached->Box.Y} + cached->Row0 - b.SrcY};
+        render::DrawRunsAvx2(plan, target, style, selected, &rows);
+        return;
+    }
     const uint8_t flip = selected ? 0xFF : 0x00;  // 255 - v is v ^ 255 for a byte
     const bool emboss = style.EmbossStyle != 0;
     using TDraw = void (*)(const TPiecePixels&, int32_t, int32_t, int32_t, int32_t, uint8_t*, ptrdiff_t, uint8_t,
                            const TPieceStyle&);
-    static constexpr TDraw kDraw[2][2][3] = {
-        {
-            {DrawStyled<false, 0, false>, DrawStyled<false, 1, false>, DrawStyled<false, 2, false>},
-            {DrawStyled<true, 0, false>, DrawStyled<true, 1, false>, DrawStyled<true, 2, false>},
-        },
-        {
-            {DrawStyled<false, 0, true>, DrawStyled<false, 1, true>, DrawStyled<false, 2, true>},
-            {DrawStyled<true, 0, true>, DrawStyled<true, 1, true>, DrawStyled<true, 2, true>},
-        },
+    static constexpr TDraw kDraw[2][3] = {
+        {DrawStyled<false, 0>, DrawStyled<false, 1>, DrawStyled<false, 2>},
+        {DrawStyled<true, 0>, DrawStyled<true, 1>, DrawStyled<true, 2>},
     };
-    kDraw[simd::UseAvx2() ? 1 : 0][emboss ? 1 : 0][style.WoodStyle <= 2 ? style.WoodStyle : 0](
-        piece, b.SrcX, b.SrcY, b.Box.Width, b.Box.Height, top, rowStep, flip, style);
+    kDraw[emboss ? 1 : 0][style.WoodStyle <= 2 ? style.WoodStyle : 0](piece, b.SrcX, b.SrcY, b.Box.Width,
+                                                                      b.Box.Height, top, rowStep, flip, style);
 }
 
 }  // namespace
 
 void DrawPiecePixels(const TPiecePixels& piece, bool selected, const TDib& dst, const TBox& clip, int32_t srcX,
-                     int32_t srcY, int32_t w, int32_t h, int32_t x, int32_t y, const TPieceStyle& style) {
+                     int32_t srcY, int32_t w, int32_t h, int32_t x, int32_t y, const TPieceStyle& style,
+                     const TCachedPiece* cached) {
     TBlock b;
-    if (CutBlock(dst, clip, srcX, srcY, w, h, x, y, b)) DrawBlock(piece, selected, dst, b, style);
+    if (CutBlock(dst, clip, srcX, srcY, w, h, x, y, b)) DrawBlock(piece, selected, dst, b, style, cached);
 }
 
 namespace {
@@ -248,6 +211,11 @@ bool PlacePiece(const TGameState& game, const TBox& clip, const TFloatWin& win, 
 
 }  // namespace
 
+bool PieceShows(const TGameState& game, const TBox& clip, const TFloatWin& win, int32_t i, int32_t ww) {
+    TPlaced at;
+    return PlacePiece(game, clip, win, i, ww, at);
+}
+
 void DrawPiece(TFieldScene& s, const TDib& dst, const TBox& clip, const TFloatWin& win, int32_t i,
                const TPieceStyle& style) {
     const TGameState& game = s.Game;
@@ -258,15 +226,16 @@ void DrawPiece(TFieldScene& s, const TDib& dst, const TBox& clip, const TFloatWi
     const TPiecePixels pixels(game, i, p.Rot);
     const TPieceRect& r = pixels.Box();
     const bool selected = p.Selected != 0;
+    const TCachedPiece* cached = simd::UseAvx2() ? s.Render.Pieces.Find(game, i, r) : nullptr;
     if (at.Frame) {
         for (const TBox& bar : FrameBars(game.JigP, ww)) {
             if (bar.Width <= 0 || bar.Height <= 0) continue;
             DrawPiecePixels(pixels, selected, dst, at.View, bar.Left, bar.Top, bar.Width, bar.Height,
-                            at.X + bar.Left - r.X, at.Y + bar.Top - r.Y, style);
+                            at.X + bar.Left - r.X, at.Y + bar.Top - r.Y, style, cached);
         }
         return;
     }
-    DrawPiecePixels(pixels, selected, dst, at.View, r.X, r.Y, r.W + ww, r.H + ww, at.X, at.Y, style);
+    DrawPiecePixels(pixels, selected, dst, at.View, r.X, r.Y, r.W + ww, r.H + ww, at.X, at.Y, style, cached);
 }
 
 bool PrefetchPiece(TFieldScene& s, const TDib& dst, const TBox& clip, const TFloatWin& win, int32_t i,
@@ -284,7 +253,14 @@ bool PrefetchPiece(TFieldScene& s, const TDib& dst, const TBox& clip, const TFlo
     // drawn; asking for them ahead costs more than it saves.
     constexpr int64_t kPrefetchPixels = 1024;
     if (int64_t{b.Box.Width} * b.Box.Height < kPrefetchPixels) return true;
-    pixels.Prefetch(b.SrcX, b.SrcY, b.Box.Width, b.Box.Height);
+    const TCachedPiece* cached = simd::UseAvx2() ? s.Render.Pieces.Find(game, i, r) : nullptr;
+    pixels.Prefetch(b.SrcX, b.SrcY, b.Box.Width, b.Box.Height, cached == nullptr);
+    if (cached != nullptr) {
+        // Its own pixels lie in one array.
+        const uint8_t* px = reinterpret_cast<const uint8_t*>(cached->Pixels.data());
+        const size_t bytes = cached->Pixels.size() * sizeof(uint32_t);
+        for (size_t k = 0; k < bytes; k += 64) __builtin_prefetch(px + k);
+    }
     // The field's pixels it lands on, to be written.
     const size_t bytes = 3 * static_cast<size_t>(b.Box.Width);
     for (int32_t j = 0; j < b.Box.Height; ++j) {

@@ -1,10 +1,12 @@
-// AVX2 spans of the per-pixel rule: eight pixels at a time, each widened to
-// a 32-bit lane (blue, green, red, 0).
+// AVX2 piece drawing: eight pixels at a time, each widened to a 32-bit lane
+// (blue, green, red, 0).
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/reliefmaps.h"
+#include "game/render_rule.h"
 #include "game/render_simd.h"
 
 #if defined(__clang__)
@@ -22,6 +24,13 @@ namespace {
 
 using simd::Load24;
 using simd::Store24;
+using TOwnRow = TPiecePixels::TOwnRow;
+using TRunPlan = TPiecePixels::TRunPlan;
+
+inline __m256i LaneNumbers() { return _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7); }
+
+// Lanes 0 .. n - 1 all ones, the others zero.
+inline __m256i LanesBelow(int32_t n) { return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), LaneNumbers()); }
 
 // Eight lanes in the other order: a walk that runs backwards reads its
 // eight pixels from the lowest address up.
@@ -33,27 +42,26 @@ inline __m256i Steps(const uint8_t* bytes) {
     return _mm256_and_si256(b, _mm256_set1_epi32(kBandFieldMask));
 }
 
+// Eight shade bytes, one a lane.
+inline __m256i Shades(const uint8_t* p) {
+    return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+}
+
 // The eight-pixel blocks of a span of n >= 8 pixels: at 0, 8, 16 ... and,
 // when n is no multiple of 8, a last one at n - 8 overlapping the one
 // before, so no pixel is left to the plain loop. body(i, done) draws the
-// block from pixel i; its first done lanes were drawn already. Returns the
-// pixels drawn: n, or 0 when n < 8.
+// block from pixel i; its first done lanes were drawn already.
 template <class Body>
-__attribute__((always_inline)) inline int32_t Blocks(int32_t n, Body body) {
-    if (n < 8) return 0;
+__attribute__((always_inline)) inline void Blocks(int32_t n, Body body) {
     int32_t i = 0;
     for (; i + 8 <= n; i += 8) body(i, 0);
     if (i < n) body(n - 8, i - (n - 8));
-    return n;
 }
 
-}  // namespace
-
-namespace {
-
 // Lit by the shade s (a lane's low byte), then xor flips, c's colour bytes.
-inline __m256i Light(__m256i c, __m256i s, bool emboss, __m256i flips) {
-    if (emboss) {
+template <bool Emboss>
+inline __m256i Light(__m256i c, __m256i s, __m256i flips) {
+    if constexpr (Emboss) {
         const __m256i flat = _mm256_set1_epi8(static_cast<char>(kMaskFlatShade));
         // The shade of each lane into its three colour bytes.
         const __m256i spread = _mm256_setr_epi8(0, 0, 0, -128, 4, 4, 4, -128, 8, 8, 8, -128, 12, 12, 12, -128,  //
@@ -66,128 +74,342 @@ inline __m256i Light(__m256i c, __m256i s, bool emboss, __m256i flips) {
     return _mm256_xor_si256(c, flips);
 }
 
-// Walks along the bitmaps' rows: eight pixels are 24 neighbouring bytes.
-int32_t OwnAlongRows(uint8_t* dst, const TPiecePixels::TOwnRow& w, int32_t n, bool emboss, __m256i flips,
-                     ptrdiff_t dir, bool inMask) {
-    const __m256i id = _mm256_set1_epi32(w.Id);
+// How a piece's own walk runs through its turn; the same for every row.
+enum class TWalk {
+    Forward,   // along the bitmaps' rows, to higher addresses (unturned)
+    Backward,  // along them to lower addresses (half turned)
+    Across,    // from bitmap row to row (a quarter turn): each pixel gathered
+    Plain,     // none of those: the plain loop
+};
+
+// What holds for the whole piece.
+struct TPieceConsts {
+    __m256i Flips;
+    __m256i Id;
+    __m256i MaskIdx, ColourIdx, ShadeIdx;  // Across: each lane's byte offset
+    __m256i Table;                          // per step: the shadow's factor (256 for none) or the wood colour
+    bool InMask;                            // the shade is the mask's red byte
+    uint8_t Flip;
+    const TPieceStyle* Style;
+};
+
+// ---- The piece's own pixels ------------------------------------------------------
+
+// Whether four bytes may be read at each of the first n pixels of a walk
+// from p by col, all within [begin, end).
+inline bool Readable4(const uint8_t* p, ptrdiff_t col, int32_t n, const uint8_t* begin, const uint8_t* end) {
+    const ptrdiff_t far = col * (n - 1);
+    const ptrdiff_t lo = (p - begin) + std::min<ptrdiff_t>(far, 0);
+    const ptrdiff_t hi = (p - begin) + std::max<ptrdiff_t>(far, 0) + 4;
+    return lo >= 0 && hi <= end - begin;
+}
+
+// One block of eight pixels from pixel i of a row's own span: those whose
+// mask byte is the piece's id and whose lane is set in lanes take the lit
+// picture; the others keep what lies below.
+template <bool Emboss, TWalk Walk>
+__attribute__((always_inline)) inline void OwnBlock(uint8_t* dst, const TOwnRow& w, int32_t i, __m256i lanes,
+                                                     const TPieceConsts& k) {
     const __m256i low = _mm256_set1_epi32(0xFF);
-    // Backwards, pixels i .. i + 7 start 21 bytes (7 shade bytes) lower.
-    const ptrdiff_t back = dir < 0 ? 21 : 0, backShade = dir < 0 ? 7 : 0;
-    // Drawing a pixel again gives the same bytes: the overlapping last
-    // block needs no care.
-    return Blocks(n, [&](int32_t i, int32_t) __attribute__((always_inline)) {
+    __m256i m, c, s = _mm256_setzero_si256();
+    if constexpr (Walk == TWalk::Forward || Walk == TWalk::Backward) {
+        // Backwards, pixels i .. i + 7 start 21 bytes (7 shade bytes) lower.
+        constexpr ptrdiff_t dir = Walk == TWalk::Forward ? 1 : -1;
+        constexpr ptrdiff_t back = dir < 0 ? 21 : 0, backShade = dir < 0 ? 7 : 0;
         const ptrdiff_t at = 3 * dir * i;
-        __m256i m = Load24(w.Mask + at - back);
-        __m256i c = Load24(w.Colour + at - back);
-        if (dir < 0) {
+        m = Load24(w.Mask + at - back);
+        c = Load24(w.Colour + at - back);
+        if constexpr (dir < 0) {
             m = Reverse(m);
             c = Reverse(c);
         }
-        const __m256i own = _mm256_cmpeq_epi32(_mm256_and_si256(m, low), id);
+        const __m256i own = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_and_si256(m, low), k.Id), lanes);
         if (_mm256_testz_si256(own, own)) return;
-        __m256i s = _mm256_setzero_si256();
-        if (emboss) {
-            if (inMask) {
+        if constexpr (Emboss) {
+            if (k.InMask) {
                 s = _mm256_and_si256(_mm256_srli_epi32(m, 16), low);
             } else {
-                s = _mm256_cvtepu8_epi32(
-                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(w.Shade + dir * i - backShade)));
-                if (dir < 0) s = Reverse(s);
+                s = Shades(w.Shade + dir * i - backShade);
+                if constexpr (dir < 0) s = Reverse(s);
             }
         }
         uint8_t* d = dst + 3 * i;
-        Store24(d, _mm256_blendv_epi8(Load24(d), Light(c, s, emboss, flips), own));
-    });
-}
-
-// Whether four bytes may be read at each of the first n pixels of a walk
-// from p by col, all below end.
-inline bool Readable4(const uint8_t* p, ptrdiff_t col, int32_t n, const uint8_t* end) {
-    const ptrdiff_t far = col * (n - 1);
-    const uint8_t* top = far > 0 ? p + far : p;
-    return end - top >= 4;
-}
-
-// Walks across the bitmaps' rows (a quarter turn): each pixel gathered.
-int32_t OwnAcrossRows(uint8_t* dst, const TPiecePixels::TOwnRow& w, int32_t n, bool emboss, __m256i flips,
-                      bool inMask) {
-    constexpr ptrdiff_t kMaxStep = (ptrdiff_t{1} << 31) / 8;
-    if (n < 8 || std::abs(w.MaskCol) >= kMaxStep || std::abs(w.ColourCol) >= kMaxStep ||
-        std::abs(w.ShadeCol) >= kMaxStep)
-        return 0;
-    // A gather reads four bytes a pixel: none may lie past the bitmap.
-    if (!Readable4(w.Mask, w.MaskCol, n, w.MaskEnd) || !Readable4(w.Colour, w.ColourCol, n, w.ColourEnd) ||
-        (emboss && !inMask && !Readable4(w.Shade, w.ShadeCol, n, w.ShadeEnd)))
-        return 0;
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m256i mIdx = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int32_t>(w.MaskCol)));
-    const __m256i cIdx = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int32_t>(w.ColourCol)));
-    const __m256i sIdx = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int32_t>(w.ShadeCol)));
-    const __m256i id = _mm256_set1_epi32(w.Id);
-    const __m256i low = _mm256_set1_epi32(0xFF);
-    return Blocks(n, [&](int32_t i, int32_t) __attribute__((always_inline)) {
+        Store24(d, _mm256_blendv_epi8(Load24(d), Light<Emboss>(c, s, k.Flips), own));
+    } else {
+        // Lanes left out are not read at all: a short span's block may
+        // reach past the bitmap.
         const uint8_t* mp = w.Mask + i * w.MaskCol;
-        const uint8_t* cp = w.Colour + i * w.ColourCol;
-        const uint8_t* sp = w.Shade + i * w.ShadeCol;
-        const __m256i m = _mm256_i32gather_epi32(reinterpret_cast<const int*>(mp), mIdx, 1);
-        const __m256i own = _mm256_cmpeq_epi32(_mm256_and_si256(m, low), id);
+        m = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(mp), k.MaskIdx, lanes, 1);
+        const __m256i own = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_and_si256(m, low), k.Id), lanes);
         if (_mm256_testz_si256(own, own)) return;
-        const __m256i c = _mm256_i32gather_epi32(reinterpret_cast<const int*>(cp), cIdx, 1);
-        __m256i s = _mm256_setzero_si256();
-        if (emboss)
-            s = inMask ? _mm256_and_si256(_mm256_srli_epi32(m, 16), low)
-                       : _mm256_and_si256(_mm256_i32gather_epi32(reinterpret_cast<const int*>(sp), sIdx, 1), low);
+        const uint8_t* cp = w.Colour + i * w.ColourCol;
+        c = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(cp), k.ColourIdx, own, 1);
+        if constexpr (Emboss) {
+            if (k.InMask) {
+                s = _mm256_and_si256(_mm256_srli_epi32(m, 16), low);
+            } else {
+                const uint8_t* sp = w.Shade + i * w.ShadeCol;
+                s = _mm256_and_si256(_mm256_mask_i32gather_epi32(_mm256_setzero_si256(),
+                                                                 reinterpret_cast<const int*>(sp), k.ShadeIdx, own, 1),
+                                     low);
+            }
+        }
         uint8_t* d = dst + 3 * i;
-        Store24(d, _mm256_blendv_epi8(Load24(d), Light(c, s, emboss, flips), own));
-    });
+        Store24(d, _mm256_blendv_epi8(Load24(d), Light<Emboss>(c, s, k.Flips), own));
+    }
+}
+
+// Whether one block may read the bytes of the first n < 8 pixels of a walk
+// and the ones after them: Forward and Backward read all eight pixels'.
+template <bool Emboss, TWalk Walk>
+inline bool ShortReadable(const TOwnRow& w, int32_t n, bool inMask) {
+    if constexpr (Walk == TWalk::Forward) {
+        return w.MaskEnd - w.Mask >= 24 && w.ColourEnd - w.Colour >= 24 &&
+               (!Emboss || inMask || w.ShadeEnd - w.Shade >= 8);
+    } else if constexpr (Walk == TWalk::Backward) {
+        return w.Mask - w.MaskBegin >= 21 && w.Colour - w.ColourBegin >= 21 &&
+               (!Emboss || inMask || w.Shade - w.ShadeBegin >= 7);
+    } else {
+        return Readable4(w.Mask, w.MaskCol, n, w.MaskBegin, w.MaskEnd) &&
+               Readable4(w.Colour, w.ColourCol, n, w.ColourBegin, w.ColourEnd) &&
+               (!Emboss || inMask || Readable4(w.Shade, w.ShadeCol, n, w.ShadeBegin, w.ShadeEnd));
+    }
+}
+
+template <bool Emboss>
+void OwnPlain(uint8_t* dst, const TOwnRow& w, int32_t n, uint8_t flip) {
+    const uint8_t* mp = w.Mask;
+    const uint8_t* cp = w.Colour;
+    const uint8_t* sp = w.Shade;
+    for (int32_t i = 0; i < n; ++i, mp += w.MaskCol, cp += w.ColourCol, sp += w.ShadeCol)
+        if (*mp == w.Id)
+            PutPiecePixel(dst + 3 * static_cast<ptrdiff_t>(i), cp, Emboss ? int32_t{*sp} - kMaskFlatShade : 0, flip);
+}
+
+// The own pixels of a span of n pixels from dst; room: the pixels from dst
+// to the end of the field's row.
+template <bool Emboss, TWalk Walk>
+__attribute__((always_inline)) inline void OwnSpan(uint8_t* dst, const TOwnRow& w, int32_t n, int32_t room,
+                                                    const TPieceConsts& k) {
+    if constexpr (Walk != TWalk::Plain) {
+        if (n >= 8 && (Walk != TWalk::Across || ShortReadable<Emboss, Walk>(w, n, k.InMask))) {
+            // Drawing a pixel again gives the same bytes: the overlapping
+            // last block needs no care.
+            const __m256i all = _mm256_set1_epi32(-1);
+            Blocks(n, [&](int32_t i, int32_t) __attribute__((always_inline)) {
+                OwnBlock<Emboss, Walk>(dst, w, i, all, k);
+            });
+            return;
+        }
+        if (n < 8 && room >= 8 && ShortReadable<Emboss, Walk>(w, n, k.InMask)) {
+            OwnBlock<Emboss, Walk>(dst, w, 0, LanesBelow(n), k);
+            return;
+        }
+    }
+    OwnPlain<Emboss>(dst, w, n, k.Flip);
+}
+
+// ---- The border --------------------------------------------------------------------
+
+// One block of eight pixels from pixel i of a border span, bytes its band
+// bytes; lanes set in skip are left as they are.
+template <uint8_t Wood>
+__attribute__((always_inline)) inline void BorderBlock(uint8_t* dst, const uint8_t* bytes, int32_t i, __m256i skip,
+                                                        const TPieceConsts& k) {
+    uint8_t* d = dst + 3 * i;
+    const __m256i steps = Steps(bytes + i);
+    if constexpr (Wood == 1) {
+        const __m256i none = _mm256_or_si256(_mm256_cmpeq_epi32(steps, _mm256_setzero_si256()), skip);
+        Store24(d, _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(k.Table, steps), Load24(d), none));
+    } else {
+        // Each lane's factor into the four 16-bit words of its bytes.
+        const __m256i lo = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5,  //
+                                            0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5);
+        const __m256i hi = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13,  //
+                                            8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13);
+        const __m256i zero = _mm256_setzero_si256();
+        // A factor of 256 keeps a byte as it is.
+        const __m256i f = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(k.Table, steps), _mm256_set1_epi32(256), skip);
+        const __m256i v = Load24(d);
+        // keep is at most 256 and a byte at most 255: the product fits 16 bits.
+        const __m256i a = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(v, zero), _mm256_shuffle_epi8(f, lo)), 8);
+        const __m256i b = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(v, zero), _mm256_shuffle_epi8(f, hi)), 8);
+        Store24(d, _mm256_packus_epi16(a, b));
+    }
+}
+
+// The border steps of a span of n pixels from dst, bytes its band bytes
+// with readable8 telling whether eight may be read; room as for OwnSpan.
+template <uint8_t Wood>
+__attribute__((always_inline)) inline void BorderSpan(uint8_t* dst, const uint8_t* bytes, int32_t n, int32_t room,
+                                                       bool readable8, const TPieceConsts& k) {
+    if (n >= 8) {
+        // Shadows darken: lanes drawn already are not darkened again.
+        Blocks(n, [&](int32_t i, int32_t done) __attribute__((always_inline)) {
+            BorderBlock<Wood>(dst, bytes, i, _mm256_cmpgt_epi32(_mm256_set1_epi32(done), LaneNumbers()), k);
+        });
+        return;
+    }
+    if (room >= 8 && readable8) {
+        BorderBlock<Wood>(dst, bytes, 0, _mm256_cmpgt_epi32(LaneNumbers(), _mm256_set1_epi32(n - 1)), k);
+        return;
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        const uint8_t step = bytes[i] & kBandFieldMask;
+        if (step != 0) PutBorderPixel(dst + 3 * static_cast<ptrdiff_t>(i), step, Wood, *k.Style);
+    }
+}
+
+// ---- The piece -----------------------------------------------------------------------
+
+// The border runs of block row j, drawn into row.
+template <uint8_t Wood>
+__attribute__((always_inline)) inline void BorderRow(const TRunPlan& plan, int32_t j, uint8_t* row,
+                                                      const TRunTarget& t, const TPieceConsts& k) {
+    if constexpr (Wood != 0) {
+        if (j < plan.BandJ0 || j >= plan.BandJ1) return;
+        const uint8_t* const bytesEnd = plan.Bytes + plan.ByteCount;
+        const int32_t n = t.Width;
+        const uint32_t* rr = plan.RowRun + (j - plan.BandJ0);
+        for (uint32_t r = rr[0]; r < rr[1]; ++r) {
+            const TReliefBand::TRun& run = plan.Runs[r];
+            const int64_t start = plan.RunX + run.X;
+            const int32_t r0 = static_cast<int32_t>(std::clamp<int64_t>(start, 0, n));
+            const int32_t r1 = static_cast<int32_t>(std::clamp<int64_t>(start + run.Len, 0, n));
+            if (r0 >= r1) continue;
+            const uint8_t* bytes = plan.Bytes + run.At + static_cast<size_t>(r0 - start);
+            BorderSpan<Wood>(row + 3 * static_cast<ptrdiff_t>(r0), bytes, r1 - r0, t.Room - r0, bytesEnd - bytes >= 8,
+                             k);
+        }
+    }
+}
+
+// Block rows [from, to) of the plan.
+template <bool Emboss, uint8_t Wood, TWalk Walk>
+void DrawRows(const TRunPlan& plan, int32_t from, int32_t to, const TRunTarget& t, const TPieceConsts& k) {
+    for (int32_t j = from; j < to; ++j) {
+        uint8_t* const row = t.Top + j * t.RowStep;
+        BorderRow<Wood>(plan, j, row, t, k);
+        int32_t a = 0, e = 0;
+        if (plan.OwnColumns(j, a, e))
+            OwnSpan<Emboss, Walk>(row + 3 * static_cast<ptrdiff_t>(a), plan.Own.RowAt(j, a), e - a, t.Room - a, k);
+    }
+}
+
+// ---- Cached pieces ---------------------------------------------------------------
+
+// A cached run of n own pixels from dst, px their words (eight may be read
+// from each); room as for OwnSpan. Every pixel of a run is the piece's
+// own: full blocks need no blend and no read of what lies below.
+template <bool Emboss>
+__attribute__((always_inline)) inline void CachedRun(uint8_t* dst, const uint32_t* px, int32_t n, int32_t room,
+                                                      const TPieceConsts& k) {
+    // A word is blue, green, red, shade: lit, its top byte is left out.
+    auto lit = [&k](const uint32_t* p) __attribute__((always_inline)) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        return Light<Emboss>(v, _mm256_srli_epi32(v, 24), k.Flips);
+    };
+    if (n >= 8) {
+        Blocks(n, [&](int32_t i, int32_t) __attribute__((always_inline)) { Store24(dst + 3 * i, lit(px + i)); });
+        return;
+    }
+    if (room >= 8) {
+        Store24(dst, _mm256_blendv_epi8(Load24(dst), lit(px), LanesBelow(n)));
+        return;
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        const uint32_t v = px[i];
+        const uint8_t c[3] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16)};
+        PutPiecePixel(dst + 3 * static_cast<ptrdiff_t>(i), c, Emboss ? static_cast<int32_t>(v >> 24) - kMaskFlatShade : 0,
+                      k.Flip);
+    }
+}
+
+template <bool Emboss, uint8_t Wood>
+void DrawRowsCached(const TRunPlan& plan, const TCachedRows& c, const TRunTarget& t, const TPieceConsts& k) {
+    const TCachedPiece& piece = *c.Piece;
+    const int64_t rows = static_cast<int64_t>(piece.RowRun.size()) - 1;
+    const int32_t n = t.Width;
+    for (int32_t j = plan.J0; j < plan.J1; ++j) {
+        uint8_t* const row = t.Top + j * t.RowStep;
+        BorderRow<Wood>(plan, j, row, t, k);
+        const int64_t r = j - c.Y;
+        if (r < 0 || r >= rows) continue;
+        for (uint32_t q = piece.RowRun[static_cast<size_t>(r)]; q < piece.RowRun[static_cast<size_t>(r) + 1]; ++q) {
+            const TCachedPiece::TRun& run = piece.Runs[q];
+            const int64_t start = c.X + run.X;
+            const int32_t a = static_cast<int32_t>(std::clamp<int64_t>(start, 0, n));
+            const int32_t e = static_cast<int32_t>(std::clamp<int64_t>(start + run.Len, 0, n));
+            if (a >= e) continue;
+            CachedRun<Emboss>(row + 3 * static_cast<ptrdiff_t>(a), piece.Pixels.data() + run.At + (a - start), e - a,
+                              t.Room - a, k);
+        }
+    }
+}
+
+template <bool Emboss, uint8_t Wood>
+void DrawRunsWalked(const TRunPlan& plan, const TRunTarget& t, const TPieceConsts& k, TWalk walk) {
+    switch (walk) {
+        case TWalk::Forward: return DrawRows<Emboss, Wood, TWalk::Forward>(plan, plan.J0, plan.J1, t, k);
+        case TWalk::Backward: return DrawRows<Emboss, Wood, TWalk::Backward>(plan, plan.J0, plan.J1, t, k);
+        case TWalk::Across: return DrawRows<Emboss, Wood, TWalk::Across>(plan, plan.J0, plan.J1, t, k);
+        case TWalk::Plain: return DrawRows<Emboss, Wood, TWalk::Plain>(plan, plan.J0, plan.J1, t, k);
+    }
+}
+
+// How the walk runs, from its steps (the same for every row).
+TWalk WalkOf(const TPiecePixels::TOwnWalk& w, bool emboss, bool inMask) {
+    const ptrdiff_t dir = w.MaskCol == 3 ? 1 : w.MaskCol == -3 ? -1 : 0;
+    if (dir != 0 && w.ColourCol == 3 * dir && (!emboss || inMask || w.ShadeCol == dir))
+        return dir > 0 ? TWalk::Forward : TWalk::Backward;
+    // Gathers take 32-bit offsets of eight lanes.
+    constexpr ptrdiff_t kMaxStep = (ptrdiff_t{1} << 31) / 8;
+    if (std::abs(w.MaskCol) < kMaxStep && std::abs(w.ColourCol) < kMaxStep && std::abs(w.ShadeCol) < kMaxStep)
+        return TWalk::Across;
+    return TWalk::Plain;
 }
 
 }  // namespace
 
-int32_t OwnSpanAvx2(uint8_t* dst, const TPiecePixels::TOwnRow& w, int32_t n, bool emboss, uint8_t flip) {
-    if (n < 8) return 0;
-    const __m256i flips = _mm256_set1_epi32(flip * 0x010101);
-    const ptrdiff_t dir = w.MaskCol == 3 ? 1 : w.MaskCol == -3 ? -1 : 0;
-    // The shade: in the mask's red byte, or a byte plane of its own.
-    const bool inMask = w.Shade == w.Mask + 2 && w.ShadeCol == w.MaskCol;
-    if (dir != 0 && w.ColourCol == 3 * dir && (!emboss || inMask || w.ShadeCol == dir))
-        return OwnAlongRows(dst, w, n, emboss, flips, dir, inMask);
-    return OwnAcrossRows(dst, w, n, emboss, flips, inMask);
-}
-
-int32_t ShadowSpanAvx2(uint8_t* dst, const uint8_t* bytes, int32_t n, const uint32_t keep[8]) {
-    const __m256i table = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(keep));
-    const __m256i zero = _mm256_setzero_si256();
-    // Each lane's factor into the four 16-bit words of its bytes.
-    const __m256i lo = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5,  //
-                                        0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5);
-    const __m256i hi = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13,  //
-                                        8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13);
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    return Blocks(n, [&](int32_t i, int32_t done) __attribute__((always_inline)) {
-        // Lanes drawn already are not darkened again: their factor is 256.
-        const __m256i again = _mm256_cmpgt_epi32(_mm256_set1_epi32(done), lanes);
-        const __m256i k = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(table, Steps(bytes + i)),
-                                             _mm256_set1_epi32(256), again);
-        uint8_t* d = dst + 3 * i;
-        const __m256i v = Load24(d);
-        // keep is at most 256 and a byte at most 255: the product fits 16 bits.
-        const __m256i a = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(v, zero), _mm256_shuffle_epi8(k, lo)), 8);
-        const __m256i b = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(v, zero), _mm256_shuffle_epi8(k, hi)), 8);
-        Store24(d, _mm256_packus_epi16(a, b));
-    });
-}
-
-int32_t WoodSpanAvx2(uint8_t* dst, const uint8_t* bytes, int32_t n, const uint32_t wood[8]) {
-    const __m256i table = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wood));
-    const __m256i zero = _mm256_setzero_si256();
-    // Painting a pixel again gives the same bytes.
-    return Blocks(n, [&](int32_t i, int32_t) __attribute__((always_inline)) {
-        const __m256i steps = Steps(bytes + i);
-        const __m256i none = _mm256_cmpeq_epi32(steps, zero);
-        uint8_t* d = dst + 3 * i;
-        Store24(d, _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(table, steps), Load24(d), none));
-    });
+void DrawRunsAvx2(const TRunPlan& plan, const TRunTarget& target, const TPieceStyle& style, bool selected,
+                  const TCachedRows* cached) {
+    const TPiecePixels::TOwnWalk& w = plan.Own;
+    const bool emboss = style.EmbossStyle != 0;
+    const uint8_t wood = style.WoodStyle <= 2 ? style.WoodStyle : 0;
+    TPieceConsts k;
+    k.Flip = selected ? 0xFF : 0x00;  // 255 - v is v ^ 255 for a byte
+    k.Flips = _mm256_set1_epi32(k.Flip * 0x010101);
+    k.Id = _mm256_set1_epi32(w.Id);
+    k.InMask = w.Shade == w.Mask + 2 && w.ShadeCol == w.MaskCol;
+    const __m256i lanes = LaneNumbers();
+    k.MaskIdx = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int32_t>(w.MaskCol)));
+    k.ColourIdx = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int32_t>(w.ColourCol)));
+    k.ShadeIdx = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int32_t>(w.ShadeCol)));
+    // The border's steps: index 0 is no step.
+    uint32_t steps[8];
+    for (size_t s = 0; s < 8; ++s) {
+        const auto& c = style.WoodShade[s];
+        steps[s] = wood == 1 ? uint32_t{c[0]} | uint32_t{c[1]} << 8 | uint32_t{c[2]} << 16
+                             : (s == 0 ? 256u : uint32_t{style.ShadowKeep[s]});
+    }
+    k.Table = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(steps));
+    k.Style = &style;
+    if (cached != nullptr) {
+        using TCachedDraw = void (*)(const TRunPlan&, const TCachedRows&, const TRunTarget&, const TPieceConsts&);
+        static constexpr TCachedDraw kCached[2][3] = {
+            {DrawRowsCached<false, 0>, DrawRowsCached<false, 1>, DrawRowsCached<false, 2>},
+            {DrawRowsCached<true, 0>, DrawRowsCached<true, 1>, DrawRowsCached<true, 2>},
+        };
+        kCached[emboss ? 1 : 0][wood](plan, *cached, target, k);
+        return;
+    }
+    const TWalk walk = WalkOf(w, emboss, k.InMask);
+    using TDraw = void (*)(const TRunPlan&, const TRunTarget&, const TPieceConsts&, TWalk);
+    static constexpr TDraw kDraw[2][3] = {
+        {DrawRunsWalked<false, 0>, DrawRunsWalked<false, 1>, DrawRunsWalked<false, 2>},
+        {DrawRunsWalked<true, 0>, DrawRunsWalked<true, 1>, DrawRunsWalked<true, 2>},
+    };
+    kDraw[emboss ? 1 : 0][wood](plan, target, k, walk);
 }
 
 }  // namespace px::render

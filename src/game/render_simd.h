@@ -1,26 +1,37 @@
 #pragma once
-// AVX2 spans of the per-pixel rule (call only when simd::UseAvx2()). Each
-// draws the whole span when it can (n >= 8) and returns n, else returns 0
-// and the caller draws it with the plain loop, whose bytes they equal.
-// Pixels are read and written exactly 24 bytes at a time: nothing outside
-// the span is touched.
+// The AVX2 piece drawer (call only when simd::UseAvx2()): a whole block of
+// one piece, as TPiecePixels::PlanRuns lays it out, drawn eight pixels at a
+// time by the per-pixel rule, to the bytes of the plain loops. The pieces
+// are small, so everything that holds for the whole piece (the style, the
+// way the walk runs through the turn) is settled once, not at every row.
 #include <cstdint>
 
 #include "engine/piecepixels.h"
+#include "game/render.h"
+#include "game/render_cache.h"
 
 namespace px::render {
 
-// The piece's own pixels of a span: dst gets the picture colour, lit by the
-// shade when emboss, xor flip, where the mask byte is the piece's id. Only
-// walks that run along the bitmaps' rows (the piece unturned or half
-// turned) are done here; others return 0.
-int32_t OwnSpanAvx2(uint8_t* dst, const TPiecePixels::TOwnRow& w, int32_t n, bool emboss, uint8_t flip);
+struct TRunTarget {
+    uint8_t* Top;      // block column 0 of block row 0
+    ptrdiff_t RowStep;  // bytes from a block row to the next
+    int32_t Width;     // block columns
+    // Pixels of each field row from block column 0 to the row's end: eight
+    // pixels are read and written at once only where they all lie in the
+    // row (what lies beyond may be another band's row).
+    int32_t Room;
+};
 
-// Border steps of a span (band bytes, the step in kBandFieldMask): shadows
-// keep keep[step] / 256 of each byte below (keep[0] is 256: no change);
-// wood paints wood[step] (blue, green, red in the low three bytes) where
-// the step is not 0.
-int32_t ShadowSpanAvx2(uint8_t* dst, const uint8_t* bytes, int32_t n, const uint32_t keep[8]);
-int32_t WoodSpanAvx2(uint8_t* dst, const uint8_t* bytes, int32_t n, const uint32_t wood[8]);
+// A cached piece as a block sees it: box column 0 is block column X, the
+// entry's first row (Row0) is block row Y.
+struct TCachedRows {
+    const TCachedPiece* Piece;
+    int64_t X, Y;
+};
+
+// With cached, the piece's own pixels come from its entry and the plan's
+// own walk is not read; the border still comes from the plan.
+void DrawRunsAvx2(const TPiecePixels::TRunPlan& plan, const TRunTarget& target, const TPieceStyle& style,
+                  bool selected, const TCachedRows* cached = nullptr);
 
 }  // namespace px::render

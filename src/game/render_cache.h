@@ -1,0 +1,75 @@
+#pragma once
+// The pieces' own pixels kept ready for the AVX2 drawer. Read through its
+// turn, a piece's own pixels come from three bitmaps (mask, picture, shade)
+// whose rows lie far apart, each pixel tested against the mask; kept, they
+// are one short array read straight through, its runs known. What is kept
+// is what the bitmaps hold, in the order drawn: the picture colour and the
+// emboss shade. Lighting, selection and the border are still applied at
+// every drawing, so an entry stays good until the piece turns or the
+// relief is made again.
+//
+// Entries are made for the pieces a redraw is about to draw, up to a fixed
+// number of bytes in all; past it, pieces are drawn from the bitmaps as
+// before. Making entries of different pieces may go on side by side.
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "engine/gamestate.h"
+#include "engine/piecetable.h"
+
+namespace px {
+
+// One piece in one turn.
+struct TCachedPiece {
+    // What it was read from: it is used only while all of this holds.
+    uint64_t Serial = 0;  // the relief maps'
+    const uint8_t* Picture = nullptr;
+    const uint8_t* Mask = nullptr;
+    TPieceRect Box{};  // the piece's box in the turned picture
+    uint8_t Rot = 0, Id = 0;
+    bool Made = false;
+
+    // Box rows Row0 .. Row0 + RowRun.size() - 2 hold own pixels: row r's
+    // runs are Runs[RowRun[r - Row0] .. RowRun[r - Row0 + 1]).
+    struct TRun {
+        int32_t X;    // from the box's left
+        int32_t Len;
+        uint32_t At;  // the run's first pixel in Pixels
+    };
+    int32_t Row0 = 0;
+    std::vector<uint32_t> RowRun;
+    std::vector<TRun> Runs;
+    // Per own pixel, blue | green << 8 | red << 16 | shade << 24. Eight
+    // words may be read from any pixel: kPad more follow the last.
+    std::vector<uint32_t> Pixels;
+    static constexpr size_t kPad = 7;
+
+    int64_t Bytes() const;
+};
+
+class TPieceCache {
+public:
+    // The most all entries hold together. A 4K screen's worth of pieces
+    // fits (about 26 MB for 3,900 pieces with their borders on it).
+    static constexpr int64_t kBudget = int64_t{32} << 20;
+
+    // Readies the cache for game: entries of another game or another
+    // making of its relief are dropped. Call before Make, on one thread.
+    void Prepare(const TGameState& game);
+    // Piece i's entry when it still tells the truth about the piece (the
+    // box is GetPieceRectForRotation's in its turn), else null.
+    const TCachedPiece* Find(const TGameState& game, int32_t i, const TPieceRect& box) const;
+    // Makes piece i's entry afresh when the budget allows. Several threads
+    // may make entries at once, each of different pieces.
+    void Make(const TGameState& game, int32_t i);
+    void Clear();
+    int64_t Bytes() const { return bytes_.load(std::memory_order_relaxed); }
+
+private:
+    std::vector<TCachedPiece> entries_;
+    uint64_t serial_ = 0;
+    std::atomic<int64_t> bytes_{0};
+};
+
+}  // namespace px
