@@ -1,11 +1,13 @@
 // Field drawing on a full screen: a whole redraw (composed in bands on
-// several cores), a drag frame of one group and of a 500-piece selection, a
-// hover redraw of a small box, and what the field widget adds to show it. The field holds about 4000 pieces of a
-// picture fitted to it, embossed (fat card), with shadows, turned at random.
-// References beside them: the whole field composed on one core, a plain
-// copy of the field's bytes, reading every piece's rows without drawing
-// them, and the same layout drawn the way a retained scene draws it (one
-// finished picture per piece, stacked by the toolkit's scene).
+// several cores), the first whole redraw before anything of the pieces is
+// kept, a drag frame of one group and of a 500-piece selection, a hover
+// redraw of a small box, and what the field widget adds to show it. The
+// field holds about 4000 pieces of a picture fitted to it, embossed (fat
+// card), with shadows, turned at random. References beside them: the whole
+// field composed on one core, a plain copy of the field's bytes, reading
+// every piece's rows without drawing them, and the same layout drawn the
+// way a retained scene draws it (one finished picture per piece, stacked
+// by the toolkit's scene).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -106,6 +108,20 @@ void Label(benchmark::State& state, const TBenchField& f) {
 void BM_RedrawField(benchmark::State& state) {
     TBenchField& f = Field(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
     for (auto _ : state) {
+        f.Game.Play.DirtyMode = 1;
+        benchmark::DoNotOptimize(RedrawField(f.Scene));
+    }
+    Label(state, f);
+}
+
+// A whole redraw with nothing kept of the pieces: what the first redraw
+// after opening, or after the relief is made again, costs.
+void BM_RedrawFieldCold(benchmark::State& state) {
+    TBenchField& f = Field(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.Render.Pieces.Clear();
+        state.ResumeTiming();
         f.Game.Play.DirtyMode = 1;
         benchmark::DoNotOptimize(RedrawField(f.Scene));
     }
@@ -391,6 +407,7 @@ void kSizes(benchmark::internal::Benchmark* b) {
 
 // The whole field is composed on several cores: wall time is what counts.
 BENCHMARK(BM_RedrawField)->Apply(kSizes)->UseRealTime();
+BENCHMARK(BM_RedrawFieldCold)->Apply(kSizes)->UseRealTime();
 BENCHMARK(BM_ComposeOneCore)->Apply(kSizes);
 BENCHMARK(BM_ComposeOneCorePlainLoops)->Apply(kSizes);
 BENCHMARK(BM_FieldCopy)->Apply(kSizes);

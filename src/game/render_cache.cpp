@@ -42,12 +42,14 @@ namespace {
 
 // Reads the own pixels of the piece's box, widened by the border as the
 // drawing reads it, row by row.
-void ReadOwnPixels(const TPiecePixels& pixels, int32_t ww, TCachedPiece& out) {
+// False when the box is too wide to keep.
+bool ReadOwnPixels(const TPiecePixels& pixels, int32_t ww, TCachedPiece& out) {
     const TPieceRect& box = pixels.Box();
     TPiecePixels::TRunPlan plan;
-    if (box.W <= 0 || box.H <= 0 || !pixels.PlanRuns(box.X, box.Y, box.W + ww, box.H + ww, plan)) return;
+    if (box.W <= 0 || box.H <= 0 || !pixels.PlanRuns(box.X, box.Y, box.W + ww, box.H + ww, plan)) return false;
     const TPiecePixels::TOwnWalk& w = plan.Own;
-    if (w.I0 >= w.I1 || w.J0 >= w.J1) return;
+    if (w.I0 >= w.I1 || w.J0 >= w.J1) return true;
+    if (w.I1 > TCachedPiece::kMaxWidth) return false;
     out.Row0 = w.J0;
     out.RowRun.reserve(static_cast<size_t>(w.J1 - w.J0) + 1);
     for (int32_t j = w.J0; j < w.J1; ++j) {
@@ -64,13 +66,14 @@ void ReadOwnPixels(const TPiecePixels& pixels, int32_t ww, TCachedPiece& out) {
                 open = false;
                 continue;
             }
-            if (!open) out.Runs.push_back({c, 0, static_cast<uint32_t>(out.Pixels.size())});
+            if (!open) out.Runs.push_back({static_cast<uint16_t>(c), 0, static_cast<uint32_t>(out.Pixels.size())});
             open = true;
             ++out.Runs.back().Len;
             out.Pixels.push_back(uint32_t{cp[0]} | uint32_t{cp[1]} << 8 | uint32_t{cp[2]} << 16 | uint32_t{*sp} << 24);
         }
     }
     out.RowRun.push_back(static_cast<uint32_t>(out.Runs.size()));
+    return true;
 }
 
 }  // namespace
@@ -92,13 +95,13 @@ void TPieceCache::Make(const TGameState& game, int32_t i) {
     made.Box = pixels.Box();
     made.Rot = p.Rot;
     made.Id = p.MaskId;
-    ReadOwnPixels(pixels, game.ReliefMaps.WoodWidth, made);
+    if (!ReadOwnPixels(pixels, game.ReliefMaps.WoodWidth, made)) return;
     made.Pixels.resize(made.Pixels.size() + TCachedPiece::kPad, 0);
     made.RowRun.shrink_to_fit();
     made.Runs.shrink_to_fit();
     made.Pixels.shrink_to_fit();
     const int64_t need = made.Bytes() - static_cast<int64_t>(sizeof(TCachedPiece));
-    if (bytes_.fetch_add(need, std::memory_order_relaxed) + need > kBudget) {
+    if (bytes_.fetch_add(need, std::memory_order_relaxed) + need > budget_) {
         bytes_.fetch_sub(need, std::memory_order_relaxed);
         return;
     }

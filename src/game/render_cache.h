@@ -33,10 +33,12 @@ struct TCachedPiece {
     // Box rows Row0 .. Row0 + RowRun.size() - 2 hold own pixels: row r's
     // runs are Runs[RowRun[r - Row0] .. RowRun[r - Row0 + 1]).
     struct TRun {
-        int32_t X;    // from the box's left
-        int32_t Len;
+        uint16_t X;  // from the box's left
+        uint16_t Len;
         uint32_t At;  // the run's first pixel in Pixels
     };
+    // A box wider than this (with its border) is not kept.
+    static constexpr int32_t kMaxWidth = 0xFFFF;
     int32_t Row0 = 0;
     std::vector<uint32_t> RowRun;
     std::vector<TRun> Runs;
@@ -50,9 +52,10 @@ struct TCachedPiece {
 
 class TPieceCache {
 public:
-    // The most all entries hold together. A 4K screen's worth of pieces
-    // fits (about 26 MB for 3,900 pieces with their borders on it).
+    // The most all entries hold together by default. A 4K screen's worth
+    // of pieces fits (3,900 pieces covering it take about 29 MiB).
     static constexpr int64_t kBudget = int64_t{32} << 20;
+    void SetBudget(int64_t bytes) { budget_ = bytes; }
 
     // Readies the cache for game: entries of another game or another
     // making of its relief are dropped. Call before Make, on one thread.
@@ -69,6 +72,7 @@ public:
 private:
     std::vector<TCachedPiece> entries_;
     uint64_t serial_ = 0;
+    int64_t budget_ = kBudget;
     std::atomic<int64_t> bytes_{0};
 };
 
