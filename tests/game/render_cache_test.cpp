@@ -106,8 +106,9 @@ TEST(RenderCache, WhatChangesUnderAKeptPieceShows) {
     }
 }
 
-// Pieces cut by the field's right edge at every column: a kept run that
-// ends there has no room for eight pixels at once.
+// Pieces cut by the right edge of a field one row tall, at every column
+// and every row: a kept run ending there has no room for eight pixels at
+// once, and past the row there is no memory to touch.
 TEST(RenderCache, RunsAtTheFieldsRightEdge) {
     if (!simd::UseAvx2()) GTEST_SKIP() << "only the AVX2 drawer keeps pieces";
     TRenderFixture f;
@@ -123,21 +124,24 @@ TEST(RenderCache, RunsAtTheFieldsRightEdge) {
         f.Render.Pieces.Make(f.Game, i);
         const TCachedPiece* kept = f.Render.Pieces.Find(f.Game, i, r);
         ASSERT_NE(kept, nullptr);
-        for (int32_t width = 1; width <= r.W + ww; width += 3) {
-            TOwnedDib plain, fast;
-            DibCreate24(plain.Dib, width, r.H + ww);
-            DibCreate24(fast.Dib, width, r.H + ww);
-            TBox all;
-            BoxSetXYWH(all, 0, 0, width, r.H + ww);
-            // The piece's right part lands on the narrow field.
-            const int32_t x = width - (r.W + ww);
-            simd::SetMaxLevel(0);
-            DrawPiecePixels(pixels, i % 2 == 0, plain.Dib, all, r.X, r.Y, r.W + ww, r.H + ww, x, 0, style);
-            simd::SetMaxLevel(2);
-            DrawPiecePixels(pixels, i % 2 == 0, fast.Dib, all, r.X, r.Y, r.W + ww, r.H + ww, x, 0, style, kept);
-            ASSERT_TRUE(SameDib(fast.Dib, plain.Dib))
-                << "piece " << i << " on a field " << width << " wide at " << FirstDifference(fast.Dib, plain.Dib);
-        }
+        for (int32_t row = 0; row < r.H + ww; ++row)
+            for (int32_t width = 1; width <= r.W + ww; width += 2)
+                // The piece's right part on the field, its border on it or beyond it.
+                for (const int32_t beyond : {0, ww}) {
+                    TOwnedDib plain, fast;
+                    DibCreate24(plain.Dib, width, 1);
+                    DibCreate24(fast.Dib, width, 1);
+                    TBox all;
+                    BoxSetXYWH(all, 0, 0, width, 1);
+                    const int32_t x = width + beyond - (r.W + ww);
+                    simd::SetMaxLevel(0);
+                    DrawPiecePixels(pixels, i % 2 == 0, plain.Dib, all, r.X, r.Y, r.W + ww, r.H + ww, x, -row, style);
+                    simd::SetMaxLevel(2);
+                    DrawPiecePixels(pixels, i % 2 == 0, fast.Dib, all, r.X, r.Y, r.W + ww, r.H + ww, x, -row, style,
+                                    kept);
+                    ASSERT_TRUE(SameDib(fast.Dib, plain.Dib)) << "piece " << i << " row " << row << " on a field "
+                                                               << width << " wide, " << beyond << " beyond";
+                }
     }
 }
 
