@@ -169,15 +169,27 @@ void TPiecePixels::Prefetch(int32_t x, int32_t y, int32_t n, int32_t h, bool own
         if (rot_ != 0) PrefetchWalk(w.Shade, w.ShadeCol, w.ShadeRow, wn, wh);
     }
     if (band_ != nullptr && !band_->Bytes.empty()) {
-        const uint8_t* bytes = band_->Bytes.data();
-        for (size_t k = 0; k < band_->Bytes.size(); k += 64) __builtin_prefetch(bytes + k);
+        // The runs' lists lie apart from their bytes.
+        auto ahead = [](const void* p, size_t size) {
+            const uint8_t* bytes = static_cast<const uint8_t*>(p);
+            for (size_t k = 0; k < size; k += 64) __builtin_prefetch(bytes + k);
+        };
+        ahead(band_->Bytes.data(), band_->Bytes.size());
+        ahead(band_->RowRun.data(), band_->RowRun.size() * sizeof(uint32_t));
+        ahead(band_->Runs.data(), band_->Runs.size() * sizeof(TReliefBand::TRun));
     }
 }
 
-bool TPiecePixels::PlanRuns(int32_t x, int32_t y, int32_t n, int32_t h, TRunPlan& plan) const {
+bool TPiecePixels::PlanRuns(int32_t x, int32_t y, int32_t n, int32_t h, TRunPlan& plan, bool own) const {
     if (n <= 0 || h <= 0) return false;
     TBlockRows rows;
-    if (!BlockRows(x, y, n, h, plan.Own, rows)) return false;
+    if (own) {
+        if (!BlockRows(x, y, n, h, plan.Own, rows)) return false;
+    } else {
+        BandRows(y, h, rows);
+        rows.J0 = rows.BandJ0;
+        rows.J1 = rows.BandJ1;
+    }
     plan.J0 = rows.J0;
     plan.J1 = rows.J1;
     plan.BandJ0 = rows.BandJ0;

@@ -161,7 +161,9 @@ public:
         }
     };
     // The plan of the block x, y, n x h; false when it holds nothing.
-    bool PlanRuns(int32_t x, int32_t y, int32_t n, int32_t h, TRunPlan& plan) const;
+    // Without own, only the border is planned (the own pixels are read
+    // elsewhere): the rows are the band's, and true even when it has none.
+    bool PlanRuns(int32_t x, int32_t y, int32_t n, int32_t h, TRunPlan& plan, bool own = true) const;
 
     // Asks the processor to bring what VisitBlock of the same block reads
     // into its caches, so that reading it later does not wait on memory:
@@ -181,13 +183,15 @@ private:
     struct TBlockRows {
         int32_t J0 = 0, J1 = 0, BandJ0 = 0, BandJ1 = 0;
     };
+    void BandRows(int32_t y, int32_t h, TBlockRows& rows) const {
+        if (band_ == nullptr) return;
+        rows.BandJ0 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{band_->OwnY} - y, 0, h));
+        rows.BandJ1 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{band_->OwnY} + band_->BandH - y, 0, h));
+    }
     bool BlockRows(int32_t x, int32_t y, int32_t n, int32_t h, TOwnWalk& w, TBlockRows& rows) const {
         const int what = OwnWalk(x, y, n, h, w);
         if (what == kNothing) return false;
-        if (band_ != nullptr) {
-            rows.BandJ0 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{band_->OwnY} - y, 0, h));
-            rows.BandJ1 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{band_->OwnY} + band_->BandH - y, 0, h));
-        }
+        BandRows(y, h, rows);
         if (what != kOwnAndBorder) w.J0 = w.J1 = rows.BandJ0;
         const bool band = rows.BandJ0 < rows.BandJ1;
         rows.J0 = band ? std::min(w.J0, rows.BandJ0) : w.J0;

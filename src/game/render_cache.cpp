@@ -1,6 +1,7 @@
 #include "game/render_cache.h"
 
-#include <cstring>
+#include <algorithm>
+#include <new>
 #include <utility>
 
 #include "engine/piecepixels.h"
@@ -8,8 +9,7 @@
 namespace px {
 
 int64_t TCachedPiece::Bytes() const {
-    return static_cast<int64_t>(sizeof(TCachedPiece) + RowRun.capacity() * sizeof(uint32_t) +
-                                Runs.capacity() * sizeof(TRun) + Pixels.capacity() * sizeof(uint32_t));
+    return static_cast<int64_t>(sizeof(TCachedPiece) + (Data ? Words() * sizeof(uint32_t) : 0));
 }
 
 void TPieceCache::Clear() {
@@ -40,39 +40,62 @@ const TCachedPiece* TPieceCache::Find(const TGameState& game, int32_t i, const T
 
 namespace {
 
+// What ReadOwnPixels gathers, kept between pieces so reading allocates
+// only while it meets larger pieces than before.
+struct TScratch {
+    std::vector<uint32_t> RowRun, Runs, Pixels;
+};
+
 // Reads the own pixels of the piece's box, widened by the border as the
-// drawing reads it, row by row.
-// False when the box is too wide to keep.
+// drawing reads it, row by row; false when the box is too wide to keep.
 bool ReadOwnPixels(const TPiecePixels& pixels, int32_t ww, TCachedPiece& out) {
+    thread_local TScratch s;
+    s.RowRun.clear();
+    s.Runs.clear();
+    s.Pixels.clear();
     const TPieceRect& box = pixels.Box();
     TPiecePixels::TRunPlan plan;
     if (box.W <= 0 || box.H <= 0 || !pixels.PlanRuns(box.X, box.Y, box.W + ww, box.H + ww, plan)) return false;
     const TPiecePixels::TOwnWalk& w = plan.Own;
-    if (w.I0 >= w.I1 || w.J0 >= w.J1) return true;
-    if (w.I1 > TCachedPiece::kMaxWidth) return false;
-    out.Row0 = w.J0;
-    out.RowRun.reserve(static_cast<size_t>(w.J1 - w.J0) + 1);
-    for (int32_t j = w.J0; j < w.J1; ++j) {
-        out.RowRun.push_back(static_cast<uint32_t>(out.Runs.size()));
-        int32_t a = 0, e = 0;
-        if (!plan.OwnColumns(j, a, e)) continue;
-        const TPiecePixels::TOwnRow r = w.RowAt(j, a);
-        const uint8_t* mp = r.Mask;
-        const uint8_t* cp = r.Colour;
-        const uint8_t* sp = r.Shade;
-        bool open = false;
-        for (int32_t c = a; c < e; ++c, mp += r.MaskCol, cp += r.ColourCol, sp += r.ShadeCol) {
-            if (*mp != r.Id) {
-                open = false;
-                continue;
+    if (w.I0 < w.I1 && w.J0 < w.J1) {
+        if (w.I1 > TCachedPiece::kMaxWidth) return false;
+        out.Row0 = w.J0;
+        for (int32_t j = w.J0; j < w.J1; ++j) {
+            s.RowRun.push_back(static_cast<uint32_t>(s.Runs.size() / 2));
+            int32_t a = 0, e = 0;
+            if (!plan.OwnColumns(j, a, e)) continue;
+            const TPiecePixels::TOwnRow r = w.RowAt(j, a);
+            const uint8_t* mp = r.Mask;
+            const uint8_t* cp = r.Colour;
+            const uint8_t* sp = r.Shade;
+            bool open = false;
+            for (int32_t c = a; c < e; ++c, mp += r.MaskCol, cp += r.ColourCol, sp += r.ShadeCol) {
+                if (*mp != r.Id) {
+                    open = false;
+                    continue;
+                }
+                if (!open) {
+                    s.Runs.push_back(static_cast<uint32_t>(c));
+                    s.Runs.push_back(static_cast<uint32_t>(s.Pixels.size()));
+                }
+                open = true;
+                s.Runs[s.Runs.size() - 2] += 1u << 16;
+                s.Pixels.push_back(uint32_t{cp[0]} | uint32_t{cp[1]} << 8 | uint32_t{cp[2]} << 16 | uint32_t{*sp} << 24);
             }
-            if (!open) out.Runs.push_back({static_cast<uint16_t>(c), 0, static_cast<uint32_t>(out.Pixels.size())});
-            open = true;
-            ++out.Runs.back().Len;
-            out.Pixels.push_back(uint32_t{cp[0]} | uint32_t{cp[1]} << 8 | uint32_t{cp[2]} << 16 | uint32_t{*sp} << 24);
         }
+        s.RowRun.push_back(static_cast<uint32_t>(s.Runs.size() / 2));
+        out.Rows = static_cast<uint32_t>(s.RowRun.size() - 1);
+    } else {
+        s.RowRun.push_back(0);
     }
-    out.RowRun.push_back(static_cast<uint32_t>(out.Runs.size()));
+    out.RunCount = static_cast<uint32_t>(s.Runs.size() / 2);
+    out.PixelCount = static_cast<uint32_t>(s.Pixels.size());
+    out.Data.reset(new (std::nothrow) uint32_t[out.Words()]());
+    if (!out.Data) return false;
+    uint32_t* d = out.Data.get();
+    d = std::copy(s.RowRun.begin(), s.RowRun.end(), d);
+    d = std::copy(s.Runs.begin(), s.Runs.end(), d);
+    std::copy(s.Pixels.begin(), s.Pixels.end(), d);
     return true;
 }
 
@@ -96,10 +119,6 @@ void TPieceCache::Make(const TGameState& game, int32_t i) {
     made.Rot = p.Rot;
     made.Id = p.MaskId;
     if (!ReadOwnPixels(pixels, game.ReliefMaps.WoodWidth, made)) return;
-    made.Pixels.resize(made.Pixels.size() + TCachedPiece::kPad, 0);
-    made.RowRun.shrink_to_fit();
-    made.Runs.shrink_to_fit();
-    made.Pixels.shrink_to_fit();
     const int64_t need = made.Bytes() - static_cast<int64_t>(sizeof(TCachedPiece));
     if (bytes_.fetch_add(need, std::memory_order_relaxed) + need > budget_) {
         bytes_.fetch_sub(need, std::memory_order_relaxed);

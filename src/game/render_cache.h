@@ -13,6 +13,7 @@
 // before. Making entries of different pieces may go on side by side.
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/gamestate.h"
@@ -30,23 +31,24 @@ struct TCachedPiece {
     uint8_t Rot = 0, Id = 0;
     bool Made = false;
 
-    // Box rows Row0 .. Row0 + RowRun.size() - 2 hold own pixels: row r's
-    // runs are Runs[RowRun[r - Row0] .. RowRun[r - Row0 + 1]).
-    struct TRun {
-        uint16_t X;  // from the box's left
-        uint16_t Len;
-        uint32_t At;  // the run's first pixel in Pixels
-    };
+    // Box rows Row0 .. Row0 + Rows - 1 hold own pixels. All of it is one
+    // block of memory, so drawing a piece reads it straight through:
+    //   RowRun: Rows + 1 words; row r's runs are RowRun[r] .. RowRun[r + 1]
+    //   Runs: two words a run, X | Len << 16 (X from the box's left), and
+    //     the run's first pixel in Pixels
+    //   Pixels: per own pixel blue | green << 8 | red << 16 | shade << 24;
+    //     eight words may be read from any pixel (kPad more follow).
+    int32_t Row0 = 0;
+    uint32_t Rows = 0, RunCount = 0, PixelCount = 0;
+    std::unique_ptr<uint32_t[]> Data;
+    static constexpr size_t kPad = 7;
     // A box wider than this (with its border) is not kept.
     static constexpr int32_t kMaxWidth = 0xFFFF;
-    int32_t Row0 = 0;
-    std::vector<uint32_t> RowRun;
-    std::vector<TRun> Runs;
-    // Per own pixel, blue | green << 8 | red << 16 | shade << 24. Eight
-    // words may be read from any pixel: kPad more follow the last.
-    std::vector<uint32_t> Pixels;
-    static constexpr size_t kPad = 7;
 
+    const uint32_t* RowRun() const { return Data.get(); }
+    const uint32_t* Runs() const { return Data.get() + Rows + 1; }
+    const uint32_t* Pixels() const { return Runs() + 2 * static_cast<size_t>(RunCount); }
+    size_t Words() const { return Rows + 1 + 2 * static_cast<size_t>(RunCount) + PixelCount + kPad; }
     int64_t Bytes() const;
 };
 

@@ -136,8 +136,8 @@ void DrawBlock(const TPiecePixels& piece, bool selected, const TDib& dst, const 
     const ptrdiff_t rowStep = -static_cast<ptrdiff_t>(dst.Stride);
     if (simd::UseAvx2()) {
         TPiecePixels::TRunPlan plan;
-        if (!piece.PlanRuns(b.SrcX, b.SrcY, b.Box.Width, b.Box.Height, plan)) return;
-        const render::TRunTarget target{top, rowStep, b.Box.Width, dst.Width - b.Box.Left};
+        if (!piece.PlanRuns(b.SrcX, b.SrcY, b.Box.Width, b.Box.Height, plan, cached == nullptr)) return;
+        const render::TRunTarget target{top, rowStep, b.Box.Width, b.Box.Height, dst.Width - b.Box.Left};
         if (cached == nullptr) {
             render::DrawRunsAvx2(plan, target, style, selected);
             return;
@@ -256,9 +256,9 @@ bool PrefetchPiece(TFieldScene& s, const TDib& dst, const TBox& clip, const TFlo
     const TCachedPiece* cached = simd::UseAvx2() ? s.Render.Pieces.Find(game, i, r) : nullptr;
     pixels.Prefetch(b.SrcX, b.SrcY, b.Box.Width, b.Box.Height, cached == nullptr);
     if (cached != nullptr) {
-        // Its own pixels lie in one array.
-        const uint8_t* px = reinterpret_cast<const uint8_t*>(cached->Pixels.data());
-        const size_t bytes = cached->Pixels.size() * sizeof(uint32_t);
+        // Its own pixels and their runs lie in one block.
+        const uint8_t* px = reinterpret_cast<const uint8_t*>(cached->Data.get());
+        const size_t bytes = cached->Words() * sizeof(uint32_t);
         for (size_t k = 0; k < bytes; k += 64) __builtin_prefetch(px + k);
     }
     // The field's pixels it lands on, to be written.

@@ -328,21 +328,29 @@ __attribute__((always_inline)) inline void CachedRun(uint8_t* dst, const uint32_
 template <bool Emboss, uint8_t Wood>
 void DrawRowsCached(const TRunPlan& plan, const TCachedRows& c, const TRunTarget& t, const TPieceConsts& k) {
     const TCachedPiece& piece = *c.Piece;
-    const int64_t rows = static_cast<int64_t>(piece.RowRun.size()) - 1;
+    const uint32_t* const rowRun = piece.RowRun();
+    const uint32_t* const runs = piece.Runs();
+    const uint32_t* const pixels = piece.Pixels();
     const int32_t n = t.Width;
-    for (int32_t j = plan.J0; j < plan.J1; ++j) {
+    // The block rows holding the border or kept pixels.
+    const int32_t own0 = static_cast<int32_t>(std::clamp<int64_t>(c.Y, 0, t.Height));
+    const int32_t own1 = static_cast<int32_t>(std::clamp<int64_t>(c.Y + piece.Rows, 0, t.Height));
+    const bool band = plan.BandJ0 < plan.BandJ1;
+    const int32_t j0 = band ? std::min(own0, plan.BandJ0) : own0;
+    const int32_t j1 = band ? std::max(own1, plan.BandJ1) : own1;
+    for (int32_t j = j0; j < j1; ++j) {
         uint8_t* const row = t.Top + j * t.RowStep;
         BorderRow<Wood>(plan, j, row, t, k);
-        const int64_t r = j - c.Y;
-        if (r < 0 || r >= rows) continue;
-        for (uint32_t q = piece.RowRun[static_cast<size_t>(r)]; q < piece.RowRun[static_cast<size_t>(r) + 1]; ++q) {
-            const TCachedPiece::TRun& run = piece.Runs[q];
-            const int64_t start = c.X + run.X;
+        if (j < own0 || j >= own1) continue;
+        const size_t r = static_cast<size_t>(j - c.Y);
+        for (uint32_t q = rowRun[r]; q < rowRun[r + 1]; ++q) {
+            const uint32_t head = runs[2 * static_cast<size_t>(q)];
+            const int64_t start = c.X + (head & 0xFFFF);
             const int32_t a = static_cast<int32_t>(std::clamp<int64_t>(start, 0, n));
-            const int32_t e = static_cast<int32_t>(std::clamp<int64_t>(start + run.Len, 0, n));
+            const int32_t e = static_cast<int32_t>(std::clamp<int64_t>(start + (head >> 16), 0, n));
             if (a >= e) continue;
-            CachedRun<Emboss>(row + 3 * static_cast<ptrdiff_t>(a), piece.Pixels.data() + run.At + (a - start), e - a,
-                              t.Room - a, k);
+            CachedRun<Emboss>(row + 3 * static_cast<ptrdiff_t>(a), pixels + runs[2 * static_cast<size_t>(q) + 1] + (a - start),
+                              e - a, t.Room - a, k);
         }
     }
 }

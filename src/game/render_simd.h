@@ -16,6 +16,7 @@ struct TRunTarget {
     uint8_t* Top;      // block column 0 of block row 0
     ptrdiff_t RowStep;  // bytes from a block row to the next
     int32_t Width;     // block columns
+    int32_t Height;    // block rows
     // Pixels of each field row from block column 0 to the row's end: eight
     // pixels are read and written at once only where they all lie in the
     // row (what lies beyond may be another band's row).
@@ -30,7 +31,8 @@ struct TCachedRows {
 };
 
 // With cached, the piece's own pixels come from its entry and the plan's
-// own walk is not read; the border still comes from the plan.
+// own walk is not read (PlanRuns may leave it out); the border still
+// comes from the plan.
 void DrawRunsAvx2(const TPiecePixels::TRunPlan& plan, const TRunTarget& target, const TPieceStyle& style,
                   bool selected, const TCachedRows* cached = nullptr);
 
