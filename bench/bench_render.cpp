@@ -153,6 +153,20 @@ void BM_ComposeTurn(benchmark::State& state) {
 }
 BENCHMARK(BM_ComposeTurn)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
+// Reference: the same on one core with nothing of the pieces kept, as for
+// the pieces past the cache's budget.
+void BM_ComposeOneCoreNothingKept(benchmark::State& state) {
+    TBenchField& f = Field(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
+    f.Render.Pieces.Clear();
+    f.Render.Pieces.SetBudget(0);
+    for (auto _ : state) {
+        ComposeField(f.Scene, f.Render.BackBuffer.Dib, FieldBox(f.Scene), CF_ALL);
+        benchmark::DoNotOptimize(f.Render.BackBuffer.Dib.Bits);
+    }
+    f.Render.Pieces.SetBudget(TPieceCache::kBudget);
+    Label(state, f);
+}
+
 // Reference: the same on one core with the plain loops only, as on a
 // processor without AVX2.
 void BM_ComposeOneCorePlainLoops(benchmark::State& state) {
@@ -409,6 +423,7 @@ void kSizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_RedrawField)->Apply(kSizes)->UseRealTime();
 BENCHMARK(BM_RedrawFieldCold)->Apply(kSizes)->UseRealTime();
 BENCHMARK(BM_ComposeOneCore)->Apply(kSizes);
+BENCHMARK(BM_ComposeOneCoreNothingKept)->Apply(kSizes);
 BENCHMARK(BM_ComposeOneCorePlainLoops)->Apply(kSizes);
 BENCHMARK(BM_FieldCopy)->Apply(kSizes);
 BENCHMARK(BM_SceneRenderReference)->Apply(kSizes);

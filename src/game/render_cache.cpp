@@ -27,15 +27,29 @@ void TPieceCache::Prepare(const TGameState& game) {
     bytes_.store(static_cast<int64_t>(n * sizeof(TCachedPiece)), std::memory_order_relaxed);
 }
 
+namespace {
+
+// Whether entry e was read from piece i as the game holds it now.
+bool SameKey(const TCachedPiece& e, const TGameState& game, int32_t i, const TPieceRect& box) {
+    const TPiece& p = game.Pieces[static_cast<size_t>(i)];
+    return e.Serial == game.ReliefMaps.Serial() && e.Rot == p.Rot && e.Id == p.MaskId && e.Box == box &&
+           e.Picture == game.ImageSlots[IS_PIC].Bits && e.Mask == game.ImageSlots[IS_MASK].Bits;
+}
+
+}  // namespace
+
 const TCachedPiece* TPieceCache::Find(const TGameState& game, int32_t i, const TPieceRect& box) const {
     if (i < 0 || static_cast<size_t>(i) >= entries_.size() || static_cast<size_t>(i) >= game.Pieces.size())
         return nullptr;
     const TCachedPiece& e = entries_[static_cast<size_t>(i)];
-    const TPiece& p = game.Pieces[static_cast<size_t>(i)];
-    const bool same = e.Made && e.Serial == game.ReliefMaps.Serial() && e.Rot == p.Rot && e.Id == p.MaskId &&
-                      e.Box == box && e.Picture == game.ImageSlots[IS_PIC].Bits &&
-                      e.Mask == game.ImageSlots[IS_MASK].Bits;
-    return same ? &e : nullptr;
+    return e.Made && SameKey(e, game, i, box) ? &e : nullptr;
+}
+
+bool TPieceCache::Wanted(const TGameState& game, int32_t i, const TPieceRect& box) const {
+    if (i < 0 || static_cast<size_t>(i) >= entries_.size() || static_cast<size_t>(i) >= game.Pieces.size())
+        return false;
+    const TCachedPiece& e = entries_[static_cast<size_t>(i)];
+    return !(e.Made || e.Refused) || !SameKey(e, game, i, box);
 }
 
 namespace {
@@ -105,10 +119,9 @@ void TPieceCache::Make(const TGameState& game, int32_t i) {
     if (i < 0 || static_cast<size_t>(i) >= entries_.size() || static_cast<size_t>(i) >= game.Pieces.size()) return;
     const TPiece& p = game.Pieces[static_cast<size_t>(i)];
     TCachedPiece& entry = entries_[static_cast<size_t>(i)];
-    if (entry.Made) {
+    if (entry.Made)
         bytes_.fetch_sub(entry.Bytes() - static_cast<int64_t>(sizeof(TCachedPiece)), std::memory_order_relaxed);
-        entry = TCachedPiece{};
-    }
+    entry = TCachedPiece{};
     if (p.Rot > 3) return;
     const TPiecePixels pixels(game, i, p.Rot);
     TCachedPiece made;
@@ -118,13 +131,22 @@ void TPieceCache::Make(const TGameState& game, int32_t i) {
     made.Box = pixels.Box();
     made.Rot = p.Rot;
     made.Id = p.MaskId;
-    if (!ReadOwnPixels(pixels, game.ReliefMaps.WoodWidth, made)) return;
-    const int64_t need = made.Bytes() - static_cast<int64_t>(sizeof(TCachedPiece));
-    if (bytes_.fetch_add(need, std::memory_order_relaxed) + need > budget_) {
+    // Once the budget is spent, pieces are not even read: they would not be kept.
+    const bool room = bytes_.load(std::memory_order_relaxed) < budget_;
+    if (room && ReadOwnPixels(pixels, game.ReliefMaps.WoodWidth, made)) {
+        const int64_t need = made.Bytes() - static_cast<int64_t>(sizeof(TCachedPiece));
+        if (bytes_.fetch_add(need, std::memory_order_relaxed) + need <= budget_) {
+            made.Made = true;
+            entry = std::move(made);
+            return;
+        }
         bytes_.fetch_sub(need, std::memory_order_relaxed);
-        return;
     }
-    made.Made = true;
+    // Refused (no room, or a box too wide to keep): remembered with its
+    // key, so the piece is not read again at every redraw.
+    made.Data.reset();
+    made.Rows = made.RunCount = made.PixelCount = 0;
+    made.Refused = true;
     entry = std::move(made);
 }
 

@@ -30,6 +30,7 @@ struct TCachedPiece {
     TPieceRect Box{};  // the piece's box in the turned picture
     uint8_t Rot = 0, Id = 0;
     bool Made = false;
+    bool Refused = false;  // no room was left for it: not tried again while the key holds
 
     // Box rows Row0 .. Row0 + Rows - 1 hold own pixels. All of it is one
     // block of memory, so drawing a piece reads it straight through:
@@ -65,6 +66,9 @@ public:
     // Piece i's entry when it still tells the truth about the piece (the
     // box is GetPieceRectForRotation's in its turn), else null.
     const TCachedPiece* Find(const TGameState& game, int32_t i, const TPieceRect& box) const;
+    // Whether piece i wants an entry made: it has none that tells the
+    // truth, and it was not refused one for lack of room as it stands.
+    bool Wanted(const TGameState& game, int32_t i, const TPieceRect& box) const;
     // Makes piece i's entry afresh when the budget allows. Several threads
     // may make entries at once, each of different pieces.
     void Make(const TGameState& game, int32_t i);

@@ -253,7 +253,7 @@ void CachePieces(TFieldScene& s, const TBox& clip, int mode, const TPieceIndex* 
         ForWindowPieces(g, clip, win, index, [&](int32_t i) {
             const TPiece& p = g.Pieces[static_cast<size_t>(i)];
             if (p.Rot > 3 || !PieceShows(g, clip, win, i, ww)) return;
-            if (cache.Find(g, i, GetPieceRectForRotation(g.JigP, p, p.Rot)) == nullptr) todo.push_back(i);
+            if (cache.Wanted(g, i, GetPieceRectForRotation(g.JigP, p, p.Rot))) todo.push_back(i);
         });
     }
     // Below this many, handing out the work costs more than it saves.

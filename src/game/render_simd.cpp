@@ -159,8 +159,10 @@ __attribute__((always_inline)) inline void OwnBlock(uint8_t* dst, const TOwnRow&
     }
 }
 
-// Whether one block may read the bytes of the first n < 8 pixels of a walk
-// and the ones after them: Forward and Backward read all eight pixels'.
+// Whether the blocks of a span of n pixels stay within the bitmaps. Along
+// the rows a block reads all eight pixels' bytes, so this asks only for a
+// span shorter than a block; a gather reads four bytes at each pixel of
+// the span (lanes past it are not read).
 template <bool Emboss, TWalk Walk>
 inline bool ShortReadable(const TOwnRow& w, int32_t n, bool inMask) {
     if constexpr (Walk == TWalk::Forward) {

@@ -65,6 +65,27 @@ TEST(RenderCache, APartlyFilledCacheDrawsAsThePlainLoops) {
     EXPECT_LT(kept, PieceCount(f.Game));
 }
 
+// A piece refused for want of room is not read again at every redraw, only
+// once it changes.
+TEST(RenderCache, ARefusedPieceIsAskedForAgainOnlyOnceItChanges) {
+    if (!simd::UseAvx2()) GTEST_SKIP() << "only the AVX2 drawer keeps pieces";
+    TRenderFixture f;
+    f.SetField(640, 480);
+    ASSERT_TRUE(f.Cut(560, 400, 80, 1, 3, true, 3, 2, 23));
+    f.Render.Pieces.SetBudget(0);
+    ComposeField(f.Scene, f.Back(), FieldBox(f.Scene), CF_ALL);
+    auto wanted = [&f](int32_t i) {
+        const TPiece& p = f.Game.Pieces[static_cast<size_t>(i)];
+        return f.Render.Pieces.Wanted(f.Game, i, GetPieceRectForRotation(f.Game.JigP, p, p.Rot));
+    };
+    for (int32_t i = 0; i < PieceCount(f.Game); ++i) EXPECT_FALSE(wanted(i)) << "piece " << i;
+    TPiece& turned = f.Game.Pieces[3];
+    turned.Rot = static_cast<uint8_t>((turned.Rot + 1) & 3);
+    ComputePieceSourceRect(f.Game.JigP, turned);
+    EXPECT_TRUE(wanted(3));
+    EXPECT_FALSE(wanted(4));
+}
+
 TEST(RenderCache, WhatChangesUnderAKeptPieceShows) {
     if (!simd::UseAvx2()) GTEST_SKIP() << "only the AVX2 drawer keeps pieces";
     TRenderFixture f;
