@@ -86,6 +86,23 @@ TEST(RenderCache, ARefusedPieceIsAskedForAgainOnlyOnceItChanges) {
     EXPECT_FALSE(wanted(4));
 }
 
+// A piece lying at the middle of the picture keeps its box when turned
+// half round; what was kept of the other turn must still not be drawn.
+TEST(RenderCache, AnEntryServesItsOwnTurnOnly) {
+    if (!simd::UseAvx2()) GTEST_SKIP() << "only the AVX2 drawer keeps pieces";
+    TRenderFixture f;
+    f.SetField(640, 480);
+    ASSERT_TRUE(f.Cut(560, 400, 80, 1, 3, true, 3, 2, 23));
+    f.Render.Pieces.Prepare(f.Game);
+    TPiece& p = f.Game.Pieces[5];
+    const TPieceRect box = GetPieceRectForRotation(f.Game.JigP, p, p.Rot);
+    f.Render.Pieces.Make(f.Game, 5);
+    ASSERT_NE(f.Render.Pieces.Find(f.Game, 5, box), nullptr);
+    p.Rot = static_cast<uint8_t>((p.Rot + 2) & 3);
+    EXPECT_EQ(f.Render.Pieces.Find(f.Game, 5, box), nullptr);
+    EXPECT_TRUE(f.Render.Pieces.Wanted(f.Game, 5, box));
+}
+
 TEST(RenderCache, WhatChangesUnderAKeptPieceShows) {
     if (!simd::UseAvx2()) GTEST_SKIP() << "only the AVX2 drawer keeps pieces";
     TRenderFixture f;
