@@ -159,6 +159,20 @@ public:
             }
             return a < e;
         }
+        // Hands fn(r0, r1, bytes) each border run of block row j cut to
+        // columns [0, n), bytes being column r0's.
+        template <class Fn>
+        __attribute__((always_inline)) void BorderRuns(int32_t j, int32_t n, Fn&& fn) const {
+            if (j < BandJ0 || j >= BandJ1) return;
+            const uint32_t* rr = RowRun + (j - BandJ0);
+            for (uint32_t k = rr[0]; k < rr[1]; ++k) {
+                const TReliefBand::TRun& run = Runs[k];
+                const int64_t start = RunX + run.X;
+                const int32_t r0 = static_cast<int32_t>(std::clamp<int64_t>(start, 0, n));
+                const int32_t r1 = static_cast<int32_t>(std::clamp<int64_t>(start + run.Len, 0, n));
+                if (r0 < r1) fn(r0, r1, Bytes + run.At + static_cast<size_t>(r0 - start));
+            }
+        }
     };
     // The plan of the block x, y, n x h; false when it holds nothing.
     // Without own, only the border is planned (the own pixels are read
@@ -280,16 +294,7 @@ void TPiecePixels::VisitRuns(int32_t x, int32_t y, int32_t n, int32_t h, Sink& s
     if (!PlanRuns(x, y, n, h, plan)) return;
     for (int32_t j = plan.J0; j < plan.J1; ++j) {
         auto out = sink.Row(j);
-        if (j >= plan.BandJ0 && j < plan.BandJ1) {
-            const uint32_t* rr = plan.RowRun + (j - plan.BandJ0);
-            for (uint32_t k = rr[0]; k < rr[1]; ++k) {
-                const TReliefBand::TRun& run = plan.Runs[k];
-                const int64_t start = plan.RunX + run.X;
-                const int32_t r0 = static_cast<int32_t>(std::clamp<int64_t>(start, 0, n));
-                const int32_t r1 = static_cast<int32_t>(std::clamp<int64_t>(start + run.Len, 0, n));
-                if (r0 < r1) out.Border(r0, r1, plan.Bytes + run.At + static_cast<size_t>(r0 - start));
-            }
-        }
+        plan.BorderRuns(j, n, [&out](int32_t r0, int32_t r1, const uint8_t* bytes) { out.Border(r0, r1, bytes); });
         int32_t a = 0, e = 0;
         if (plan.OwnColumns(j, a, e)) out.Own(a, e, plan.Own.RowAt(j, a));
     }

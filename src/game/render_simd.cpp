@@ -269,27 +269,17 @@ template <uint8_t Wood>
 __attribute__((always_inline)) inline void BorderRow(const TRunPlan& plan, int32_t j, uint8_t* row,
                                                       const TRunTarget& t, const TPieceConsts& k) {
     if constexpr (Wood != 0) {
-        if (j < plan.BandJ0 || j >= plan.BandJ1) return;
         const uint8_t* const bytesEnd = plan.Bytes + plan.ByteCount;
-        const int32_t n = t.Width;
-        const uint32_t* rr = plan.RowRun + (j - plan.BandJ0);
-        for (uint32_t r = rr[0]; r < rr[1]; ++r) {
-            const TReliefBand::TRun& run = plan.Runs[r];
-            const int64_t start = plan.RunX + run.X;
-            const int32_t r0 = static_cast<int32_t>(std::clamp<int64_t>(start, 0, n));
-            const int32_t r1 = static_cast<int32_t>(std::clamp<int64_t>(start + run.Len, 0, n));
-            if (r0 >= r1) continue;
-            const uint8_t* bytes = plan.Bytes + run.At + static_cast<size_t>(r0 - start);
+        plan.BorderRuns(j, t.Width, [&](int32_t r0, int32_t r1, const uint8_t* bytes) {
             BorderSpan<Wood>(row + 3 * static_cast<ptrdiff_t>(r0), bytes, r1 - r0, t.Room - r0, bytesEnd - bytes >= 8,
                              k);
-        }
+        });
     }
 }
 
-// Block rows [from, to) of the plan.
 template <bool Emboss, uint8_t Wood, TWalk Walk>
-void DrawRows(const TRunPlan& plan, int32_t from, int32_t to, const TRunTarget& t, const TPieceConsts& k) {
-    for (int32_t j = from; j < to; ++j) {
+void DrawRows(const TRunPlan& plan, const TRunTarget& t, const TPieceConsts& k) {
+    for (int32_t j = plan.J0; j < plan.J1; ++j) {
         uint8_t* const row = t.Top + j * t.RowStep;
         BorderRow<Wood>(plan, j, row, t, k);
         int32_t a = 0, e = 0;
@@ -360,10 +350,10 @@ void DrawRowsCached(const TRunPlan& plan, const TCachedRows& c, const TRunTarget
 template <bool Emboss, uint8_t Wood>
 void DrawRunsWalked(const TRunPlan& plan, const TRunTarget& t, const TPieceConsts& k, TWalk walk) {
     switch (walk) {
-        case TWalk::Forward: return DrawRows<Emboss, Wood, TWalk::Forward>(plan, plan.J0, plan.J1, t, k);
-        case TWalk::Backward: return DrawRows<Emboss, Wood, TWalk::Backward>(plan, plan.J0, plan.J1, t, k);
-        case TWalk::Across: return DrawRows<Emboss, Wood, TWalk::Across>(plan, plan.J0, plan.J1, t, k);
-        case TWalk::Plain: return DrawRows<Emboss, Wood, TWalk::Plain>(plan, plan.J0, plan.J1, t, k);
+        case TWalk::Forward: return DrawRows<Emboss, Wood, TWalk::Forward>(plan, t, k);
+        case TWalk::Backward: return DrawRows<Emboss, Wood, TWalk::Backward>(plan, t, k);
+        case TWalk::Across: return DrawRows<Emboss, Wood, TWalk::Across>(plan, t, k);
+        case TWalk::Plain: return DrawRows<Emboss, Wood, TWalk::Plain>(plan, t, k);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "imaging/simd.h"
 #include "render_fixture.h"
@@ -15,19 +16,24 @@ using testing::FirstDifference;
 using testing::SameDib;
 using testing::TRenderFixture;
 
-// The field composed in tiles of odd sizes, so that spans end at every
-// column of the eight-pixel steps.
-void ComposeInTiles(TRenderFixture& f) {
-    const TBox all = FieldBox(f.Scene);
+// all cut into tiles of odd sizes, so that spans end at every column of
+// the eight-pixel steps.
+std::vector<TBox> OddTiles(const TBox& all) {
+    std::vector<TBox> tiles;
     int32_t th = 13;
     for (int32_t y = 0; y < all.Height; y += th, th = th % 37 + 11) {
         int32_t tw = 7;
         for (int32_t x = 0; x < all.Width; x += tw, tw = tw % 53 + 9) {
             TBox tile;
             BoxSetXYWH(tile, x, y, std::min(tw, all.Width - x), std::min(th, all.Height - y));
-            ComposeField(f.Scene, f.Back(), tile, CF_ALL);
+            tiles.push_back(tile);
         }
     }
+    return tiles;
+}
+
+void ComposeInTiles(TRenderFixture& f) {
+    for (const TBox& tile : OddTiles(FieldBox(f.Scene))) ComposeField(f.Scene, f.Back(), tile, CF_ALL);
 }
 
 TEST(RenderSimd, SpansEqualThePlainLoops) {
@@ -81,28 +87,23 @@ TEST(RenderSimd, NothingOutsideTheClipChanges) {
         f.Render.Pieces.Clear();
         f.Render.Pieces.SetBudget(budget);
         ComposeField(f.Scene, f.Back(), all, CF_ALL);
-        int32_t th = 13;
-        for (int32_t y = 0; y < all.Height; y += th, th = th % 37 + 11) {
-            int32_t tw = 7;
-            for (int32_t x = 0; x < all.Width; x += tw, tw = tw % 53 + 9) {
-                TBox tile;
-                BoxSetXYWH(tile, x, y, std::min(tw, all.Width - x), std::min(th, all.Height - y));
-                // Inverted, so any pixel the tile's drawing writes shows.
-                for (int32_t r = 0; r < all.Height; ++r) {
-                    uint8_t* p = DibPixelPtr(f.Back(), 0, r);
-                    for (int32_t i = 0; i < 3 * all.Width; ++i) p[i] = static_cast<uint8_t>(~p[i]);
-                }
-                const TOwnedDib before(f.Render.BackBuffer);
-                ComposeField(f.Scene, f.Back(), tile, CF_ALL);
-                for (int32_t r = 0; r < all.Height; ++r) {
-                    const uint8_t* now = DibPixelPtr(f.Back(), 0, r);
-                    const uint8_t* was = DibPixelPtr(before.Dib, 0, r);
-                    for (int32_t i = 0; i < all.Width; ++i) {
-                        const bool inside = r >= tile.Top && r <= tile.Bottom && i >= tile.Left && i <= tile.Right;
-                        if (!inside && std::memcmp(now + 3 * i, was + 3 * i, 3) != 0)
-                            FAIL() << (budget == 0 ? "nothing kept" : "kept") << ": tile at " << x << "," << y << " "
-                                   << tile.Width << "x" << tile.Height << " wrote (" << i << "," << r << ")";
-                    }
+        for (const TBox& tile : OddTiles(all)) {
+            // Inverted, so any pixel the tile's drawing writes shows.
+            for (int32_t r = 0; r < all.Height; ++r) {
+                uint8_t* p = DibPixelPtr(f.Back(), 0, r);
+                for (int32_t i = 0; i < 3 * all.Width; ++i) p[i] = static_cast<uint8_t>(~p[i]);
+            }
+            const TOwnedDib before(f.Render.BackBuffer);
+            ComposeField(f.Scene, f.Back(), tile, CF_ALL);
+            for (int32_t r = 0; r < all.Height; ++r) {
+                const uint8_t* now = DibPixelPtr(f.Back(), 0, r);
+                const uint8_t* was = DibPixelPtr(before.Dib, 0, r);
+                for (int32_t i = 0; i < all.Width; ++i) {
+                    const bool inside = r >= tile.Top && r <= tile.Bottom && i >= tile.Left && i <= tile.Right;
+                    if (!inside && std::memcmp(now + 3 * i, was + 3 * i, 3) != 0)
+                        FAIL() << (budget == 0 ? "nothing kept" : "kept") << ": tile at " << tile.Left << ","
+                               << tile.Top << " " << tile.Width << "x" << tile.Height << " wrote (" << i << "," << r
+                               << ")";
                 }
             }
         }
