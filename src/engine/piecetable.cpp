@@ -13,7 +13,10 @@ bool AllocPieceTable(TGameState& game, int32_t n) {
     if (n < 0 || n > kMaxPieces + 1) return false;
     // Zeroed, so nothing uninitialised can reach a saved game.
     game.Pieces.assign(static_cast<size_t>(n), TPiece{});
-    game.GroupOrder.assign(static_cast<size_t>(n), TGroupOrderItem{});
+    // The order list is filled by the first sort, with one entry per live
+    // piece: the spare record must never be drawn or hit.
+    game.GroupOrder.clear();
+    game.GroupOrder.reserve(static_cast<size_t>(n));
     return true;
 }
 
@@ -38,7 +41,10 @@ int32_t PieceCount(const TGameState& game) {
 std::vector<TGroupOrderItem>& SortGroupOrder(TGameState& game, bool descending) {
     const int32_t n = PieceCount(game);
     auto& order = game.GroupOrder;
-    if (order.size() < static_cast<size_t>(n)) order.resize(static_cast<size_t>(n));
+    // Exactly one entry per live piece: the drawing and the hit test both walk
+    // the whole list, and an entry for the table's spare record would draw
+    // piece 0 a second time, on top of everything.
+    order.resize(static_cast<size_t>(n));
     if (n == 0) return order;
 
     // Sort keys: the id with its sign bit flipped orders as unsigned; for

@@ -45,7 +45,7 @@ struct TPlayField : TFieldWindows {
 
 // --- The table -----------------------------------------------------------------
 
-// Makes n zeroed piece records and n draw-order entries (callers pass
+// Makes n zeroed piece records and an empty draw order (callers pass
 // TotalTileNum + 1, room for the frame piece the cut adds). Returns false
 // and makes an empty table when n is negative or beyond kMaxPieces + 1.
 bool AllocPieceTable(TGameState& game, int32_t n);
@@ -57,7 +57,8 @@ int32_t PieceCount(const TGameState& game);
 
 // Rebuilds GroupOrder from the table (entry i starts as piece i) and sorts it
 // by group id, ascending (the drawing order, bottom first) or descending.
-// Pieces of one group keep their index order. Returns the array.
+// Pieces of one group keep their index order. The list holds exactly
+// PieceCount entries, never one for a spare record. Returns the array.
 std::vector<TGroupOrderItem>& SortGroupOrder(TGameState& game, bool descending = false);
 
 // A piece's box in the picture and mask turned by rot quarter turns

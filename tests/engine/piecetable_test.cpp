@@ -38,7 +38,8 @@ TEST(SortGroupOrder, GroupSequenceMatchesExchangeSortAndEveryPieceAppearsOnce) {
                     p.Group = static_cast<int32_t>(rnd.Random(static_cast<uint32_t>(spread))) - spread / 2;
                 const auto want = ExchangeSort(g.Pieces, n, desc);
                 const auto& got = SortGroupOrder(g, desc);
-                ASSERT_GE(got.size(), static_cast<size_t>(n));
+                // The table has a spare record; the order must not list it.
+                ASSERT_EQ(got.size(), static_cast<size_t>(n));
                 std::vector<int> seen(static_cast<size_t>(n), 0);
                 for (int32_t i = 0; i < n; ++i) {
                     const auto& e = got[static_cast<size_t>(i)];
@@ -64,6 +65,7 @@ TEST(SortGroupOrder, CountBeyondTheTableIsCappedAndTheSortRebuildsFromScratch) {
     g.GroupOrder.assign(3, TGroupOrderItem{99, 99});
     const auto& got = SortGroupOrder(g);
     ASSERT_EQ(PieceCount(g), 3);
+    ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[0].Piece, 1);
     EXPECT_EQ(got[1].Piece, 2);
     EXPECT_EQ(got[2].Piece, 0);
