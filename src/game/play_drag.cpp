@@ -263,8 +263,10 @@ void PlayMouseMove(TPlayContext& c, uint8_t shift, int32_t x, int32_t y) {
     if (f.GlassWin.Visible && !windowAction && !(f.CurWin == MW_GLASS && held)) play::MapThroughGlass(c, x, y);
 
     if (c.Weight.Placing) {
-        MoveWeight(c, x, y, FindDropWindow(f, x, y));
+        // The icon moves in the drag layer: say so before it moves, so its
+        // old place is given back on every move, not only on the next one.
         g.Play.DirtyMode = 3;
+        MoveWeight(c, x, y, FindDropWindow(f, x, y));
         return;
     }
     if (windowAction) {

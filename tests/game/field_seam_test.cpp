@@ -4,6 +4,7 @@
 // pixel by its colour, so the field as the player sees it says which piece
 // lies on top at each point, and that must be the group a press takes.
 #include <QApplication>
+#include <QCursor>
 #include <QImage>
 #include <QTest>
 
@@ -17,6 +18,7 @@
 #include "engine/piecetable.h"
 #include "engine/relief.h"
 #include "game/fieldcanvas.h"
+#include "game/weight.h"
 #include "imaging/dib.h"
 #include "imaging/draw.h"
 #include "imaging/picture.h"
@@ -337,6 +339,42 @@ INSTANTIATE_TEST_SUITE_P(Games, FieldSeam,
                                            TSeamCase{"OuterKnobs", 1, false}, TSeamCase{"Reloaded", 0, true},
                                            TSeamCase{"ReloadedWithFrame", 3, true}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// The weight icon follows the mouse and gives back each place it leaves:
+// after W and any number of moves the field away from where the icon is
+// now is the field before W.
+TEST(FieldSeamWeight, TheIconLeavesNoTrailAsItFollowsTheMouse) {
+    TPlayWindow f;
+    TF_Main& w = *f.W;
+    ASSERT_TRUE(f.OpenSample());
+    const QImage before = Composed(w);
+    THand hand{w.I_Field, {}};
+    QCursor::setPos(w.I_Field->mapToGlobal(QPoint(200, 150)));
+    QTest::keyClick(&w, Qt::Key_W);
+    ASSERT_TRUE(w.Render.Weight.Placing);
+    const TWeightState& icon = w.Render.Weight;
+    for (const QPoint p : {QPoint(260, 180), QPoint(330, 230), QPoint(420, 260), QPoint(520, 300), QPoint(640, 420),
+                           QPoint(700, 200)}) {
+        SCOPED_TRACE(std::to_string(p.x()) + "," + std::to_string(p.y()));
+        hand.Move(p);
+        const QImage shown = Shown(w);
+        ASSERT_EQ(shown.size(), before.size());
+        int changed = 0, outside = 0;
+        for (int32_t y = 0; y < shown.height(); ++y)
+            for (int32_t x = 0; x < shown.width(); ++x) {
+                if (shown.pixel(x, y) == before.pixel(x, y)) continue;
+                const bool onIcon = x >= icon.DrawX && x < icon.DrawX + icon.IconW && y >= icon.DrawY &&
+                                    y < icon.DrawY + icon.IconH;
+                ++(onIcon ? changed : outside);
+            }
+        EXPECT_GT(changed, 0) << "the icon shows where the mouse is";
+        EXPECT_EQ(outside, 0) << "pixels changed away from the icon";
+        testing::SaveShot(shown, "seam_weight_moving.png");
+    }
+    QTest::keyClick(&w, Qt::Key_W);  // put away
+    EXPECT_FALSE(w.Render.Weight.Placing);
+    EXPECT_EQ(FirstDifference(Shown(w), before), "");
+}
 
 }  // namespace
 }  // namespace px
