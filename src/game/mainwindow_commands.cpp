@@ -100,6 +100,10 @@ void TF_Main::UpdateCommands() {
         const QString caption = QString::fromStdString(text);
         if (weight->text() != caption) weight->setText(caption);
     }
+    // The current window changes in play, by the pockets' keys, items and
+    // buttons and by their close buttons; every one of them ends here, so
+    // this is where the items that name it are made to agree.
+    UpdateCurWinMenuCaptions();
     P_Toolbar->ApplyCommandFlags(CommandFlags);
     P_Toolbar->SetFullScreen(bFullScreen);
 }

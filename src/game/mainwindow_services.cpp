@@ -183,8 +183,13 @@ void TF_Main::UpdateCurWinMenuCaptions() {
     const auto caption = [&](const std::string& key) {
         return QString::fromStdString(Lang.GetLangTextF("Main Form", key, {number}));
     };
-    if (auto* a = findChild<QAction*>(QStringLiteral("MI_GameBkgCur"))) a->setText(caption(bkgKey));
-    if (auto* a = findChild<QAction*>(QStringLiteral("MI_GameSelectAll"))) a->setText(caption(allKey));
+    // Set only on a change: the toolbar's hints follow every change of the
+    // items, and this runs after every redraw.
+    const auto set = [](QAction* a, const QString& text) {
+        if (a && a->text() != text) a->setText(text);
+    };
+    set(Commands.Actions[px::MI_GameBkgCur], caption(bkgKey));
+    set(Commands.Actions[px::MI_GameSelectAll], caption(allKey));
 }
 
 void TF_Main::UpdateWindowButton(int32_t win) {
