@@ -80,11 +80,12 @@ TF_Help::TF_Help(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     // Turning a piece: a click with Ctrl, or the wheel.
     ArtLabel(P_Form, "I_MouseCW", ArtMouseRight, 20, 206);
     L_Ctrl = PlainLabel(P_Form, "L_Ctrl", QStringLiteral("+Ctrl or"), QRect(48, 215, 60, 16));
-    I_Wheel = ArtLabel(P_Form, "I_Wheel", ArtWheelUp, 110, 206);
+    // The wheel turned towards the player turns a piece clockwise, as in play.
+    I_Wheel = ArtLabel(P_Form, "I_Wheel", ArtWheelDown, 110, 206);
     L_RotateCW = GuideText(P_Form, "L_RotateCW", "To rotate clockwise", QRect(150, 204, 120, 38));
     ArtLabel(P_Form, "I_MouseCCW", ArtMouseLeft, 20, 250);
     L_Ctrl1 = PlainLabel(P_Form, "L_Ctrl1", QStringLiteral("+Ctrl or"), QRect(48, 259, 60, 16));
-    I_Wheel1 = ArtLabel(P_Form, "I_Wheel1", ArtWheelDown, 110, 250);
+    I_Wheel1 = ArtLabel(P_Form, "I_Wheel1", ArtWheelUp, 110, 250);
     L_RotateCCW = GuideText(P_Form, "L_RotateCCW", "To rotate counterclockwise", QRect(150, 248, 120, 38));
     ArtLabel(P_Form, "I_MouseOW", ArtMouseRight, 20, 294);
     GuideText(P_Form, "L_MoveOW", "To move a piece to other window", QRect(kTextLeft, 292, kTextW, 38));

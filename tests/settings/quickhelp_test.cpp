@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "dialog_fixture.h"
+#include "settings/dialog_art.h"
+#include "settings/dialog_util.h"
 #include "settings/help.h"
 #include "settings/lang_recaption.h"
 
@@ -101,6 +103,27 @@ TEST_F(QuickHelp, CloseHidesTheBoxAndKeepsTheCheckBox) {
     QTest::mouseClick(box.B_Close, Qt::LeftButton);
     EXPECT_FALSE(box.isVisible());
     EXPECT_TRUE(box.ShowAtStart());
+}
+
+// The card shows the wheel as play turns pieces: towards the player
+// (down) beside "To rotate clockwise", away (up) beside "counterclockwise".
+TEST_F(QuickHelp, EachRotateTextStandsBesideTheWheelThatTurnsThatWay) {
+    TF_Help box;
+    const QImage down = ArtPixmap(ArtWheelDown).toImage(), up = ArtPixmap(ArtWheelUp).toImage();
+    ASSERT_NE(down, up);
+    const auto pictureBeside = [&](const QLabel* text) -> QImage {
+        // The picture on the text's row, nearest to its left.
+        const QLabel* best = nullptr;
+        for (const QLabel* l : box.P_Form->findChildren<QLabel*>()) {
+            if (l->pixmap().isNull() || l->x() >= text->x()) continue;
+            const bool sameRow = l->y() < BottomOf(text) && text->y() < BottomOf(l);
+            if (sameRow && (!best || l->x() > best->x())) best = l;
+        }
+        return best ? best->pixmap().toImage() : QImage();
+    };
+    EXPECT_EQ(box.L_RotateCW->text(), "To rotate clockwise");
+    EXPECT_TRUE(pictureBeside(box.L_RotateCW) == down) << "clockwise is the wheel turned down";
+    EXPECT_TRUE(pictureBeside(box.L_RotateCCW) == up) << "counterclockwise is the wheel turned up";
 }
 
 }  // namespace
