@@ -257,16 +257,16 @@ void TF_Main::MI_OptionsClick() {
     Field.Opts.Relief.WoodStyle = Settings.Opts.WoodStyle;
     Field.Opts.Relief.WoodWidth = WoodWidthFor(Settings.Opts.WoodStyle);
     ApplyPlayOptions();
-    if (changed.Lang) {
-        Lang.LoadLanguage(GetLangFilePath(Paths.sLangDir, Settings.sCurLang));
-        const std::string help = GetHelpFilePath(Paths.sLangDir, Settings.sCurLang);
-        Settings.sHelpFile = std::filesystem::is_regular_file(help) ? help : GetHelpFilePath(Paths.sLangDir, "english");
-        Paths.sHelpFile = Settings.sHelpFile;
-        RecaptionAllWindows(Lang);
-        UpdateThumbnailCaption(Field.Wins[MW_THUMB], Lang);
-        for (int32_t i = MW_POCKET; i < MW_POCKET + kPocketCount; ++i) UpdatePocketCount(i);
-        UpdateCurWinMenuCaptions();
-    }
+    // The chosen language is read again even when the choice stayed: its
+    // file may have been installed or edited since it was last read.
+    Lang.LoadLanguage(GetLangFilePath(Paths.sLangDir, Settings.sCurLang));
+    const std::string help = GetHelpFilePath(Paths.sLangDir, Settings.sCurLang);
+    Settings.sHelpFile = std::filesystem::is_regular_file(help) ? help : GetHelpFilePath(Paths.sLangDir, "english");
+    Paths.sHelpFile = Settings.sHelpFile;
+    RecaptionAllWindows(Lang);
+    UpdateThumbnailCaption(Field.Wins[MW_THUMB], Lang);
+    for (int32_t i = MW_POCKET; i < MW_POCKET + kPocketCount; ++i) UpdatePocketCount(i);
+    UpdateCurWinMenuCaptions();
     if (loaded) {
         DirtyMode = 1;
         RedrawField();

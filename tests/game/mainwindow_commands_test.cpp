@@ -494,6 +494,44 @@ TEST(CommandWindow, ANewLanguageRecaptionsTheThumbnailAndThePockets) {
         w.grab().save(qEnvironmentVariable("PX_SHOTS") + "/thumbnail_caption.png");
 }
 
+// OK takes the chosen language's file afresh even when the choice stays:
+// a file edited or installed under that name since it was last read shows
+// at once, in the field's windows and the menus alike.
+TEST(CommandWindow, OptionsOkReadsTheChosenLanguageAgain) {
+    TCommandWindow f;
+    TF_Main& w = *f.W;
+    const auto writeZedish = [&](const std::string& thumb, const std::string& open) {
+        testing::WriteFile(f.Home.Prog + "/language/zz.lng",
+                           "\xEF\xBB\xBF[Language Info]\n<EngName> Zedish\n[Thumbnail]\n<FormCaption> " + thumb +
+                               "\n[Main Form]\n<MI_FileOpen> " + open + "\n");
+    };
+    const auto ok = [&](bool chooseZedish) {
+        AnswerNextDialog([&](QWidget* dialog) {
+            auto* options = qobject_cast<TF_Options*>(dialog);
+            ASSERT_NE(options, nullptr);
+            if (chooseZedish) {
+                const QList<QListWidgetItem*> zz = options->LV_LangList->findItems("Zedish", Qt::MatchExactly);
+                ASSERT_EQ(zz.size(), 1);
+                options->LV_LangList->setCurrentItem(zz[0]);
+            }
+            options->B_Ok->click();
+        });
+        w.Commands.Actions[MI_Options]->trigger();
+    };
+    writeZedish("Vorschau", "Aufmachen");
+    ok(true);
+    ASSERT_EQ(w.Settings.sCurLang, "zz");
+    EXPECT_EQ(w.Field.Wins[MW_THUMB].Caption, "Vorschau");
+    EXPECT_EQ(w.Commands.Actions[MI_FileOpen]->text().toStdString(), "Aufmachen");
+
+    writeZedish("Miniatur", "Oeffnen");
+    ok(false);
+    EXPECT_EQ(w.Settings.sCurLang, "zz");
+    EXPECT_EQ(w.Field.Wins[MW_THUMB].Caption, "Miniatur");
+    EXPECT_EQ(w.Commands.Actions[MI_FileOpen]->text().toStdString(), "Oeffnen");
+    EXPECT_TRUE(f.Messages.empty()) << f.Messages[0];
+}
+
 TEST(CommandWindow, ConsoleCommandsRunThroughThePanel) {
     TCommandWindow f;
     TF_Main& w = *f.W;
