@@ -169,10 +169,9 @@ bool TF_DirView::PreviewSelected(bool setOk) {
     }
     TPreviewInput in;
     in.Path = GetFullName();
-    // OK reads the file again before it opens it: the side the player chose
-    // for it stays chosen. Another file starts at its first side.
-    in.SecondSide = in.Path == PreviewPath_ && CurJigP_.JigSide == 1;
-    PreviewPath_ = in.Path;
+    // The side the player chose stays chosen: for this file when OK reads it
+    // again, and for the next two-sided jigsaw, whatever lies between.
+    in.SecondSide = TS_Level->SecondSideDown();
     in.DefJigP = DefJigP_;
     in.FitAreaW = Req_.FitAreaW;
     in.FitAreaH = Req_.FitAreaH;

@@ -196,7 +196,6 @@ private:
     TThumbList List_;
     std::unique_ptr<TThumbLoader> Loader_;
     TPreview Preview_;
-    std::string PreviewPath_;  // the file previewed last
     bool QuietPreview_ = false;  // a preview that leaves OK alone is running
     TOwnedDib SaveThumb_;  // save mode: the running game's thumbnail
     bool ListReady_ = false;
