@@ -100,6 +100,20 @@ void ResetCutFields(std::vector<TPiece>& pieces) {
 
 bool IsWhite(const TDib& mask, TPoint p) { return DibGetPixel(mask, p.X, p.Y) == kWhite; }
 
+// The box of a grid piece's four (jittered) corners, both edges included.
+TRect CornerBox(const TPiece& p) {
+    TRect r{p.Corners[0].X, p.Corners[0].Y, p.Corners[0].X, p.Corners[0].Y};
+    for (const TPoint& c : p.Corners) {
+        r.Left = std::min(r.Left, c.X);
+        r.Top = std::min(r.Top, c.Y);
+        r.Right = std::max(r.Right, c.X);
+        r.Bottom = std::max(r.Bottom, c.Y);
+    }
+    return r;
+}
+
+TRect Grown(const TRect& r, int32_t by) { return {r.Left - by, r.Top - by, r.Right + by, r.Bottom + by}; }
+
 class TCut {
 public:
     TCut(TGameState& state, TRandom& rng, const TCutResources& res, TEngineHost& host)
@@ -477,13 +491,17 @@ void TCut::FillPieces() {
         // away from, as one on the outline is.
         const TPictureShape* picture = PictureAtCorner(p);
         auto inPicture = [picture](TPoint q) { return picture && picture->Inside(q.X, q.Y); };
-        if (at == kWhite && !inPicture(s)) {
+        // The body's fill, whose bounds the source box must hold.
+        auto fillBody = [&](TPoint from) {
             TRect b;
-            DibFloodFill(mask_, s.X, s.Y, col, true, b);
+            DibFloodFill(mask_, from.X, from.Y, col, true, b);
             p.SrcX = std::min(p.SrcX, b.Left);
             if (p.SrcX + p.SrcW - 1 < b.Right) p.SrcW = b.Right - p.SrcX + 1;
             p.SrcY = std::min(p.SrcY, b.Top);
             if (p.SrcY + p.SrcH - 1 < b.Bottom) p.SrcH = b.Bottom - p.SrcY + 1;
+        };
+        if (at == kWhite && !inPicture(s)) {
+            fillBody(s);
         } else if (at == kCutColour || at == kWhite) {
             // The middle of the cell lies on or in a picture piece: step
             // toward the corner away from that picture piece to find the body.
@@ -505,7 +523,12 @@ void TCut::FillPieces() {
             if (found) DibFloodFill(mask_, s.X, s.Y, col, false, unused);
             else Fail(i, s);
         } else {
-            Fail(i, s);
+            // The middle lies on a knob's outline: with small cells the
+            // knob holes coming in from two sides can meet there. The body
+            // is the white beside it that stays within the piece's reach.
+            TPoint body;
+            if (FindBodySeed(mask_, CornerBox(p), Grown(CornerBox(p), 2 * jig_.Margin), body)) fillBody(body);
+            else Fail(i, s);
         }
     }
     Step();

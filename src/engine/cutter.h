@@ -46,6 +46,16 @@ struct TCutFailure {
 // usable all the same.
 TCutFailure CutJigsaw(TGameState& state, TRandom& rng, const TCutResources& resources, TEngineHost& host);
 
+// Where to fill a grid piece whose cell's middle is not white (knob holes
+// reaching in from both sides can meet there, so the middle lies on their
+// outline). Of the white regions that show inside `cell`, 4-connected as
+// the fill is, only those that stay inside `reach` can be the piece's own:
+// a later neighbour's body, not yet filled, runs on beyond it. The largest
+// of them is the body (a speck walled in between two outlines is small;
+// ties go to the first met, in row order). Gives its first pixel met inside
+// the cell; false when no region qualifies.
+bool FindBodySeed(const TDib& mask, const TRect& cell, const TRect& reach, TPoint& seed);
+
 // Clears the specks a picture piece's outline leaves over r (both edges
 // included): a white pixel walled in by the cut colour on all four sides
 // joins the outline, then a cut-coloured pixel with no cut-coloured pixel

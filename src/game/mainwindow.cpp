@@ -21,6 +21,7 @@
 #include "game/msgbox.h"
 #include "game/pockets.h"
 #include "imaging/helpers.h"
+#include "library/download_parvex.h"
 #include "settings/info.h"
 #include "settings/options.h"
 
@@ -157,6 +158,7 @@ void TF_Main::FormDestroy() {
     ThumbPic = TOwnedDib();
     BkgTex = TBkgTexture();
     DirView_.reset();
+    Download_.reset();
     for (TFloatWin& w : Field.Wins) FreeFloatWin(w);
     FreeFloatWin(Field.GlassWin);
     Lang.FreeLangList();

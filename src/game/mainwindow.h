@@ -41,6 +41,7 @@ namespace px {
 
 class TConsolePanel;
 class TFieldCanvas;
+class TF_Download;
 class TF_Info;
 class TF_Options;
 class TToolbar;
@@ -273,6 +274,9 @@ private:
 
     std::unique_ptr<TBusyScope> ProgressBusy_;
     std::unique_ptr<TF_DirView> DirView_;
+    // Made at its first showing and kept: the mode, size and place the
+    // player left it with are there the next time.
+    std::unique_ptr<TF_Download> Download_;
     TGameState NoGame_;  // what the field drawing reads before the first game
     // Mouse play's context and the canvas's translator over it, made again
     // when another game is in play.

@@ -197,18 +197,23 @@ void TF_Main::keyReleaseEvent(QKeyEvent* e) {
 // ---- File ------------------------------------------------------------------------------
 
 std::string TF_Main::RunDownloadDialog() {
-    TDownloadPaths paths;
-    paths.sJigsPath = Paths.sJigsPath;
-    paths.sCacheDir = Paths.sCacheDir;
-    paths.sTempDn = Paths.sTempDn;
-    paths.sThumbFile = Paths.sThumbFile;
-    paths.sJigListFile = Paths.sJigListFile;
-    TF_Download dialog(Lang, paths, Settings.Opts, QApplication::activeModalWidget() ? QApplication::activeModalWidget()
-                                                                                     : static_cast<QWidget*>(this));
-    TDownloadHooks hooks;
-    hooks.ShowHelp = [this](const std::string& topic) { ShowHelpTopic(topic); };
-    dialog.SetHooks(std::move(hooks));
-    return dialog.Run();
+    if (!Download_) {
+        TDownloadPaths paths;
+        paths.sJigsPath = Paths.sJigsPath;
+        paths.sCacheDir = Paths.sCacheDir;
+        paths.sTempDn = Paths.sTempDn;
+        paths.sThumbFile = Paths.sThumbFile;
+        paths.sJigListFile = Paths.sJigListFile;
+        Download_ = std::make_unique<TF_Download>(Lang, paths, Settings.Opts, this);
+        TDownloadHooks hooks;
+        // The game's own message boxes, over the dialog.
+        hooks.Message = [this](const std::string& text, TDownAsk kind) {
+            return AskOver(Download_.get(), text, kind);
+        };
+        hooks.ShowHelp = [this](const std::string& topic) { ShowHelpTopic(topic); };
+        Download_->SetHooks(std::move(hooks));
+    }
+    return Download_->Run();
 }
 
 void TF_Main::MI_FileDownloadClick() {

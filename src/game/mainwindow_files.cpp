@@ -77,12 +77,7 @@ TDirViewResult TF_Main::ShowDirView(const TDirViewRequest& request) {
         TDirViewHooks hooks;
         hooks.Message = [this](const std::string& text, TDirAsk kind) {
             QWidget* owner = DirView_ && DirView_->isVisible() ? static_cast<QWidget*>(DirView_.get()) : this;
-            switch (kind) {
-                case TDirAsk::Warning: MsgBoxOwner(owner, text, kMsgIconWarning); return true;
-                case TDirAsk::OkCancel: return MsgBoxOwner(owner, text, kMsgOkCancel | kMsgIconQuestion) == kIdOk;
-                case TDirAsk::YesNo: return MsgBoxOwner(owner, text, kMsgYesNo | kMsgIconQuestion) == kIdYes;
-            }
-            return false;
+            return AskOver(owner, text, kind);
         };
         hooks.ShowHelp = [this](const std::string& topic) { ShowHelpTopic(topic); };
         hooks.ShowDownloads = [this] { return RunDownloadDialog(); };

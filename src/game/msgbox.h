@@ -8,6 +8,8 @@
 
 #include <QMessageBox>
 
+#include "engine/host.h"
+
 class QWidget;
 
 namespace px {
@@ -24,6 +26,19 @@ int32_t MsgBoxResult(QMessageBox::StandardButton button);
 // Owned by the active window (or none).
 int32_t MsgBox(const std::string& text, int32_t flags);
 int32_t MsgBoxOwner(QWidget* owner, const std::string& text, int32_t flags);
+
+// A dialog's question or warning as a message box over owner; kind is one
+// of the dialogs' ask enums (Warning, OkCancel, YesNo). True when the
+// player accepted (OK or Yes); a warning is always true.
+template <class TAskKind>
+bool AskOver(QWidget* owner, const std::string& text, TAskKind kind) {
+    switch (kind) {
+        case TAskKind::Warning: MsgBoxOwner(owner, text, kMsgIconWarning); return true;
+        case TAskKind::OkCancel: return MsgBoxOwner(owner, text, kMsgOkCancel | kMsgIconQuestion) == kIdOk;
+        case TAskKind::YesNo: return MsgBoxOwner(owner, text, kMsgYesNo | kMsgIconQuestion) == kIdYes;
+    }
+    return false;
+}
 
 // Lets tests answer every message box without showing one; nullptr shows
 // them again. The answerer sees the text and flags and gives the result.

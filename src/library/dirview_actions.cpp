@@ -169,10 +169,9 @@ bool TF_DirView::PreviewSelected(bool setOk) {
     }
     TPreviewInput in;
     in.Path = GetFullName();
-    // OK reads the file again before it opens it: the side the player chose
-    // for it stays chosen. Another file starts at its first side.
-    in.SecondSide = in.Path == PreviewPath_ && CurJigP_.JigSide == 1;
-    PreviewPath_ = in.Path;
+    // The side the player chose stays chosen: for this file when OK reads it
+    // again, and for the next two-sided jigsaw, whatever lies between.
+    in.SecondSide = TS_Level->SecondSideDown();
     in.DefJigP = DefJigP_;
     in.FitAreaW = Req_.FitAreaW;
     in.FitAreaH = Req_.FitAreaH;
@@ -309,13 +308,12 @@ void TF_DirView::reject() {
 
 // ---- Deleting -------------------------------------------------------------------
 
-bool TF_DirView::DeleteListedFile(const std::string& path, bool& failed) {
-    failed = false;
+bool TF_DirView::DeleteListedFile(const std::string& path) {
     if (!FileExists(path)) return false;
     const bool running = SameFile(path, Req_.RunningSavePath);
     std::error_code ec;
-    if (!fs::remove(path, ec) || ec) {
-        failed = true;
+    const bool removed = Hooks_.RemoveFile ? Hooks_.RemoveFile(path) : fs::remove(path, ec) && !ec;
+    if (!removed) {
         Ask("MS_CantDeleteFile", TDirAsk::Warning, FileNamePart(path.substr(path.rfind('/') + 1)));
         return false;
     }
@@ -340,8 +338,7 @@ void TF_DirView::DeleteSelected() {
     const std::string path = JoinPath(Folder_, name);
     if (!FileExists(path)) return;
     if (!Ask("Q_DeleteFile", TDirAsk::OkCancel, name)) return;
-    bool failed = false;
-    if (!DeleteListedFile(path, failed)) return;
+    if (!DeleteListedFile(path)) return;
     if (Mode_ != kDirOpen) return;
     const int32_t next = SelectionAfterDelete(row, static_cast<int32_t>(List_.Count()));
     if (next < 0) {
@@ -355,11 +352,10 @@ void TF_DirView::DeleteSelected() {
 
 void TF_DirView::DeleteAllGames() {
     if (!Ask("Q_DelAllGames", TDirAsk::YesNo)) return;
-    for (const std::string& name : ListFolderFiles(Folder_, {std::string(kExtSave)})) {
-        bool failed = false;
-        DeleteListedFile(JoinPath(Folder_, name), failed);
-        if (failed) break;  // one message is enough: the rest would fail alike
-    }
+    // Every saved game is tried: one that cannot be deleted is told, and
+    // the rest are deleted all the same.
+    for (const std::string& name : ListFolderFiles(Folder_, {std::string(kExtSave)}))
+        DeleteListedFile(JoinPath(Folder_, name));
     if (Mode_ != kDirOpen) return;
     SelectItem(List_.Count() ? 0 : -1);
     SetFileNameText(List_.Count() ? Q(List_.Names()[0]) : QString());

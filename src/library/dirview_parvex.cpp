@@ -365,7 +365,6 @@ void TF_DirView::Load(const TDirViewRequest& request) {
     Accepted_ = false;
     RunningSaveDeleted_ = false;
     Preview_ = TPreview();
-    PreviewPath_.clear();
     DefJigP_ = request.DefJigP;
     CurJigP_ = DefJigP_;
     TS_Level->SetSelKind(TSelKind::None);

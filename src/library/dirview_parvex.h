@@ -94,6 +94,9 @@ struct TDirViewHooks {
     // stored ("" none).
     std::function<std::string()> ShowDownloads;
     std::function<void(const std::string& topic)> ShowHelp;
+    // Deletes one listed file; false when it could not. Left empty, the file
+    // is removed from the disk (tests make a deletion fail here).
+    std::function<bool(const std::string& path)> RemoveFile = nullptr;
 };
 
 class TF_DirView : public QDialog {
@@ -171,7 +174,7 @@ private:
     void AcceptOpen(const std::string& path);
     void AcceptSave(const std::string& path);
     void StopLoading();
-    bool DeleteListedFile(const std::string& path, bool& failed);
+    bool DeleteListedFile(const std::string& path);
     bool Ask(const std::string& key, TDirAsk kind, const std::string& arg = {});
     std::string T(std::string_view key) const;
     bool ListPageActive() const;
@@ -193,7 +196,6 @@ private:
     TThumbList List_;
     std::unique_ptr<TThumbLoader> Loader_;
     TPreview Preview_;
-    std::string PreviewPath_;  // the file previewed last
     bool QuietPreview_ = false;  // a preview that leaves OK alone is running
     TOwnedDib SaveThumb_;  // save mode: the running game's thumbnail
     bool ListReady_ = false;

@@ -240,7 +240,7 @@ void TF_Download::changeEvent(QEvent* event) {
 
 bool TF_Download::Ask(const std::string& text, TDownAsk kind) {
     if (Hooks_.Message) return Hooks_.Message(text, kind);
-    const QString title = Q(DownloadCaption());
+    const QString title = QApplication::applicationDisplayName();
     switch (kind) {
         case TDownAsk::Warning:
             QMessageBox::warning(this, title, Q(text));

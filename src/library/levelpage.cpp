@@ -561,6 +561,8 @@ void TS_LevelPage::ShowSideButtons(bool visible) {
     if (visible) (CurJigP.JigSide == 1 ? B_Side2 : B_Side1)->setChecked(true);
 }
 
+bool TS_LevelPage::SecondSideDown() const { return B_Side2->isChecked(); }
+
 // ---- Whole previews -------------------------------------------------------------------------
 
 bool TS_LevelPage::PreviewJigsaw(const QImage& side1, const QImage& side2, const QString& caption) {

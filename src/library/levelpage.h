@@ -94,6 +94,9 @@ public:
     void ShowComment(const QString& text, bool visible);
     // The side buttons for a two-sided jigsaw, the one of CurJigP.JigSide down.
     void ShowSideButtons(bool visible);
+    // The second side's button is down. It stays down while hidden, so the
+    // next two-sided jigsaw opens at its second side too.
+    bool SecondSideDown() const;
 
     // ---- Read back ---------------------------------------------------------------------------
 

@@ -500,6 +500,60 @@ TEST(CutJigsaw, AFailedFillIsToldTwice) {
     EXPECT_EQ(host.messages[1], "Jigsaw has not been cut properly! Please reopen the puzzle.");
 }
 
+// The pixels of a piece's colour inside its box.
+int32_t OwnPixels(const TGameState& game, int32_t piece) {
+    const TDib& m = game.ImageSlots[IS_MASK];
+    const TPiece& p = game.Pieces[static_cast<size_t>(piece)];
+    int32_t n = 0;
+    for (int32_t y = std::max(p.SrcY, 0); y < std::min(p.SrcY + p.SrcH, game.JigP.ImageH); ++y)
+        for (int32_t x = std::max(p.SrcX, 0); x < std::min(p.SrcX + p.SrcW, game.JigP.ImageW); ++x)
+            n += MaskBlue(m, x, y) == p.MaskId;
+    return n;
+}
+
+// With cells of 20 pixels, the knob holes of style 6 coming in from left and
+// right can meet at a cell's middle, so the crossing of its diagonals lies on
+// their outline. Left so, the piece kept only its outline and its body went
+// to the piece above. Each case names such a piece and its crossing; every
+// piece must fill its own body.
+TEST(CutJigsaw, AMiddleOnAKnobOutlineFillsTheBodyBesideIt) {
+    struct Case {
+        int32_t w, h;
+        uint8_t border;
+        uint32_t seed;
+        int32_t piece;
+        TPoint middle;
+    };
+    const Case cases[] = {
+        {400, 300, 0, 20, 287, {150, 288}}, {400, 300, 1, 2, 196, {140, 223}},  {400, 300, 2, 23, 115, {170, 147}},
+        {400, 300, 3, 23, 100, {346, 137}}, {480, 360, 0, 36, 252, {249, 209}}, {480, 360, 1, 33, 314, {324, 285}},
+        {480, 360, 2, 4, 273, {209, 271}},  {640, 480, 0, 6, 426, {209, 269}},  {640, 480, 1, 6, 378, {138, 266}},
+        {640, 480, 2, 48, 155, {130, 129}}, {640, 480, 3, 74, 335, {367, 265}}, {800, 600, 0, 39, 473, {669, 229}},
+        {800, 600, 1, 1, 580, {705, 304}},  {800, 600, 2, 19, 809, {249, 450}}, {800, 600, 3, 9, 537, {425, 325}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " border " + std::to_string(c.border) +
+                     " seed " + std::to_string(c.seed));
+        TGameState game;
+        ASSERT_TRUE(MakeGame(game, {c.w, c.h, 0, 6, c.border}));
+        ASSERT_EQ(game.JigP.TileS, 20);
+        TRecordingHost host;
+        TRandom rng(c.seed);
+        EXPECT_FALSE(CutJigsaw(game, rng, {}, host).Failed);
+        EXPECT_EQ(host.messages, std::vector<std::string>{});
+        const TPiece& p = game.Pieces[static_cast<size_t>(c.piece)];
+        TPoint middle;
+        LineCrossing(p.Corners[CORNER_TL], p.Corners[CORNER_BR], p.Corners[CORNER_TR], p.Corners[CORNER_BL],
+                     middle.X, middle.Y);
+        EXPECT_EQ(middle, c.middle);
+        EXPECT_EQ(CheckCut(game), "");
+        // No piece is left as little more than its outline: the smallest
+        // body in thousands of these cuts holds over two fifths of a cell.
+        const int32_t quarterCell = game.JigP.TileS * game.JigP.TileS / 4;
+        for (int32_t i = 0; i < game.JigP.TileNum; ++i) EXPECT_GE(OwnPixels(game, i), quarterCell) << "piece " << i;
+    }
+}
+
 TEST(CutJigsaw, GoldenCutsStayTheSame) {
     struct Golden {
         TLevelSpec spec;
@@ -520,6 +574,14 @@ TEST(CutJigsaw, GoldenCutsStayTheSame) {
         {{1024, 768, 0, 2, 1}, 0xDEADBEEF, 0xFDECF7085E477DA5ull},
         {{640, 480, 8, 3, 0}, 31, 0x1202AFBC0E74605Eull},
         {{640, 480, 5, 3, 3}, 32, 0xF62F20DE21C4D943ull},
+        // Style 6 at its smallest cells, beside the seeds whose middles fell
+        // on a knob's outline: filling from beside such a middle changes no
+        // cut whose middles were all white.
+        {{400, 300, 0, 6, 0}, 21, 0xB720CE9AE0AE3D5Full},
+        {{480, 360, 0, 6, 1}, 3, 0xC4BF84AAA08F189Cull},
+        {{640, 480, 0, 6, 2}, 50, 0x738DBEA2ECDCCA8Dull},
+        {{800, 600, 0, 6, 3}, 200, 0x11384A8DFB6AE84Eull},
+        {{800, 600, 0, 6, 0}, 1, 0x1122D023F0F3EA47ull},
     };
     for (const Golden& g : goldens) {
         TGameState game;

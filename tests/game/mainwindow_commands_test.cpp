@@ -3,10 +3,12 @@
 // options dialog, the console and the system report work on the running
 // window.
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QPushButton>
@@ -30,6 +32,8 @@
 #include "game/shell.h"
 #include "game/toolbar.h"
 #include "home_fixture.h"
+#include "library/core/downloadtree.h"
+#include "library/download_parvex.h"
 #include "settings/colorpicker.h"
 #include "settings/info.h"
 #include "settings/options.h"
@@ -781,6 +785,69 @@ TEST(CommandWindow, OpeningAnyGameBringsTheThumbnailAndMagnifierBackToTheTopLeft
             QTest::qWait(10);
             SaveShot(w.grab().toImage(), "open_saved_thumb_glass.png");
         }
+    }
+}
+
+// The download dialog is made once: the mode, size and place the player
+// left it with are there at the next showing. Its messages are the game's
+// boxes over it, titled with the product's name, never with its own.
+TEST(CommandWindow, TheDownloadDialogKeepsItsStateAndItsMessagesCarryTheProductName) {
+    TCommandWindow f;
+    TF_Main& w = *f.W;
+    // Nothing listens there: each showing's catalogue fails at once, which
+    // is told and followed by the offer of another server.
+    w.Settings.Opts.sDnSrc = "127.0.0.1:1";
+    w.Settings.Opts.bUseSecure = 0;
+    SetMsgBoxAnswerer(nullptr);  // the real boxes, answered below
+
+    struct TShownBox {
+        QString title;
+        QWidget* owner;
+    };
+    std::vector<TShownBox> boxes;
+    struct TShowing {
+        TF_Download* dialog;
+        int mode;
+        QRect geometry;
+    };
+    std::vector<TShowing> showings;
+    const QRect left(40, 30, 720, 560);
+    QTimer player;
+    QObject::connect(&player, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            boxes.push_back({box->windowTitle(), box->parentWidget()});
+            if (boxes.size() == 1) SaveShot(box->grab().toImage(), "download_message.png");
+            box->escapeButton()->click();
+            return;
+        }
+        auto* dlg = qobject_cast<TF_Download*>(modal);
+        // Each showing answers its two boxes first.
+        if (!dlg || dlg->Working() || boxes.size() < 2 * (showings.size() + 1)) return;
+        auto* mode = dlg->findChild<QComboBox*>("CB_DownMode");
+        showings.push_back({dlg, mode->currentIndex(), dlg->geometry()});
+        if (showings.size() == 1) {
+            mode->setCurrentIndex(dmSelectedJigsaw);
+            dlg->setGeometry(left);
+        } else {
+            SaveShot(dlg->grab().toImage(), "download_kept.png");
+        }
+        dlg->findChild<QPushButton*>("B_Ok")->click();
+    });
+    player.start(10);
+    EXPECT_EQ(w.RunDownloadDialog(), "");
+    EXPECT_EQ(w.RunDownloadDialog(), "");
+    player.stop();
+
+    ASSERT_EQ(showings.size(), 2u);
+    EXPECT_EQ(showings[0].mode, dmNewJigsaws);
+    EXPECT_EQ(showings[1].dialog, showings[0].dialog);
+    EXPECT_EQ(showings[1].mode, dmSelectedJigsaw);
+    EXPECT_EQ(showings[1].geometry, left);
+    ASSERT_EQ(boxes.size(), 4u);
+    for (const TShownBox& b : boxes) {
+        EXPECT_EQ(b.title, QStringLiteral("Parvex"));
+        EXPECT_EQ(b.owner, showings[0].dialog);
     }
 }
 

@@ -222,7 +222,7 @@ TEST(DirViewLevel, ThePageShowsAJigsawAndDimsASavedGame) {
     EXPECT_FALSE(page.LevelControlsEnabled());
 }
 
-TEST(DirViewLevel, ATwoSidedJigsawOpensWithTheChosenSide) {
+TEST(DirViewLevel, TheChosenSideStaysForTheNextTwoSidedJigsaw) {
     TDialogFixture f;
     // Only the sibling format holds two sides.
     ASSERT_TRUE(WriteFixtureJigsaw(f.Dir / "two.glt", 0x0000C0, 60, 45, 640, 480, 2));
@@ -240,17 +240,39 @@ TEST(DirViewLevel, ATwoSidedJigsawOpensWithTheChosenSide) {
     ASSERT_EQ(r.SideThumb.Dib.Width, 60);
     EXPECT_EQ(DibGetPixel(r.SideThumb.Dib, 30, 20), 0xFFFF3F) << "the second side's picture";
 
-    // Another file starts at its first side.
-    f.Dlg.Load(f.Request(kDirOpen));
-    f.Dlg.OkClick();
-    QTest::mouseClick(page.B_Side2, Qt::LeftButton);
-    f.Dlg.SetFileNameText("zone.glt");
-    f.Dlg.PreviewSelected(true);
-    EXPECT_TRUE(page.B_Side1->isChecked());
-    f.Dlg.OkClick();
-    ASSERT_TRUE(f.Dlg.Read().Ok);
-    EXPECT_EQ(f.Dlg.Read().Level.JigSide, 0);
-    EXPECT_EQ(DibGetPixel(f.Dlg.Read().SideThumb.Dib, 30, 20), 0x00C000);
+    // The button stays down, hidden or not: the next two-sided jigsaw, at
+    // the next showing and after a one-sided jigsaw and a saved game, shows
+    // and opens its second side; "1" brings the first back.
+    ASSERT_TRUE(WriteFixtureJigsaw(f.Dir / "one.pz6", 0x808080));
+    f.SavedGame();
+    struct Step {
+        const char* file;
+        bool clickFirst;  // click "1" after the preview
+        int32_t side;     // the side shown and opened; -1 for no sides
+        TColor picture;   // at the middle of the opened side's thumbnail
+    };
+    const Step steps[] = {
+        {"one.pz6", false, -1, 0x808080}, {"game.sv8", false, -1, 0},      {"zone.glt", false, 1, 0xFF3FFF},
+        {"zone.glt", true, 0, 0x00C000},  {"two.glt", false, 0, 0x0000C0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.file);
+        f.Dlg.Load(f.Opening(step.file));
+        f.Dlg.OkClick();
+        if (step.clickFirst) QTest::mouseClick(page.B_Side1, Qt::LeftButton);
+        EXPECT_EQ(page.B_Side2->isVisibleTo(&page), step.side >= 0);
+        if (step.side >= 0) {
+            EXPECT_EQ(page.B_Side2->isChecked(), step.side == 1);
+            EXPECT_EQ(page.I_Thumb1->isVisibleTo(&page), step.side == 1);
+        }
+        f.Dlg.OkClick();
+        const TDirViewResult opened = f.Dlg.Read();
+        ASSERT_TRUE(opened.Ok);
+        EXPECT_EQ(opened.Level.JigSide, std::max(step.side, 0));
+        if (step.picture) {
+            EXPECT_EQ(DibGetPixel(opened.SideThumb.Dib, 30, 20), step.picture);
+        }
+    }
 }
 
 TEST(DirViewLevel, EveryLanguageKeyNamesOneControl) {

@@ -192,6 +192,32 @@ TEST(DirView, DeleteAllGamesKeepsTheJigsaws) {
     EXPECT_FALSE(fs::exists(f.Dir / "B.SV8"));
 }
 
+// A saved game that cannot be deleted is told, each with its own message,
+// and the others are deleted all the same.
+TEST(DirView, DeleteAllGamesGoesOnPastTheOnesThatCannotBeDeleted) {
+    TDialogFixture f;
+    f.Jigsaws(1);
+    for (const char* name : {"a.sv8", "b.sv8", "c.sv8", "d.sv8"}) f.Touch(name);
+    TDirViewHooks hooks;
+    hooks.Message = [&](const std::string& text, TDirAsk) {
+        f.Messages.push_back(text);
+        return true;
+    };
+    hooks.RemoveFile = [](const std::string& path) {
+        const std::string name = fs::path(path).filename().string();
+        return name != "b.sv8" && name != "d.sv8" && fs::remove(path);
+    };
+    f.Dlg.SetHooks(std::move(hooks));
+    f.Dlg.Load(f.Request(kDirOpen));
+    f.Dlg.DeleteAllGames();
+    EXPECT_EQ(f.Messages, (std::vector<std::string>{"Delete all saved games in this folder?",
+                                                    "Can't delete the file \"b.sv8\".",
+                                                    "Can't delete the file \"d.sv8\"."}));
+    EXPECT_EQ(f.Dlg.ListNames(), (std::vector<std::string>{"b.sv8", "d.sv8", "f000.pz6"}));
+    for (const char* name : {"a.sv8", "c.sv8"}) EXPECT_FALSE(fs::exists(f.Dir / name)) << name;
+    EXPECT_EQ(f.Dlg.FileNameText(), QStringLiteral("b.sv8"));
+}
+
 // Every listed item shows its own file's thumbnail: the centre pixel is the
 // file's colour.
 void ExpectOwnThumbnails(const TF_DirView& dlg) {

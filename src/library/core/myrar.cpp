@@ -256,6 +256,39 @@ std::optional<std::vector<uint8_t>> UnpackCurrentEntry(ar_archive* archive, size
     return data;
 }
 
+// The most bytes of an archive handed to the unpacker from memory: the
+// largest entry it unpacks and room for the headers before it.
+constexpr uint64_t kMaxArchiveImage = MaxUnpackedEntrySize + (1u << 20);
+// The largest block header: its size field is 16 bits.
+constexpr uint64_t kMaxBlockHead = 0xFFFF;
+
+// Opens the archive for libunarr, which knows the later layout only under
+// the standard marker. An archive of the same layout that opens with the
+// other marker is given to it from memory with the standard marker in its
+// place: the bytes up to the end of the entry, as far as the file has them.
+// nullptr for anything else (the oldest layout among it).
+ar_stream* OpenForUnpacker(const std::string& path, const TRarEntry& entry, std::vector<uint8_t>& image) {
+    std::unique_ptr<std::ifstream> in = OpenFileForRead(path, false);
+    if (!in) return nullptr;
+    in->seekg(0, std::ios::end);
+    const int64_t fileSize = static_cast<int64_t>(in->tellg());
+    std::array<uint8_t, kMarker.size()> head{};
+    if (fileSize < 0 || !ReadAt(*in, fileSize, 0, head.data(), head.size())) return nullptr;
+    if (head == kMarker) return ar_open_file(path.c_str());
+    if (head != kUniqueMarker || entry.BlockPos < 0 || entry.BlockPos > fileSize) return nullptr;
+    // Up to the end of the entry's packed bytes, counted without overflow.
+    const uint64_t after = static_cast<uint64_t>(fileSize - entry.BlockPos);
+    const uint64_t wanted = entry.PackSize64 < after && after - entry.PackSize64 > kMaxBlockHead
+                                ? kMaxBlockHead + entry.PackSize64
+                                : after;
+    const uint64_t size = static_cast<uint64_t>(entry.BlockPos) + wanted;
+    if (size > kMaxArchiveImage) return nullptr;
+    image.resize(static_cast<size_t>(size));
+    if (!ReadAt(*in, fileSize, 0, image.data(), image.size())) return nullptr;
+    std::copy(kMarker.begin(), kMarker.end(), image.begin());
+    return ar_open_memory(image.data(), image.size());
+}
+
 }  // namespace
 
 std::unique_ptr<TRarEntryList> ListArchive(const std::string& path) { return WalkArchive(path); }
@@ -280,8 +313,9 @@ std::optional<std::vector<uint8_t>> ExtractEntry(const std::string& archiveName,
     if ((entry.Flags & kFileDirMask) == kFileDirMask) return std::nullopt;
     if (entry.UnpSize64 > MaxUnpackedEntrySize) return std::nullopt;
 
+    std::vector<uint8_t> image;  // outlives the stream that reads it
     TUnarrStream ar;
-    ar.Stream = ar_open_file(archiveName.c_str());
+    ar.Stream = OpenForUnpacker(archiveName, entry, image);
     if (!ar.Stream) return std::nullopt;
     ar.Archive = ar_open_rar_archive(ar.Stream);
     if (!ar.Archive) return std::nullopt;

@@ -1,8 +1,10 @@
 #pragma once
 // Reading the RAR archives the download server ships: each holds one jigsaw
-// file. ListArchive walks the block headers itself (RAR 1.5 to 2.x, plus the
-// two older marker forms); ExtractToStream unpacks one entry into memory
-// through libunarr and checks it against its header.
+// file. ListArchive walks the block headers itself (RAR 1.5 to 2.x under
+// its standard marker or the 7-byte "UniquE!" one, and the oldest layout
+// under its 4-byte marker); ExtractToStream unpacks one entry into memory
+// through libunarr and checks it against its header. The oldest layout is
+// listed only: libunarr does not read it.
 //
 // Archives come from the network and are untrusted: every header is checked
 // against the bytes the file has, an entry's name is kept as raw bytes, and
@@ -63,8 +65,9 @@ std::unique_ptr<TRarEntryList> ListArchive(const std::string& path);
 
 // The unpacked bytes of the first entry named entryName (compared byte for
 // byte with the stored name); nullopt when it is missing, too large, cannot
-// be unpacked, or its size or CRC differ from its header. An empty password
-// means none; encrypted entries are not supported and are refused.
+// be unpacked (the oldest layout, a compression libunarr lacks), or its
+// size or CRC differ from its header. An empty password means none;
+// encrypted entries are not supported and are refused.
 std::optional<std::vector<uint8_t>> ExtractToStream(const std::string& archiveName, const std::string& entryName,
                                                     const std::string& password);
 // The same for an entry ListArchive already gave, without walking the

@@ -14,6 +14,7 @@
 #include "engine/textfmt.h"
 #include "imaging/helpers.h"
 #include "library/core/catalogue.h"
+#include "settings/textscan.h"
 
 namespace px {
 namespace {
@@ -219,13 +220,11 @@ int32_t ReadHtmlTitle(const std::string& path, std::string& title) {
     if (close == std::string::npos) return -1;
     title = Cp1252ToUtf8(std::string_view(text).substr(from, close - from));
 
-    // The first word, whatever blanks, tabs or line breaks surround it.
-    auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    size_t b = 0;
-    while (b < title.size() && isBlank(title[b])) ++b;
-    size_t e = b;
-    while (e < title.size() && !isBlank(title[e])) ++e;
-    const std::optional<int32_t> code = ParseWholeNumber(std::string_view(title).substr(b, e - b));
+    // A code is what comes before the first blank ("404 Not Found"),
+    // trimmed. A title without a blank is shown as a text, even a number.
+    const size_t blank = title.find(' ');
+    if (blank == std::string::npos) return -1;
+    const std::optional<int32_t> code = ParseWholeNumber(TrimBlanks(std::string_view(title).substr(0, blank)));
     return code ? *code : -1;
 }
 

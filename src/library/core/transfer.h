@@ -107,13 +107,14 @@ int32_t MinTlsVersion(int32_t secureMethodInd);
 // Fetches the URL into the file on the calling thread. Fails with kind 3
 // when the file cannot be created or written; kind 4 for network, TLS and
 // HTTP errors and for an HTML page served in place of the file (a page
-// titled 404 counts as "not found"). A stop request ends it with bStopped
-// and no text. On any failure the file is removed.
+// whose title's code is 404 counts as "not found"). A stop request ends it
+// with bStopped and no text. On any failure the file is removed.
 TDownloadResult DownloadFile(const TTransferRequest& request, TTransferProgress& progress);
 
-// The number that begins the title of an HTML page (any blanks or tabs
-// around it), or -1; `title` gets the upper-cased title text, "" without
-// one.
+// The code an HTML page's title begins with: the text before the title's
+// first blank, trimmed of blanks and control characters, as a whole number
+// ("404 Not Found" gives 404); -1 when that is no number or the title has
+// no blank. `title` gets the upper-cased title text, "" without one.
 int32_t ReadHtmlTitle(const std::string& path, std::string& title);
 
 // Runs one job at a time on its own thread. The UI thread starts a job,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/savegame.h"
@@ -34,8 +35,9 @@ protected:
         setup_.Host = server_->Host();
     }
 
-    void Publish(const std::string& archiveName, const std::vector<test::TRarTestEntry>& entries) {
-        test::TRarWriter w;
+    void Publish(const std::string& archiveName, const std::vector<test::TRarTestEntry>& entries,
+                 test::TRarMarker marker = test::TRarMarker::Standard) {
+        test::TRarWriter w(marker);
         for (const auto& e : entries) w.Add(e);
         w.End();
         w.Save((sandbox_.Path() / "server/parvex/sets" / archiveName).string());
@@ -99,6 +101,26 @@ TEST_F(FetchJigsaw, EntryNamesBecomeReadableFileNames) {
         ASSERT_TRUE(r.Ok) << r.ErrorText;
         EXPECT_EQ(r.SavedPath, Home() + "S/" + c.saved);
         EXPECT_TRUE(fs::exists(r.SavedPath));
+    }
+}
+
+// A server's archive may open with either marker of the later layout: the
+// jigsaw is saved all the same. The oldest layout is listed, not unpacked.
+TEST_F(FetchJigsaw, ArchivesUnderEitherMarkerOfTheLaterLayoutAreSaved) {
+    const std::pair<test::TRarMarker, bool> cases[] = {
+        {test::TRarMarker::Standard, true}, {test::TRarMarker::Unique, true}, {test::TRarMarker::Old, false}};
+    for (const auto& [marker, saved] : cases) {
+        SCOPED_TRACE(static_cast<int>(marker));
+        const std::string archive = "m" + std::to_string(static_cast<int>(marker)) + ".rar";
+        Publish(archive, {{.Name = "m.pz4", .Data = Bytes("jigsaw")}}, marker);
+        const TDownloadResult r = Fetch(Entry("S", archive));
+        ASSERT_EQ(r.Ok, saved) << r.ErrorText;
+        if (saved) {
+            EXPECT_EQ(test::ReadFile(r.SavedPath), "jigsaw");
+        } else {
+            EXPECT_EQ(r.ErrorKind, dkUnpack);
+            EXPECT_EQ(r.ErrorText, "Failed to unpack file \"sets/" + archive + "\"!");
+        }
     }
 }
 

@@ -144,6 +144,40 @@ TEST_F(Archive, CompressedEntriesUnpack) {
     EXPECT_FALSE(ExtractToStream(Save(w), "packed.pz4", ""));
 }
 
+// The later layout under either of its markers unpacks stored and
+// compressed entries alike, and refuses what is cut off.
+TEST_F(Archive, BothMarkersOfTheLaterLayoutUnpack) {
+    const std::vector<uint8_t> data = Compressible();
+    const std::vector<uint8_t> packed = test::PackRar20(data);
+    const std::vector<uint8_t> stored = Pattern(5000, 3);
+    for (TRarMarker m : {TRarMarker::Standard, TRarMarker::Unique}) {
+        SCOPED_TRACE(m == TRarMarker::Standard ? "standard marker" : "UniquE! marker");
+        TRarWriter w(m);
+        w.Add({.Name = "stored.pz4", .Data = stored});
+        w.Add({.Name = "packed.pz4", .Data = packed, .UnpVer = 20, .Method = 0x33, .UnpSize = int64_t(data.size()),
+               .FileCRC = test::Crc32(data)});
+        w.End();
+        const std::string path = Save(w);
+        auto list = ListArchive(path);
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->size(), 2u);
+        const auto first = ExtractEntry(path, *list->front(), "");
+        ASSERT_TRUE(first);
+        EXPECT_TRUE(*first == stored);
+        const auto second = ExtractToStream(path, "packed.pz4", "");
+        ASSERT_TRUE(second);
+        EXPECT_TRUE(*second == data);
+
+        // Cut inside the packed entry: the whole one before it still comes out.
+        std::vector<uint8_t> bytes = w.Bytes();
+        bytes.resize(bytes.size() - 2000);
+        const std::string cut = dir_.File("cut.rar");
+        test::WriteFile(cut, std::string(bytes.begin(), bytes.end()));
+        EXPECT_TRUE(ExtractToStream(cut, "stored.pz4", ""));
+        EXPECT_FALSE(ExtractToStream(cut, "packed.pz4", ""));
+    }
+}
+
 TEST_F(Archive, ThreeMarkerForms) {
     for (TRarMarker m : {TRarMarker::Standard, TRarMarker::Unique, TRarMarker::Old}) {
         TRarWriter w(m);
@@ -246,14 +280,16 @@ TEST_F(Archive, EntryClaimingAHugeSizeTakesMemoryOnlyForWhatItHolds) {
         {.Name = "stored.pz4", .Data = Pattern(1000, 4), .UnpSize = kClaim},
         {.Name = "packed.pz4", .Data = Pattern(300, 5), .UnpVer = 20, .Method = 0x33, .UnpSize = kClaim},
     };
-    for (const TRarTestEntry& e : cases) {
-        TRarWriter w;
-        w.Add(e);
-        w.End();
-        const std::string path = Save(w);
-        const int64_t before = testmem::VirtualMemoryPeak();
-        EXPECT_FALSE(ExtractToStream(path, e.Name, "")) << e.Name;
-        EXPECT_LT(testmem::VirtualMemoryPeak() - before, int64_t{32} << 20) << e.Name;
+    for (TRarMarker m : {TRarMarker::Standard, TRarMarker::Unique}) {
+        for (const TRarTestEntry& e : cases) {
+            TRarWriter w(m);
+            w.Add(e);
+            w.End();
+            const std::string path = Save(w);
+            const int64_t before = testmem::VirtualMemoryPeak();
+            EXPECT_FALSE(ExtractToStream(path, e.Name, "")) << e.Name;
+            EXPECT_LT(testmem::VirtualMemoryPeak() - before, int64_t{32} << 20) << e.Name;
+        }
     }
 }
 

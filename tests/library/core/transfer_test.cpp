@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "library/core/temp_dir.h"
@@ -24,7 +25,7 @@ protected:
     static void SetUpTestSuite() {
         root_ = new test::TTempDir;
         test::WriteFile(root_->File("plain.bin"), std::string(300000, 'x'));
-        for (const char* title : {"404", " 404 Not Found", "404\tNot Found", "\n404\n", "Service Unavailable"}) {
+        for (const char* title : {"404 Not Found", "\t404 Not Found", "404", " 404 Not Found", "Service Unavailable"}) {
             const std::string name = "page" + std::to_string(pages_++) + ".html";
             test::WriteFile(root_->File(name),
                             std::string("<!DOCTYPE html><html><head><title>") + title + "</title></head></html>");
@@ -84,7 +85,7 @@ TEST_F(Transfer, NotFoundByStatusAndByPage) {
     const TTextLookup lookup = [](std::string_view section, std::string_view key) -> std::string {
         return section == "Download" && key == "MS_FileNotFound" ? "Nothing at %s." : "";
     };
-    const std::string cases[] = {"missing.pz4", "page0.html", "page1.html", "page2.html", "page3.html"};
+    const std::string cases[] = {"missing.pz4", "page0.html", "page1.html"};
     for (const std::string& path : cases) {
         const TDownloadResult r = Get(path);
         EXPECT_FALSE(r.Ok) << path;
@@ -96,10 +97,17 @@ TEST_F(Transfer, NotFoundByStatusAndByPage) {
 }
 
 TEST_F(Transfer, OtherServerFailuresGiveTheirText) {
-    TDownloadResult r = Get("page4.html");
-    EXPECT_FALSE(r.Ok);
-    EXPECT_EQ(r.ErrorKind, dkNetwork);
-    EXPECT_EQ(r.ErrorText, "SERVICE UNAVAILABLE");
+    // A page whose title holds no code shows its title, a bare "404" too.
+    const std::pair<const char*, const char*> pages[] = {
+        {"page2.html", "404"}, {"page3.html", " 404 NOT FOUND"}, {"page4.html", "SERVICE UNAVAILABLE"}};
+    TDownloadResult r;
+    for (const auto& [page, text] : pages) {
+        r = Get(page);
+        EXPECT_FALSE(r.Ok) << page;
+        EXPECT_EQ(r.ErrorKind, dkNetwork) << page;
+        EXPECT_TRUE(r.ErrorKey.empty()) << page;
+        EXPECT_EQ(r.ErrorText, text) << page;
+    }
 
     r = Get("status/503");
     EXPECT_FALSE(r.Ok);
@@ -209,7 +217,7 @@ TEST_F(Transfer, WorkerDestroyedDuringTransferStopsIt) {
     EXPECT_FALSE(fs::exists(req.File));
 }
 
-TEST(HtmlTitle, FirstWordAsNumber) {
+TEST(HtmlTitle, CodeBeforeTheFirstBlank) {
     test::TTempDir dir;
     struct Case {
         const char* page;
@@ -217,10 +225,17 @@ TEST(HtmlTitle, FirstWordAsNumber) {
         const char* title;
     };
     const Case cases[] = {
-        {"<html><title>404</title>", 404, "404"},
-        {"<html><TITLE> 404 Not Found</TITLE>", 404, " 404 NOT FOUND"},
-        {"<html><title>404\tNot Found</title>", 404, "404\tNOT FOUND"},
+        {"<html><title>404 Not Found</title>", 404, "404 NOT FOUND"},
         {"<html><title>500 Oops</title>", 500, "500 OOPS"},
+        {"<html><title>404 </title>", 404, "404 "},
+        // Trimmed of blanks and control characters before the number is read.
+        {"<html><title>\t404\r\n Not Found</title>", 404, "\t404\r\n NOT FOUND"},
+        // No blank, no code: the title alone is shown.
+        {"<html><title>404</title>", -1, "404"},
+        {"<html><title>404\tNot Found</title>", -1, "404\tNOT FOUND"},
+        // The text before the first blank is empty or no number.
+        {"<html><TITLE> 404 Not Found</TITLE>", -1, " 404 NOT FOUND"},
+        {"<html><title>404x y</title>", -1, "404X Y"},
         {"<html><title>404x</title>", -1, "404X"},
         {"<html><title></title>", -1, ""},
         {"<html><title>404", -1, ""},
