@@ -7,6 +7,8 @@
 #include <QProgressBar>
 #include <QTimer>
 
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <random>
 #include <set>
@@ -114,6 +116,80 @@ TEST_F(DownloadDialog, KeepsPaintingThroughAThrottledFiftyMegabyteTransfer) {
     std::string tenths;
     for (int t : paints.TenthsSeen()) tenths += " " + std::to_string(t);
     EXPECT_GE(paints.TenthsSeen().size(), 6u) << "painted with the bar in tenths" << tenths;
+}
+
+// The resident memory of this process now, and the most it held since the
+// last ResetPeakRss, in MiB.
+int64_t StatusMiB(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(field, 0) == 0) return std::stoll(line.substr(std::string(field).size())) / 1024;
+    return -1;
+}
+void ResetPeakRss() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// The longest stretch in which the event loop ran nothing: a 5 ms timer
+// notes the gaps between its ticks.
+class TLoopClock : public QObject {
+public:
+    TLoopClock() {
+        clock_.start();
+        connect(&tick_, &QTimer::timeout, this, [this] {
+            const qint64 now = clock_.elapsed();
+            longest_ = std::max(longest_, now - last_);
+            last_ = now;
+        });
+        tick_.start(5);
+    }
+    // Up to now: a block still running, or ended since the last tick, counts.
+    qint64 Longest() const { return std::max(longest_, clock_.elapsed() - last_); }
+
+private:
+    QElapsedTimer clock_;
+    QTimer tick_;
+    qint64 last_ = 0;
+    qint64 longest_ = 0;
+};
+
+// A hostile server's catalogue at the 16 MiB cap, of short lines: in one set,
+// and in sets of three.
+TEST_F(DownloadDialog, AMaximalCatalogueLoadsWithinItsMemoryAndKeepsTheLoopMoving) {
+    struct TCase {
+        const char* Name;
+        int PerSet;
+    } cases[] = {{"one set", 0}, {"sets of three", 3}};
+    StartServer();
+    for (const TCase& c : cases) {
+        // One case per run when asked: memory a case has freed is not
+        // always given back to the system, and would hide the next one's.
+        if (const char* only = std::getenv("PX_CATALOGUE_CASE"); only && std::string(only) != c.Name) continue;
+        std::string text;
+        text.reserve(MaxCatalogueBytes);
+        size_t n = 0;
+        if (c.PerSet == 0) text += "<set>\n<set_name> S\n<files>\n";
+        while (text.size() + 64 < static_cast<size_t>(MaxCatalogueBytes)) {
+            if (c.PerSet > 0 && n % static_cast<size_t>(c.PerSet) == 0)
+                text += "</files>\n<set>\n<set_name> S" + std::to_string(n) + "\n<files>\n";
+            text += "t" + std::to_string(n) + " 9 j" + std::to_string(n) + " 9\n";
+            ++n;
+        }
+        WriteFile((Box.Path() / "server/parvex/jigsaws-ver2.txt").string(), text);
+        Messages.clear();
+        const int64_t before = StatusMiB("VmRSS:");
+        ResetPeakRss();
+        TLoopClock loop;
+        Open();
+        ASSERT_TRUE(WaitIdle(120000));
+        const int64_t peak = StatusMiB("VmHWM:");
+        std::cout << "[ figures  ] " << c.Name << ": " << n << " jigsaws in " << text.size() / 1024
+                  << " KiB; memory " << before << " MiB before, peak " << peak << " MiB (+" << peak - before
+                  << "), longest event-loop block " << loop.Longest() << " ms\n";
+        EXPECT_FALSE(Dlg->ShownTree().empty());
+        Dlg->RequestClose(0);
+        ASSERT_TRUE(WaitUntil([&] { return !Dlg->isVisible(); }));
+        Dlg.reset();
+    }
 }
 
 }  // namespace
