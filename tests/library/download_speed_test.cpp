@@ -8,7 +8,6 @@
 #include <QTimer>
 
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <random>
 #include <set>
@@ -16,6 +15,8 @@
 
 #include "library/core/downloadtree.h"
 #include "library/download_fixture.h"
+#include "support/loop_clock.h"
+#include "support/vmpeak.h"
 
 namespace px::test {
 namespace {
@@ -118,40 +119,6 @@ TEST_F(DownloadDialog, KeepsPaintingThroughAThrottledFiftyMegabyteTransfer) {
     EXPECT_GE(paints.TenthsSeen().size(), 6u) << "painted with the bar in tenths" << tenths;
 }
 
-// The resident memory of this process now, and the most it held since the
-// last ResetPeakRss, in MiB.
-int64_t StatusMiB(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(field, 0) == 0) return std::stoll(line.substr(std::string(field).size())) / 1024;
-    return -1;
-}
-void ResetPeakRss() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-// The longest stretch in which the event loop ran nothing: a 5 ms timer
-// notes the gaps between its ticks.
-class TLoopClock : public QObject {
-public:
-    TLoopClock() {
-        clock_.start();
-        connect(&tick_, &QTimer::timeout, this, [this] {
-            const qint64 now = clock_.elapsed();
-            longest_ = std::max(longest_, now - last_);
-            last_ = now;
-        });
-        tick_.start(5);
-    }
-    // Up to now: a block still running, or ended since the last tick, counts.
-    qint64 Longest() const { return std::max(longest_, clock_.elapsed() - last_); }
-
-private:
-    QElapsedTimer clock_;
-    QTimer tick_;
-    qint64 last_ = 0;
-    qint64 longest_ = 0;
-};
-
 // A hostile server's catalogue at the 16 MiB cap, of short lines: in one set,
 // and in sets of three.
 TEST_F(DownloadDialog, AMaximalCatalogueLoadsWithinItsMemoryAndKeepsTheLoopMoving) {
@@ -176,12 +143,12 @@ TEST_F(DownloadDialog, AMaximalCatalogueLoadsWithinItsMemoryAndKeepsTheLoopMovin
         }
         WriteFile((Box.Path() / "server/parvex/jigsaws-ver2.txt").string(), text);
         Messages.clear();
-        const int64_t before = StatusMiB("VmRSS:");
-        ResetPeakRss();
-        TLoopClock loop;
+        const int64_t before = testmem::ResidentNow() >> 20;
+        testmem::ResetResidentPeak();
+        testloop::TLoopClock loop;
         Open();
         ASSERT_TRUE(WaitIdle(120000));
-        const int64_t peak = StatusMiB("VmHWM:");
+        const int64_t peak = testmem::ResidentPeak() >> 20;
         std::cout << "[ figures  ] " << c.Name << ": " << n << " jigsaws in " << text.size() / 1024
                   << " KiB; memory " << before << " MiB before, peak " << peak << " MiB (+" << peak - before
                   << "), longest event-loop block " << loop.Longest() << " ms\n";
