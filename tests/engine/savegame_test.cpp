@@ -511,8 +511,12 @@ public:
         return file ? std::make_unique<TUpdateFile>(std::move(file), *this) : nullptr;
     }
     std::unique_ptr<TSaveFile> OpenForRead(const fs::path& p, int& err) override { return disk_.OpenForRead(p, err); }
+    // How many temporary files may be made before the rest are refused; -1
+    // any number.
+    int CreatesAllowed = -1;
+
     std::unique_ptr<TSaveFile> CreateTemp(const fs::path& target, fs::path& created, int& err) override {
-        if (Fail == kCreate) {
+        if (Fail == kCreate || (CreatesAllowed >= 0 && creates_++ >= CreatesAllowed)) {
             err = EACCES;
             return nullptr;
         }
@@ -556,6 +560,7 @@ private:
         TFailingFileSystem& owner;
     };
     int updateWrites_ = 0;
+    int creates_ = 0;
     TSaveFileSystem& disk_ = DiskFileSystem();
 };
 
@@ -613,6 +618,30 @@ TEST_F(SaveGameTest, AnInPlaceSaveThatFailsHalfWayLeavesTheOldFileOrTheNewOne) {
         }
         EXPECT_EQ(FilesIn(), std::vector<fs::path>{"a.sv8"});
     }
+}
+
+// The same for the autosave file a manual save refreshes: its rewrite fails
+// half-way, the first try at putting it back fails too, and its copy of the
+// new save cannot be made; it ends as it was, and still counts as behind.
+TEST_F(SaveGameTest, AnAutosaveRefreshThatFailsHalfWayLeavesTheOldAutosave) {
+    const TSaveContext ctx = MakeContext(thumb_);
+    TGameState game = MakeGame();
+    const fs::path autosave = Path("autosaved.sv8");
+    ASSERT_TRUE(Save(game, ctx, autosave, true).Ok());
+    const std::vector<uint8_t> old = ReadAll(autosave);
+    for (auto& p : game.Pieces) p.Y += 5;
+    TFailingFileSystem failing;
+    failing.FailUpdateWrites = 2;
+    failing.CreatesAllowed = 1;  // the manual save's own file, not the copy
+    flags_ = {true, true};
+    const TSaveOutcome out = Save(game, ctx, Path("mine.sv8"), false, autosave, &failing);
+    ASSERT_TRUE(out.Ok());
+    EXPECT_NE(out.AutoSaveError, TSaveError::None);
+    EXPECT_EQ(ReadAll(autosave), old);
+    EXPECT_TRUE(flags_.bAutoModified);
+    TLoadedGame loaded;
+    ASSERT_EQ(LoadSavedGame(Path("mine.sv8"), {}, loaded, host_), TLoadError::None);
+    EXPECT_EQ(PieceBytes(loaded.Game), PieceBytes(game));
 }
 
 TEST_F(SaveGameTest, AFailedSaveKeepsTheOldFileAndTheFlags) {
