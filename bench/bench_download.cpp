@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "library/core/catalogue.h"
 #include "library/core/fetch.h"
 #include "library/core/rar_writer.h"
 #include "library/core/temp_dir.h"
@@ -120,5 +121,31 @@ void BM_CopyFile(benchmark::State& state) {
 BENCHMARK(BM_CopyFile)->Name("BM_CopyFile/5MB")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+// The largest catalogue a server may send, of short lines in one set,
+// fetched and parsed as the download dialog does; the counter gives what
+// the kept entries hold (the dialog's tree adds a node per entry).
+void BM_LoadContents(benchmark::State& state) {
+    Site& site = TheSite();
+    std::string text = "<set>\n<set_name> S\n<files>\n";
+    for (size_t n = 0; text.size() + 64 < static_cast<size_t>(px::MaxCatalogueBytes); ++n)
+        text += "t" + std::to_string(n) + " 9 j" + std::to_string(n) + " 9\n";
+    std::ofstream(site.dir.File("www/parvex/jigsaws-ver2.txt"), std::ios::binary) << text;
+    px::TDownloadSetup setup;
+    setup.Host = site.server->Host();
+    size_t listed = 0, kept = 0;
+    for (auto _ : state) {
+        px::TTransferProgress progress;
+        std::vector<px::TDownloadEntry> entries;
+        const px::TDownloadResult r = px::LoadContents(setup, site.dir.File("catalogue.txt"),
+                                                       site.dir.File("home") + "/", progress, entries, &listed);
+        if (!r.Ok) state.SkipWithError("catalogue not fetched");
+        kept = entries.size();
+    }
+    state.counters["listed"] = static_cast<double>(listed);
+    state.counters["kept"] = static_cast<double>(kept);
+    state.counters["kept_MiB"] = static_cast<double>(kept * sizeof(px::TDownloadEntry)) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_LoadContents)->Name("BM_LoadContents/16MiB")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -371,6 +371,76 @@ std::string SaveMessage(const fs::path& path, const TSaveFailure& f) {
     return text;
 }
 
+// The play state an in-place rewrite replaced, while it is not back in a
+// file whose rewrite failed part-way.
+struct TPlayStateUndo {
+    int64_t Offset = 0;
+    std::vector<uint8_t> Old;
+    bool Pending = false;  // the file holds part of the new state
+};
+
+// Writes the replaced state back; true when the file is whole again.
+bool PutBackPlayState(TSaveFile& file, TPlayStateUndo& undo) {
+    if (file.WriteAt(undo.Offset, undo.Old) == 0) undo.Pending = false;
+    return !undo.Pending;
+}
+
+bool PutBackPlayState(TSaveFileSystem& fs, const fs::path& path, TPlayStateUndo& undo) {
+    if (!undo.Pending) return true;
+    int err = 0;
+    std::unique_ptr<TSaveFile> file = fs.OpenForUpdate(path, err);
+    return file && PutBackPlayState(*file, undo) && file->Close() == 0;
+}
+
+// UpdatePlayState, leaving in `undo` what a failed rewrite could not put
+// back at once, so that the caller can try again once its other way of
+// saving has failed too (and freed what it took of the disk).
+TSaveError RewritePlayState(const TGameState& game, const TSaveContext& ctx, const fs::path& path,
+                            TSaveFileSystem& fs, TPlayStateUndo& undo) {
+    if (!GameWritable(game)) return TSaveError::BadGame;
+    int err = 0;
+    std::unique_ptr<TSaveFile> file = fs.OpenForUpdate(path, err);
+    if (!file) return err == ENOENT ? TSaveError::NotSameGame : TSaveError::OpenFailed;
+    int64_t size = 0;
+    if (file->Size(size) != 0) return TSaveError::ReadFailed;
+    uint8_t buf[kMaxHeaderSize];
+    const size_t n = static_cast<size_t>(std::min<int64_t>(size, static_cast<int64_t>(sizeof buf)));
+    if (file->ReadAt(0, std::span(buf, n)) != 0) return TSaveError::ReadFailed;
+    THeaderFields h;
+    if (ParseHeader(std::span<const uint8_t>(buf, n), h) != TLoadError::None) return TSaveError::NotSameGame;
+    // The very game: seed, name and level alike.
+    if (h.GameSeed != game.JigP.GameSeed || h.Name != EncodeSaveName(ctx.JigName) ||
+        GameLevel(h.JigP) != GameLevel(game.JigP))
+        return TSaveError::NotSameGame;
+    // The state offset must be where the four sections end, and the play
+    // state must run from there to the end of the file.
+    int64_t pos = h.End;
+    for (int i = 0; i < 4; ++i) {
+        uint8_t b[4];
+        if (pos + 4 > size || file->ReadAt(pos, b) != 0) return TSaveError::NotSameGame;
+        const int32_t sectionSize = GetI32LE(b);
+        if (sectionSize < 0) return TSaveError::NotSameGame;
+        pos += 4 + int64_t{sectionSize};
+    }
+    if (pos != h.StateOffset || size - pos != PlayStateSize(game.JigP.TotalTileNum)) return TSaveError::NotSameGame;
+
+    // A write that fails part-way leaves some pieces at their new place and
+    // some at the old, in a file that still loads: the replaced bytes are
+    // kept to be written back.
+    undo.Offset = pos;
+    undo.Old.resize(static_cast<size_t>(size - pos));
+    if (file->ReadAt(pos, undo.Old) != 0) return TSaveError::ReadFailed;
+    std::vector<uint8_t> state;
+    WritePlayState(game, ctx, state);
+    if (int e = file->WriteAt(pos, state); e != 0) {
+        undo.Pending = true;
+        PutBackPlayState(*file, undo);
+        return TSaveError::WriteFailed;
+    }
+    if (int e = file->Close(); e != 0) return TSaveError::WriteFailed;
+    return TSaveError::None;
+}
+
 }  // namespace
 
 const char* SaveErrorText(TSaveError error) {
@@ -419,45 +489,18 @@ const char* LoadErrorText(TLoadError error) {
 
 TSaveError UpdatePlayState(const TGameState& game, const TSaveContext& ctx, const fs::path& path,
                            TSaveFileSystem& fs) {
-    if (!GameWritable(game)) return TSaveError::BadGame;
-    int err = 0;
-    std::unique_ptr<TSaveFile> file = fs.OpenForUpdate(path, err);
-    if (!file) return err == ENOENT ? TSaveError::NotSameGame : TSaveError::OpenFailed;
-    int64_t size = 0;
-    if (file->Size(size) != 0) return TSaveError::ReadFailed;
-    uint8_t buf[kMaxHeaderSize];
-    const size_t n = static_cast<size_t>(std::min<int64_t>(size, static_cast<int64_t>(sizeof buf)));
-    if (file->ReadAt(0, std::span(buf, n)) != 0) return TSaveError::ReadFailed;
-    THeaderFields h;
-    if (ParseHeader(std::span<const uint8_t>(buf, n), h) != TLoadError::None) return TSaveError::NotSameGame;
-    // The very game: seed, name and level alike.
-    if (h.GameSeed != game.JigP.GameSeed || h.Name != EncodeSaveName(ctx.JigName) ||
-        GameLevel(h.JigP) != GameLevel(game.JigP))
-        return TSaveError::NotSameGame;
-    // The state offset must be where the four sections end, and the play
-    // state must run from there to the end of the file.
-    int64_t pos = h.End;
-    for (int i = 0; i < 4; ++i) {
-        uint8_t b[4];
-        if (pos + 4 > size || file->ReadAt(pos, b) != 0) return TSaveError::NotSameGame;
-        const int32_t sectionSize = GetI32LE(b);
-        if (sectionSize < 0) return TSaveError::NotSameGame;
-        pos += 4 + int64_t{sectionSize};
-    }
-    if (pos != h.StateOffset || size - pos != PlayStateSize(game.JigP.TotalTileNum)) return TSaveError::NotSameGame;
-
-    std::vector<uint8_t> state;
-    WritePlayState(game, ctx, state);
-    if (int e = file->WriteAt(pos, state); e != 0) return TSaveError::WriteFailed;
-    if (int e = file->Close(); e != 0) return TSaveError::WriteFailed;
-    return TSaveError::None;
+    TPlayStateUndo undo;
+    const TSaveError e = RewritePlayState(game, ctx, path, fs, undo);
+    PutBackPlayState(fs, path, undo);
+    return e;
 }
 
 TSaveOutcome SaveGame(const TGameState& game, const TSaveContext& ctx, const TSaveRequest& request,
                       TSaveFlags& flags, TEngineHost& host, TSaveFileSystem& fs) {
     TSaveOutcome out;
     host.ShowProgress(request.Auto ? "Prog_AutoSaveSolve" : "Prog_SaveSolve", 1);
-    if (UpdatePlayState(game, ctx, request.Path, fs) == TSaveError::None) {
+    TPlayStateUndo undo;
+    if (RewritePlayState(game, ctx, request.Path, fs, undo) == TSaveError::None) {
         out.InPlace = true;
         host.StepProgress();
     } else {
@@ -471,7 +514,12 @@ TSaveOutcome SaveGame(const TGameState& game, const TSaveContext& ctx, const TSa
             f = ReplaceFile(fs, request.Path, [&](TSaveFile& file) { return WriteWholeFile(file, game, ctx, host); });
         if (f.Error != TSaveError::None) {
             host.HideProgress();
-            host.ShowMessage(SaveMessage(request.Path, f), kMsgIconError);
+            std::string text = SaveMessage(request.Path, f);
+            // The whole write, failed too, has given back what it took of
+            // the disk: one more try at putting the old state back.
+            if (!PutBackPlayState(fs, request.Path, undo))
+                text += "\nThe file could not be put back as it was and may hold only part of this save.";
+            host.ShowMessage(text, kMsgIconError);
             out.Error = f.Error;
             return out;
         }

@@ -185,7 +185,9 @@ constexpr int64_t PlayStateSize(int32_t n) {
 // holding this very game is touched: the same seed, name and level record,
 // its state offset where the sections end and its length exactly that of
 // the play state after it. Anything else gives NotSameGame and the file
-// stays as it was. Nothing before the state offset is rewritten.
+// stays as it was. Nothing before the state offset is rewritten. A write
+// that fails part-way puts the replaced bytes back, so a failure leaves the
+// old file as it was whenever the disk takes them again.
 TSaveError UpdatePlayState(const TGameState& game, const TSaveContext& ctx,
                            const std::filesystem::path& path, TSaveFileSystem& fs);
 
@@ -215,6 +217,11 @@ struct TSaveOutcome {
 // autosave file is written: a game kept only in a file that a later autosave
 // replaces still counts as unsaved. A failure leaves both flags as they were, is shown through the
 // host and returned. Shows and steps the host's progress panel.
+//
+// When the in-place rewrite fails part-way and the whole write fails too,
+// the old play state is put back: a failed save leaves the old file (or,
+// with the whole write done, the new one), never part of each; should even
+// that be refused, the message says the file may hold part of the save.
 //
 // The in-place rewrite is not flushed to the disk: it is what every autosave
 // of a running game does, and it must stay cheap.

@@ -319,7 +319,13 @@ void TF_Main::MI_HelpReportClick() {
     in.DecimalSeparator = point.size() == 1 && point[0].unicode() < 128 ? static_cast<char>(point[0].unicode()) : '.';
     const std::string path = ReportPath();
     switch (MakeSystemReport(path, in, SystemReportSources())) {
-        case TReportResult::Written: ShellOpen(path); break;
+        case TReportResult::Written:
+            // Without a viewer on this desktop the report would seem never
+            // to have been made: say where it is.
+            if (!ShellOpen(path))
+                MsgBoxOwner(this, "The report was saved as \"" + path + "\"; no program could be found to show it.",
+                            kMsgIconInformation);
+            break;
         case TReportResult::CannotCreate: break;
         case TReportResult::WriteFailed:
             MsgBoxOwner(this, "Cannot write the report \"" + path + "\".", kMsgIconError);

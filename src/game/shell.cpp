@@ -13,26 +13,23 @@ THelpTopicHandler& HelpHandler() {
     return handler;
 }
 
-std::function<void(const std::string&)>& OpenHandler() {
-    static std::function<void(const std::string&)> handler;
+std::function<bool(const std::string&)>& OpenHandler() {
+    static std::function<bool(const std::string&)> handler;
     return handler;
 }
 
 }  // namespace
 
-void SetShellOpenHandler(std::function<void(const std::string& target)> handler) {
+void SetShellOpenHandler(std::function<bool(const std::string& target)> handler) {
     OpenHandler() = std::move(handler);
 }
 
-void ShellOpen(const std::string& target) {
-    if (target.empty()) return;
-    if (OpenHandler()) {
-        OpenHandler()(target);
-        return;
-    }
+bool ShellOpen(const std::string& target) {
+    if (target.empty()) return false;
+    if (OpenHandler()) return OpenHandler()(target);
     const QString text = QString::fromStdString(target);
     const QUrl url = text.contains(QStringLiteral("://")) ? QUrl(text) : QUrl::fromLocalFile(text);
-    if (url.isValid()) QDesktopServices::openUrl(url);
+    return url.isValid() && QDesktopServices::openUrl(url);
 }
 
 void SetHelpTopicHandler(THelpTopicHandler handler) { HelpHandler() = std::move(handler); }

@@ -1,16 +1,18 @@
 #pragma once
 // Opening documents and web addresses with the desktop's handler, and help
-// topics in the help window. Both report nothing: a missing handler, address
-// or help file is ignored.
+// topics in the help window.
 #include <functional>
 #include <string>
 
 namespace px {
 
-// A local file path or an address with a scheme ("https://...").
-void ShellOpen(const std::string& target);
-// Replaces the desktop's handler (tests see what would open); null restores it.
-void SetShellOpenHandler(std::function<void(const std::string& target)> handler);
+// A local file path or an address with a scheme ("https://..."). False when
+// nothing could open it (no handler on this desktop, an empty target); the
+// caller decides whether the player must hear of it.
+bool ShellOpen(const std::string& target);
+// Replaces the desktop's handler (tests see what would open, and answer
+// whether it opened); null restores it.
+void SetShellOpenHandler(std::function<bool(const std::string& target)> handler);
 
 // The help window's entry: shows `topic` of the help file. The help window
 // installs itself here; until it does, help topics show nothing.

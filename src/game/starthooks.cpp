@@ -1,12 +1,15 @@
 // The start sequence's hooks, filled with the windows that answer them.
 #include "game/starthooks.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 
+#include "engine/host.h"
 #include "game/closequery.h"
 #include "game/mainwindow.h"
+#include "game/msgbox.h"
 #include "game/shell.h"
 #include "game/startup.h"
 #include "platform/qt/hhelp_window.h"
@@ -19,9 +22,18 @@ void InstallSplash() {
     SetSplashFactory([] { return std::unique_ptr<QWidget>(TF_About::ShowSplash()); });
 }
 
+std::string HelpFileUnreadableText(const std::string& helpFile) {
+    return "The help file \"" + helpFile + "\" is missing or damaged and cannot be shown.";
+}
+
 void InstallStartHooks(TF_Main& main, TF_Help& quickHelp) {
     SetHelpTopicHandler([&main](const std::string& helpFile, const std::string& topic) {
-        HtmlHelpDisplayTopic(&main, helpFile, topic);
+        bool unreadable = false;
+        if (HtmlHelpDisplayTopic(&main, helpFile, topic, &unreadable) || !unreadable) return;
+        // Without a word, the help key would seem dead: name the file, over
+        // the dialog the request came from.
+        QWidget* owner = QApplication::activeModalWidget();
+        MsgBoxOwner(owner ? owner : &main, HelpFileUnreadableText(helpFile), kMsgIconWarning);
     });
     quickHelp.OnKeyDown = [&main](QKeyEvent& e) { QCoreApplication::sendEvent(&main, &e); };
     quickHelp.OnKeyUp = [&main](QKeyEvent& e) { QCoreApplication::sendEvent(&main, &e); };

@@ -3,6 +3,8 @@
 // splash, the help window for help topics, the quick-help box, and the
 // main window's open dialog for the first open. Installed by the program's
 // entry, removed before the windows go.
+#include <string>
+
 namespace px {
 
 class TF_Help;
@@ -14,5 +16,9 @@ void InstallSplash();
 // start" setting, and keys pressed in it go on to the main window.
 void InstallStartHooks(TF_Main& main, TF_Help& quickHelp);
 void RemoveStartHooks();
+
+// What the player is told when a help request finds its help file missing
+// or damaged (a topic the file lacks shows nothing).
+std::string HelpFileUnreadableText(const std::string& helpFile);
 
 }  // namespace px

@@ -57,10 +57,12 @@ bool ReadPictureSize(std::span<const uint8_t> data, int64_t& width, int64_t& hei
     }
 }
 
-int64_t DecodeMemoryNeed(std::span<const uint8_t> data) {
+int64_t DecodeMemoryNeed(std::span<const uint8_t> data) { return DecodeMemoryNeedToFit(data, 0, 0); }
+
+int64_t DecodeMemoryNeedToFit(std::span<const uint8_t> data, int32_t fitW, int32_t fitH) {
     int64_t w = 0, h = 0;
     switch (DetectImageType(data.data(), data.size())) {
-        case ifJpeg: return JpegDecodeMemoryNeed(data);
+        case ifJpeg: return JpegDecodeMemoryNeedToFit(data, fitW, fitH);
         case ifBmp:
             if (!ReadBmpSize(data, w, h) || w <= 0 || h <= 0) return 0;
             return ((w * 3 + 3) & ~int64_t{3}) * h;
@@ -68,9 +70,11 @@ int64_t DecodeMemoryNeed(std::span<const uint8_t> data) {
     }
 }
 
-std::unique_ptr<TBitmap> DecodePicture(std::span<const uint8_t> data) {
+std::unique_ptr<TBitmap> DecodePicture(std::span<const uint8_t> data) { return DecodePictureToFit(data, 0, 0); }
+
+std::unique_ptr<TBitmap> DecodePictureToFit(std::span<const uint8_t> data, int32_t fitW, int32_t fitH) {
     switch (DetectImageType(data.data(), data.size())) {
-        case ifJpeg: return DecodeJpeg(data);
+        case ifJpeg: return DecodeJpegToFit(data, fitW, fitH);
         case ifBmp: return DecodeBmp(data);
         default: return nullptr;
     }

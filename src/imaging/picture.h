@@ -59,6 +59,19 @@ bool ReadJpegSize(std::span<const uint8_t> data, int64_t& width, int64_t& height
 // read. Callers that decode many pictures at once use it to share memory.
 int64_t DecodeMemoryNeed(std::span<const uint8_t> data);
 int64_t JpegDecodeMemoryNeed(std::span<const uint8_t> data);
+
+// For a picture only ever shown within fitW x fitH (a thumbnail of a list):
+// a JPEG is decoded at the smallest of libjpeg's reduced scales (1/2, 1/4,
+// 1/8) whose result still covers that box, or the picture where it is
+// smaller; a BMP as DecodePicture does. What such a decode takes at once is
+// given by DecodeMemoryNeedToFit: a picture of several scans still keeps
+// every coefficient of its full size, so the scale helps its result, not
+// that.
+std::unique_ptr<TBitmap> DecodePictureToFit(std::span<const uint8_t> data, int32_t fitW, int32_t fitH);
+std::unique_ptr<TBitmap> DecodeJpegToFit(std::span<const uint8_t> data, int32_t fitW, int32_t fitH,
+                                         std::string* error = nullptr);
+int64_t DecodeMemoryNeedToFit(std::span<const uint8_t> data, int32_t fitW, int32_t fitH);
+int64_t JpegDecodeMemoryNeedToFit(std::span<const uint8_t> data, int32_t fitW, int32_t fitH);
 // A BMP file of a 24- or 32-bit record (14-byte file header, 40-byte info
 // header, the rows bottom-up padded to 4 bytes); empty for anything else.
 std::vector<uint8_t> EncodeBmp(const TDib& dib);

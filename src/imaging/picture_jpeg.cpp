@@ -69,8 +69,13 @@ extern "C" void JpegProgress(j_common_ptr cinfo) {
     }
 }
 
-// Step 1: header and output set-up. Plain C data only (see above).
-bool JpegStart(JpegJob* job, const unsigned char* data, unsigned long size) {
+// Step 1: header and output set-up. Plain C data only (see above). With a
+// box (fitW, fitH > 0) the picture is set to come out at the smallest of
+// libjpeg's scales 1/8, 1/4, 1/2 that still covers the box in both
+// directions (or the picture itself where it is smaller): a picture shown
+// that small loses nothing, and the inverse transforms and the result shrink
+// with the scale.
+bool JpegStart(JpegJob* job, const unsigned char* data, unsigned long size, int fitW, int fitH) {
     job->cinfo.err = jpeg_std_error(&job->err.pub);
     job->err.pub.error_exit = JpegErrorExit;
     job->err.pub.emit_message = JpegEmitMessage;
@@ -89,6 +94,15 @@ bool JpegStart(JpegJob* job, const unsigned char* data, unsigned long size) {
         default:
             job->cinfo.out_color_space = JCS_EXT_BGR;
             break;
+    }
+    if (fitW > 0 && fitH > 0) {
+        const JDIMENSION w = job->cinfo.image_width, h = job->cinfo.image_height;
+        const JDIMENSION needW = w < (JDIMENSION)fitW ? w : (JDIMENSION)fitW;
+        const JDIMENSION needH = h < (JDIMENSION)fitH ? h : (JDIMENSION)fitH;
+        unsigned int d = 8;
+        while (d > 1 && ((w + d - 1) / d < needW || (h + d - 1) / d < needH)) d /= 2;
+        job->cinfo.scale_num = 1;
+        job->cinfo.scale_denom = d;
     }
     jpeg_calc_output_dimensions(&job->cinfo);
     return true;
@@ -148,7 +162,7 @@ bool ReadJpegSize(std::span<const uint8_t> data, int64_t& width, int64_t& height
     if (data.empty() || data.size() > 0xFFFFFFFFu) return false;
     auto job = std::make_unique<JpegJob>();
     std::memset(job.get(), 0, sizeof(JpegJob));
-    const bool ok = JpegStart(job.get(), data.data(), static_cast<unsigned long>(data.size()));
+    const bool ok = JpegStart(job.get(), data.data(), static_cast<unsigned long>(data.size()), 0, 0);
     if (ok) {
         width = job->cinfo.image_width;
         height = job->cinfo.image_height;
@@ -157,12 +171,14 @@ bool ReadJpegSize(std::span<const uint8_t> data, int64_t& width, int64_t& height
     return ok;
 }
 
-int64_t JpegDecodeMemoryNeed(std::span<const uint8_t> data) {
+int64_t JpegDecodeMemoryNeed(std::span<const uint8_t> data) { return JpegDecodeMemoryNeedToFit(data, 0, 0); }
+
+int64_t JpegDecodeMemoryNeedToFit(std::span<const uint8_t> data, int32_t fitW, int32_t fitH) {
     if (data.empty() || data.size() > 0xFFFFFFFFu) return 0;
     auto job = std::make_unique<JpegJob>();
     std::memset(job.get(), 0, sizeof(JpegJob));
     int64_t need = 0;
-    if (JpegStart(job.get(), data.data(), static_cast<unsigned long>(data.size()))) {
+    if (JpegStart(job.get(), data.data(), static_cast<unsigned long>(data.size()), fitW, fitH)) {
         const j_decompress_ptr c = &job->cinfo;
         const int64_t w = c->output_width;
         const int64_t h = c->output_height;
@@ -186,6 +202,11 @@ int64_t JpegDecodeMemoryNeed(std::span<const uint8_t> data) {
 }
 
 std::unique_ptr<TBitmap> DecodeJpeg(std::span<const uint8_t> data, std::string* error) {
+    return DecodeJpegToFit(data, 0, 0, error);
+}
+
+std::unique_ptr<TBitmap> DecodeJpegToFit(std::span<const uint8_t> data, int32_t fitW, int32_t fitH,
+                                         std::string* error) {
     if (data.empty()) {
         SetError(error, "empty JPEG data");
         return nullptr;
@@ -200,7 +221,7 @@ std::unique_ptr<TBitmap> DecodeJpeg(std::span<const uint8_t> data, std::string* 
 
     std::unique_ptr<TBitmap> bmp;
     std::vector<uint8_t> cmykRow;
-    bool ok = JpegStart(job.get(), data.data(), static_cast<unsigned long>(data.size()));
+    bool ok = JpegStart(job.get(), data.data(), static_cast<unsigned long>(data.size()), fitW, fitH);
     if (ok) {
         const int64_t w = job->cinfo.output_width;
         const int64_t h = job->cinfo.output_height;

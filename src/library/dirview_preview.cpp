@@ -33,9 +33,14 @@ bool PreviewJigsaw(const TPreviewInput& in, TPreview& p) {
     ApplyJigsawHeader(header, in.SecondSide, p.Level);
     FitPictureSize(p.Level.ImageW, p.Level.ImageH, in.FitAreaW, in.FitAreaH, p.Level.FitW, p.Level.FitH);
     p.SideNum = header.Header.SideCount;
-    for (int side = 0; side < p.SideNum && side < 2; ++side)
+    for (int side = 0; side < p.SideNum && side < 2; ++side) {
+        // Decoded at full size, for the game to keep, and on the dialog's
+        // own thread: a thumbnail that would take more than the list's
+        // workers may hold together is refused as they refuse it.
+        if (DecodeMemoryNeed(header.Thumbnails[side]) > kThumbMemoryBudget) return false;
         if (!DrawSide(p, side, DecodePicture(header.Thumbnails[side]).get(), nullptr, in.Background))
             return false;
+    }
     p.Kind = TPreviewKind::Jigsaw;
     return true;
 }

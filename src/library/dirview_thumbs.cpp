@@ -31,8 +31,16 @@ bool ReadListThumb(const std::string& path, const TDib* saveIcon, TDib& out, TMe
     } else {
         TJigsawPreview preview;
         if (ReadJigsawHeader(path, preview) != TJigsawError::None) return false;
-        if (budget) lease = budget->Take(DecodeMemoryNeed(preview.Thumbnails[0]));
-        bitmap = DecodePicture(preview.Thumbnails[0]);
+        // Decoded no larger than the cell needs. A picture that would take
+        // more than all the workers may hold, even so, is not decoded: a
+        // file of a kilobyte may announce one that takes a hundred
+        // megabytes.
+        const int64_t need = DecodeMemoryNeedToFit(preview.Thumbnails[0], kListThumbW, kListThumbH);
+        if (budget) {
+            if (need > budget->Total()) return false;
+            lease = budget->Take(need);
+        }
+        bitmap = DecodePictureToFit(preview.Thumbnails[0], kListThumbW, kListThumbH);
     }
     TDib picture;
     if (!bitmap) return false;

@@ -22,15 +22,17 @@ namespace px {
 // Reads one file's list picture: the jigsaw's first thumbnail or the saved
 // game's, drawn as a cell picture (saved games with the mark). False for a
 // file that cannot be read; nothing is shown. With a budget, the decode
-// first takes the memory it needs from it, waiting until that fits.
+// first takes the memory it needs from it, waiting until that fits; a
+// jigsaw's thumbnail that needs more than the whole budget is refused.
 bool ReadListThumb(const std::string& path, const TDib* saveIcon, TDib& out, TMemoryBudget* budget = nullptr);
 
-// What the thumbnail workers may hold together for decoding: several
-// ordinary thumbnails at once, or one of the largest a file may carry (a
-// 4096 x 4096 progressive JPEG takes some 150 MB, most of it the decoder's
-// coefficients, whatever size it is decoded at). A larger need still runs,
-// alone.
-inline constexpr int64_t kThumbMemoryBudget = int64_t{160} << 20;
+// What the thumbnail workers may hold together for decoding: many ordinary
+// thumbnails at once (decoded at the cell's size, each takes well under a
+// megabyte), or one large picture of several scans, whose decoder keeps
+// every coefficient of its full size (a 4096 x 4096 progressive JPEG with
+// halved colour takes 48 MB). A jigsaw's thumbnail needing more is not
+// shown; a saved game's, whose bytes are all in the file, still runs alone.
+inline constexpr int64_t kThumbMemoryBudget = int64_t{64} << 20;
 
 // The list's names and their item ids, in list order.
 class TThumbList {

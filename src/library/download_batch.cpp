@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 
 #include "imaging/helpers.h"
 #include "imaging/picture.h"
@@ -46,7 +47,11 @@ void RemoveFile(const std::string& path) {
 
 void TF_Download::SetNodePicture(QTreeWidgetItem* item, int32_t picture) {
     item->setData(0, kPictureRole, picture);
-    item->setIcon(0, QIcon(DownloadNodePicture(picture, kIconSize)));
+    if (NodeIcons_.empty())
+        for (int32_t p = npSetIncomplete; p <= npJigsawOtherSize; ++p)
+            NodeIcons_.emplace_back(DownloadNodePicture(p, kIconSize));
+    if (picture >= 0 && static_cast<size_t>(picture) < NodeIcons_.size())
+        item->setIcon(0, NodeIcons_[static_cast<size_t>(picture)]);
 }
 
 void TF_Download::ClearTree() {
@@ -58,8 +63,13 @@ void TF_Download::FillTree() {
     const QSignalBlocker quiet(TV_Jigsaws);
     TV_Jigsaws->clear();
     Tree_ = BuildDownloadTree(Entries_);
+    // Built apart and handed to the tree at once: a node added to a shown
+    // tree costs a model update of its own.
+    QList<QTreeWidgetItem*> sets;
+    sets.reserve(static_cast<qsizetype>(Tree_.size()));
     for (size_t s = 0; s < Tree_.size(); ++s) {
-        auto* setNode = new QTreeWidgetItem(TV_Jigsaws, QStringList(Q(Tree_[s].Name)));
+        auto* setNode = new QTreeWidgetItem(QStringList(Q(Tree_[s].Name)));
+        sets.append(setNode);
         setNode->setData(0, kSetRole, static_cast<int>(s));
         setNode->setData(0, kItemRole, -1);
         SetNodePicture(setNode, npSetIncomplete);
@@ -70,8 +80,9 @@ void TF_Download::FillTree() {
             node->setData(0, kItemRole, static_cast<int>(i));
             SetNodePicture(node, JigsawPicture(e.State));
         }
-        UpdateSetNode(static_cast<int32_t>(s));
     }
+    TV_Jigsaws->addTopLevelItems(sets);
+    for (size_t s = 0; s < Tree_.size(); ++s) UpdateSetNode(static_cast<int32_t>(s));
     if (QTreeWidgetItem* first = TV_Jigsaws->topLevelItem(0)) first->setExpanded(true);
 }
 
@@ -140,16 +151,23 @@ void TF_Download::LoadContents() {
     Tree_.clear();
     SetBusy(true);
     auto entries = std::make_shared<std::vector<TDownloadEntry>>();
+    auto listed = std::make_shared<size_t>(0);
     const TDownloadSetup setup = Setup();
     const TDownloadPaths paths = Paths_;
     const bool started = StartJob(
-        [setup, paths, entries](TTransferProgress& progress) {
-            return px::LoadContents(setup, paths.sJigListFile, paths.sJigsPath, progress, *entries);
+        [setup, paths, entries, listed](TTransferProgress& progress) {
+            return px::LoadContents(setup, paths.sJigListFile, paths.sJigsPath, progress, *entries, listed.get());
         },
-        [this, entries](const TDownloadResult& r) {
+        [this, entries, listed](const TDownloadResult& r) {
             if (r.Ok) {
                 Entries_ = std::move(*entries);
                 FillTree();
+                // What the tree shows is all a download mode acts on; the
+                // player learns that the list was cut.
+                if (*listed > Entries_.size())
+                    Ask("The catalogue lists " + std::to_string(*listed) + " jigsaws; only the first " +
+                            std::to_string(Entries_.size()) + " are shown.",
+                        TDownAsk::Warning);
             } else {
                 ShowError(r);
             }

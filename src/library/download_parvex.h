@@ -8,6 +8,7 @@
 // the core's worker thread, so the dialog keeps painting and Stop and close
 // answer at once, while batches still go one file at a time.
 #include <QDialog>
+#include <QIcon>
 
 #include <functional>
 #include <memory>
@@ -152,6 +153,8 @@ private:
 
     std::vector<TDownloadEntry> Entries_;
     std::vector<TDownloadSetNode> Tree_;
+    // The node pictures, made once: every node shares its state's picture.
+    std::vector<QIcon> NodeIcons_;
     std::string FirstDownloaded_;
 
     // The running batch: the entries it goes through and the next one.

@@ -501,12 +501,22 @@ public:
     TFail Fail = kNone;
     int FailOnWrite = 1;  // which write of a temporary file fails (1 = the first)
 
+    // The first this many writes into a file opened in place fail; the
+    // first of them after writing half its bytes, as a disk that fills up
+    // or errs part-way does.
+    int FailUpdateWrites = 0;
+
     std::unique_ptr<TSaveFile> OpenForUpdate(const fs::path& p, int& err) override {
-        return disk_.OpenForUpdate(p, err);
+        auto file = disk_.OpenForUpdate(p, err);
+        return file ? std::make_unique<TUpdateFile>(std::move(file), *this) : nullptr;
     }
     std::unique_ptr<TSaveFile> OpenForRead(const fs::path& p, int& err) override { return disk_.OpenForRead(p, err); }
+    // How many temporary files may be made before the rest are refused; -1
+    // any number.
+    int CreatesAllowed = -1;
+
     std::unique_ptr<TSaveFile> CreateTemp(const fs::path& target, fs::path& created, int& err) override {
-        if (Fail == kCreate) {
+        if (Fail == kCreate || (CreatesAllowed >= 0 && creates_++ >= CreatesAllowed)) {
             err = EACCES;
             return nullptr;
         }
@@ -535,8 +545,104 @@ private:
         TFailingFileSystem& owner;
         int writes = 0;
     };
+    struct TUpdateFile : TSaveFile {
+        TUpdateFile(std::unique_ptr<TSaveFile> f, TFailingFileSystem& o) : file(std::move(f)), owner(o) {}
+        int ReadAt(int64_t off, std::span<uint8_t> out) override { return file->ReadAt(off, out); }
+        int WriteAt(int64_t off, std::span<const uint8_t> data) override {
+            if (owner.updateWrites_++ >= owner.FailUpdateWrites) return file->WriteAt(off, data);
+            if (owner.updateWrites_ == 1) file->WriteAt(off, data.first(data.size() / 2));
+            return EIO;
+        }
+        int Size(int64_t& s) override { return file->Size(s); }
+        int Sync() override { return file->Sync(); }
+        int Close() override { return file->Close(); }
+        std::unique_ptr<TSaveFile> file;
+        TFailingFileSystem& owner;
+    };
+    int updateWrites_ = 0;
+    int creates_ = 0;
     TSaveFileSystem& disk_ = DiskFileSystem();
 };
+
+// A save of the game the file holds rewrites its play state in place; when
+// that write fails half-way, the file ends as the old one byte for byte, or
+// as the whole new one, never as a mix that still loads.
+TEST_F(SaveGameTest, AnInPlaceSaveThatFailsHalfWayLeavesTheOldFileOrTheNewOne) {
+    const TSaveContext ctx = MakeContext(thumb_);
+    TGameState game = MakeGame();
+    ASSERT_TRUE(Save(game, ctx, Path("a.sv8")).Ok());
+    const std::vector<uint8_t> old = ReadAll(Path("a.sv8"));
+    for (auto& p : game.Pieces) p.X += 7;
+    ASSERT_TRUE(Save(game, ctx, Path("new.sv8")).Ok());
+    const std::vector<uint8_t> whole = ReadAll(Path("new.sv8"));
+    fs::remove(Path("new.sv8"));
+
+    struct TCase {
+        const char* Name;
+        int FailUpdateWrites;  // the half write, then the puts-back refused
+        bool TempFails;
+        bool EndsNew;
+        bool SaysPartial;
+    };
+    const TCase cases[] = {
+        {"put back at once", 1, true, false, false},
+        {"put back after the whole write failed", 2, true, false, false},
+        {"the whole write replaces it", 1, false, true, false},
+        {"the disk refuses every write", 1000, true, false, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::ofstream(Path("a.sv8"), std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(old.data()), static_cast<std::streamsize>(old.size()));
+        TFailingFileSystem failing;
+        failing.FailUpdateWrites = c.FailUpdateWrites;
+        if (c.TempFails) failing.Fail = TFailingFileSystem::kCreate;
+        flags_ = {true, true};
+        host_.Messages.clear();
+        const TSaveOutcome out = Save(game, ctx, Path("a.sv8"), false, {}, &failing);
+        EXPECT_EQ(out.Ok(), c.EndsNew);
+        EXPECT_FALSE(out.InPlace);
+        EXPECT_EQ(flags_.bModified, !c.EndsNew);
+        const std::vector<uint8_t> now = ReadAll(Path("a.sv8"));
+        if (c.SaysPartial) {
+            // Nothing could be written back: the player is told so.
+            ASSERT_EQ(host_.Messages.size(), 1u);
+            EXPECT_NE(host_.Messages[0].find("part of this save"), std::string::npos) << host_.Messages[0];
+            EXPECT_NE(now, old);
+            continue;
+        }
+        EXPECT_EQ(now, c.EndsNew ? whole : old);
+        ASSERT_EQ(host_.Messages.size(), c.EndsNew ? 0u : 1u);
+        if (!c.EndsNew) {
+            EXPECT_EQ(host_.Messages[0].find("part of this save"), std::string::npos);
+        }
+        EXPECT_EQ(FilesIn(), std::vector<fs::path>{"a.sv8"});
+    }
+}
+
+// The same for the autosave file a manual save refreshes: its rewrite fails
+// half-way, the first try at putting it back fails too, and its copy of the
+// new save cannot be made; it ends as it was, and still counts as behind.
+TEST_F(SaveGameTest, AnAutosaveRefreshThatFailsHalfWayLeavesTheOldAutosave) {
+    const TSaveContext ctx = MakeContext(thumb_);
+    TGameState game = MakeGame();
+    const fs::path autosave = Path("autosaved.sv8");
+    ASSERT_TRUE(Save(game, ctx, autosave, true).Ok());
+    const std::vector<uint8_t> old = ReadAll(autosave);
+    for (auto& p : game.Pieces) p.Y += 5;
+    TFailingFileSystem failing;
+    failing.FailUpdateWrites = 2;
+    failing.CreatesAllowed = 1;  // the manual save's own file, not the copy
+    flags_ = {true, true};
+    const TSaveOutcome out = Save(game, ctx, Path("mine.sv8"), false, autosave, &failing);
+    ASSERT_TRUE(out.Ok());
+    EXPECT_NE(out.AutoSaveError, TSaveError::None);
+    EXPECT_EQ(ReadAll(autosave), old);
+    EXPECT_TRUE(flags_.bAutoModified);
+    TLoadedGame loaded;
+    ASSERT_EQ(LoadSavedGame(Path("mine.sv8"), {}, loaded, host_), TLoadError::None);
+    EXPECT_EQ(PieceBytes(loaded.Game), PieceBytes(game));
+}
 
 TEST_F(SaveGameTest, AFailedSaveKeepsTheOldFileAndTheFlags) {
     const TSaveContext ctx = MakeContext(thumb_);

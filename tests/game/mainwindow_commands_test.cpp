@@ -60,6 +60,7 @@ struct TCommandWindow {
     std::vector<std::string> Messages;
     std::vector<TDirViewRequest> Requests;  // every open/save dialog asked for
     std::vector<std::string> Opened;        // what the desktop was asked to open
+    bool DesktopOpens = true;               // whether the desktop has a program for it
 
     TCommandWindow() {
         fs::copy_file(std::string(PARVEX_SOURCE_DIR) + "/data/pic_parvex.dat", Home.Prog + "/pic_parvex.dat");
@@ -68,7 +69,10 @@ struct TCommandWindow {
             Messages.push_back(text);
             return kIdCancel;
         });
-        SetShellOpenHandler([this](const std::string& target) { Opened.push_back(target); });
+        SetShellOpenHandler([this](const std::string& target) {
+            Opened.push_back(target);
+            return DesktopOpens;
+        });
         W->RunDirView = [this](const TDirViewRequest& r) {
             Requests.push_back(r);
             return TDirViewResult{};  // cancelled
@@ -606,6 +610,19 @@ TEST(CommandWindow, TheReportIsWrittenToTheDocumentsFolderAndOpened) {
     std::string narrow;
     for (size_t i = 2; i + 1 < bytes.size(); i += 2) narrow += bytes[i];
     EXPECT_NE(narrow.find("Mountain Lake"), std::string::npos);
+    // Shown by the desktop: nothing to say.
+    EXPECT_TRUE(f.Messages.empty());
+}
+
+TEST(CommandWindow, AReportNoProgramCanShowIsAnnouncedWithItsPlace) {
+    TCommandWindow f;
+    f.DesktopOpens = false;
+    f.W->Commands.Actions[MI_HelpReport]->trigger();
+    const std::string report = f.W->ReportPath();
+    EXPECT_TRUE(fs::exists(report));
+    ASSERT_EQ(f.Opened.size(), 1u);
+    ASSERT_EQ(f.Messages.size(), 1u);
+    EXPECT_NE(f.Messages[0].find("\"" + report + "\""), std::string::npos) << f.Messages[0];
 }
 
 TEST(CommandWindow, HomePageItemsOpenOneAddressEach) {

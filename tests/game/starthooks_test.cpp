@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/host.h"
 #include "game/mainwindow.h"
+#include "game/msgbox.h"
 #include "game/shell.h"
 #include "game/starthooks.h"
 #include "game/startup.h"
@@ -71,6 +73,46 @@ TEST(StartHooks, TheFirstOpenQuickHelpAndHelpReachTheirWindows) {
     RemoveStartHooks();
     ShowOpenDialog(main, "/nowhere/Again.pz6");
     EXPECT_EQ(preselected.size(), 1u);
+}
+
+TEST(StartHooks, AHelpFileThatCannotBeReadIsNamedAndAMissingTopicIsNot) {
+    testing::TTempHome home;
+    TF_Main main(home.Env());
+    TF_Help quickHelp(&main);
+    InstallStartHooks(main, quickHelp);
+    std::vector<std::string> messages;
+    SetMsgBoxAnswerer([&](const std::string& text, int32_t) {
+        messages.push_back(text);
+        return kIdOk;
+    });
+    // A file of the help's name whose first bytes are an archive's mark
+    // and the rest cut off, and no file at all.
+    const std::string damaged = home.Prog + "/damaged.chm";
+    testing::WriteFile(damaged, std::string("ITSF\x03\x00\x00\x00", 8) + std::string(40, '\xff'));
+    const std::string missing = home.Prog + "/missing.chm";
+    struct TCase {
+        std::string File;
+        std::string Topic;
+        bool Said;
+    } cases[] = {
+        {damaged, "cont.htm", true},
+        {missing, "cont.htm", true},
+        {PARVEX_HELP_FILE, "no-such-topic.htm", false},
+    };
+    for (const TCase& c : cases) {
+        messages.clear();
+        ShowHelpTopic(c.File, c.Topic);
+        EXPECT_EQ(HtmlHelpWindow() != nullptr && HtmlHelpWindow()->isVisible(), false) << c.File;
+        if (c.Said) {
+            ASSERT_EQ(messages.size(), 1u) << c.File;
+            EXPECT_EQ(messages[0], HelpFileUnreadableText(c.File));
+            EXPECT_NE(messages[0].find(c.File), std::string::npos);
+        } else {
+            EXPECT_TRUE(messages.empty()) << c.Topic;
+        }
+    }
+    SetMsgBoxAnswerer(nullptr);
+    RemoveStartHooks();
 }
 
 TEST(StartHooks, TheSplashIsTheAboutBoxWithoutItsBorder) {

@@ -674,6 +674,40 @@ TEST(PictureSize, DecodeMemoryNeedFromTheHeader) {
     EXPECT_EQ(DecodeMemoryNeed({}), 0);
 }
 
+// A picture shown within a box is decoded at the smallest reduced scale
+// that still covers the box (or at its own size when smaller), shows the
+// same picture, and the memory need told beforehand is that of the result.
+TEST(Jpeg, DecodedToFitABoxAtTheSmallestScaleThatCoversIt) {
+    struct TCase {
+        int W, H, FitW, FitH, OutW, OutH;
+    } cases[] = {
+        {1024, 768, 180, 135, 256, 192},   // 1/8 would be narrower than the box
+        {1440, 1080, 180, 135, 180, 135},  // 1/8 exactly
+        {100, 80, 180, 135, 100, 80},      // smaller than the box: as it is
+        {1600, 100, 180, 135, 1600, 100},  // the short side already fills the box
+        {1000, 700, 0, 0, 1000, 700},      // no box
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.W) + "x" + std::to_string(c.H));
+        const Bytes jpeg = MakeJpeg({.w = c.W, .h = c.H, .quality = 90});
+        const std::unique_ptr<TBitmap> bmp = DecodeJpegToFit(jpeg, c.FitW, c.FitH);
+        ASSERT_NE(bmp, nullptr);
+        EXPECT_EQ(bmp->Width, c.OutW);
+        EXPECT_EQ(bmp->Height, c.OutH);
+        EXPECT_EQ(DecodeMemoryNeedToFit(jpeg, c.FitW, c.FitH), int64_t{bmp->WidthBytes} * bmp->Height);
+        TDib dib;
+        DibAttach(bmp.get(), dib);
+        // The four quadrants, sampled in their middles, within JPEG's error.
+        for (const auto& [fx, fy] : {std::pair{1, 1}, {3, 1}, {1, 3}, {3, 3}}) {
+            const int x = c.OutW * fx / 4, y = c.OutH * fy / 4;
+            const TColor want = Quadrant(x * c.W / c.OutW, y * c.H / c.OutH, c.W, c.H);
+            const TColor got = DibGetPixel(dib, x, y);
+            for (int shift : {0, 8, 16})
+                EXPECT_NEAR((got >> shift) & 0xFF, (want >> shift) & 0xFF, 12) << x << "," << y;
+        }
+    }
+}
+
 // ---- PNG -----------------------------------------------------------------
 
 TEST(Png, TruecolourKeepsAlphaAndOrientation) {

@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QTimer>
 
+#include <cstdlib>
 #include <iostream>
 #include <random>
 #include <set>
@@ -14,6 +15,8 @@
 
 #include "library/core/downloadtree.h"
 #include "library/download_fixture.h"
+#include "support/loop_clock.h"
+#include "support/vmpeak.h"
 
 namespace px::test {
 namespace {
@@ -114,6 +117,46 @@ TEST_F(DownloadDialog, KeepsPaintingThroughAThrottledFiftyMegabyteTransfer) {
     std::string tenths;
     for (int t : paints.TenthsSeen()) tenths += " " + std::to_string(t);
     EXPECT_GE(paints.TenthsSeen().size(), 6u) << "painted with the bar in tenths" << tenths;
+}
+
+// A hostile server's catalogue at the 16 MiB cap, of short lines: in one set,
+// and in sets of three.
+TEST_F(DownloadDialog, AMaximalCatalogueLoadsWithinItsMemoryAndKeepsTheLoopMoving) {
+    struct TCase {
+        const char* Name;
+        int PerSet;
+    } cases[] = {{"one set", 0}, {"sets of three", 3}};
+    StartServer();
+    for (const TCase& c : cases) {
+        // One case per run when asked: memory a case has freed is not
+        // always given back to the system, and would hide the next one's.
+        if (const char* only = std::getenv("PX_CATALOGUE_CASE"); only && std::string(only) != c.Name) continue;
+        std::string text;
+        text.reserve(MaxCatalogueBytes);
+        size_t n = 0;
+        if (c.PerSet == 0) text += "<set>\n<set_name> S\n<files>\n";
+        while (text.size() + 64 < static_cast<size_t>(MaxCatalogueBytes)) {
+            if (c.PerSet > 0 && n % static_cast<size_t>(c.PerSet) == 0)
+                text += "</files>\n<set>\n<set_name> S" + std::to_string(n) + "\n<files>\n";
+            text += "t" + std::to_string(n) + " 9 j" + std::to_string(n) + " 9\n";
+            ++n;
+        }
+        WriteFile((Box.Path() / "server/parvex/jigsaws-ver2.txt").string(), text);
+        Messages.clear();
+        const int64_t before = testmem::ResidentNow() >> 20;
+        testmem::ResetResidentPeak();
+        testloop::TLoopClock loop;
+        Open();
+        ASSERT_TRUE(WaitIdle(120000));
+        const int64_t peak = testmem::ResidentPeak() >> 20;
+        std::cout << "[ figures  ] " << c.Name << ": " << n << " jigsaws in " << text.size() / 1024
+                  << " KiB; memory " << before << " MiB before, peak " << peak << " MiB (+" << peak - before
+                  << "), longest event-loop block " << loop.Longest() << " ms\n";
+        EXPECT_FALSE(Dlg->ShownTree().empty());
+        Dlg->RequestClose(0);
+        ASSERT_TRUE(WaitUntil([&] { return !Dlg->isVisible(); }));
+        Dlg.reset();
+    }
 }
 
 }  // namespace

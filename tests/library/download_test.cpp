@@ -470,5 +470,33 @@ TEST_F(DownloadDialog, ExtraJigsawsOfTheOpenDialogShowsTheFirstOneSaved) {
     EXPECT_EQ(open.ListNames().size(), 2u);
 }
 
+// A hostile server's catalogue of more jigsaws than are kept: the tree
+// shows the first ones, every mode acts on just those, and the player is
+// told the list was cut.
+TEST_F(DownloadDialog, ACatalogueBeyondTheLimitShowsWhatItKeepsAndSaysSo) {
+    StartServer();
+    const size_t total = MaxCatalogueEntries + 1234;
+    std::string text;
+    for (size_t i = 0; i < total; ++i) {
+        if (i % 1000 == 0) text += "</files>\n<set>\n<set_name> S" + std::to_string(i / 1000) + "\n<files>\n";
+        text += "t" + std::to_string(i) + ".jpg 9 j" + std::to_string(i) + ".rar 9\n";
+    }
+    WriteFile((Box.Path() / "server/parvex/jigsaws-ver2.txt").string(), text);
+    Open();
+    ASSERT_TRUE(WaitIdle());
+    const auto tree = Dlg->ShownTree();
+    size_t shown = 0;
+    for (const auto& set : tree) shown += set.Children.size();
+    EXPECT_EQ(shown, MaxCatalogueEntries);
+    EXPECT_EQ(Dlg->Entries().size(), MaxCatalogueEntries);
+    ASSERT_FALSE(tree.empty());
+    ASSERT_FALSE(tree.back().Children.empty());
+    EXPECT_EQ(tree.back().Children.back().Text, "j" + std::to_string(MaxCatalogueEntries - 1));
+    EXPECT_EQ(tree.back().Children.back().Picture, npJigsawAbsent);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_NE(Messages[0].find(std::to_string(total)), std::string::npos) << Messages[0];
+    EXPECT_NE(Messages[0].find(std::to_string(MaxCatalogueEntries)), std::string::npos) << Messages[0];
+}
+
 }  // namespace
 }  // namespace px::test

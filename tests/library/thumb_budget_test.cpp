@@ -2,12 +2,16 @@
 // their turn for what does not fit, and nothing is refused for its size.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 #include <vector>
 
+#include "library/dirview_draw.h"
 #include "library/dirview_fixture.h"
+#include "library/dirview_preview.h"
 #include "library/dirview_thumbs.h"
 #include "library/memory_budget.h"
+#include "support/hostile_pictures.h"
 #include "support/jpeg_writer.h"
 
 namespace px {
@@ -69,6 +73,16 @@ TEST(MemoryBudget, ANeedLargerThanTheWholeRunsAlone) {
     EXPECT_EQ(budget.Take(0).Bytes(), 0);
 }
 
+// Every result of the loader's run of n jobs.
+std::vector<TThumbResult> TakeAll(TThumbLoader& loader, size_t n) {
+    std::vector<TThumbResult> got;
+    while (got.size() < n) {
+        for (TThumbResult& r : loader.Take(100)) got.push_back(std::move(r));
+        std::this_thread::yield();
+    }
+    return got;
+}
+
 // A progressive JPEG of noise: libjpeg keeps every coefficient of such a
 // picture while decoding it, whatever size it is decoded at.
 std::vector<uint8_t> ProgressiveNoise(int w, int h, uint32_t seed) {
@@ -88,9 +102,10 @@ std::vector<uint8_t> ProgressiveNoise(int w, int h, uint32_t seed) {
 TEST(ThumbLoader, LargeDecodesShareTheBudgetAndNoneIsRefused) {
     TTempDir dir("px-thumbbudget");
     const std::vector<uint8_t> thumb = ProgressiveNoise(1024, 1024, 5);
-    const int64_t need = DecodeMemoryNeed(thumb);
-    // The result, the full-size luma coefficients and the two chroma ones.
-    EXPECT_GT(need, int64_t{1024} * 1024 * (3 + 2));
+    const int64_t need = DecodeMemoryNeedToFit(thumb, kListThumbW, kListThumbH);
+    // The result at the cell's scale, and the coefficients of the full-size
+    // luma and the two halved chroma components.
+    EXPECT_GT(need, int64_t{1024} * 1024 * 3);
     std::vector<TThumbJob> jobs;
     for (int i = 0; i < 6; ++i) {
         TPackJob job{640, 480, "t", {{thumb, {'h', 'i'}, FlatBmp(8, 6, FixtureColor(i))}}};
@@ -108,12 +123,7 @@ TEST(ThumbLoader, LargeDecodesShareTheBudgetAndNoneIsRefused) {
     const int64_t budgetBytes = need + need / 2;
     TThumbLoader loader(4, budgetBytes);
     loader.Start(jobs);
-    std::vector<TThumbResult> got;
-    while (got.size() < jobs.size()) {
-        for (TThumbResult& r : loader.Take(100)) got.push_back(std::move(r));
-        std::this_thread::yield();
-    }
-    for (const TThumbResult& r : got) {
+    for (const TThumbResult& r : TakeAll(loader, jobs.size())) {
         EXPECT_TRUE(r.Ok) << r.Id;
         EXPECT_EQ(r.Picture.Dib.Width, 180) << r.Id;
     }
@@ -122,6 +132,49 @@ TEST(ThumbLoader, LargeDecodesShareTheBudgetAndNoneIsRefused) {
     EXPECT_LE(loader.Budget().PeakInUse(), std::max(budgetBytes, savedNeed));
     EXPECT_GE(loader.Budget().PeakInUse(), need);
     EXPECT_EQ(loader.Budget().InUse(), 0);
+}
+
+// Thumbnails of a kilobyte announcing 4096 x 4096 progressive pictures: the
+// list decodes one whose need, at the cell's scale, fits the workers'
+// budget, and refuses one that would take more; nothing ever holds more
+// than the budget. The preview, which decodes at full size on the dialog's
+// thread, refuses both, and still shows an ordinary jigsaw.
+TEST(ThumbLoader, ThumbnailsAnnouncingHugePicturesAreDecodedSmallOrRefused) {
+    TTempDir dir("px-thumbhostile");
+    struct TCase {
+        const char* Name;
+        std::vector<uint8_t> Thumb;
+        bool Listed;
+        bool Previewed;
+    };
+    const TCase cases[] = {
+        {"halved colour", hostile::ProgressiveJpegAnnouncing(4096, 4096), true, false},
+        {"full colour", hostile::ProgressiveJpegAnnouncing(4096, 4096, true), false, false},
+        {"ordinary", ProgressiveNoise(320, 240, 3), true, true},
+    };
+    std::vector<TThumbJob> jobs;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        TPackJob job{640, 480, "t", {{cases[i].Thumb, {'h', 'i'}, FlatBmp(8, 6, FixtureColor(0))}}};
+        ASSERT_EQ(PackJigsawFile(dir / FixtureName(static_cast<int>(i)), job), TPackError::None);
+        ASSERT_LT(std::filesystem::file_size(dir / FixtureName(static_cast<int>(i))), 100000u);
+        jobs.push_back({static_cast<uint64_t>(i), (dir / FixtureName(static_cast<int>(i))).string()});
+    }
+    TThumbLoader loader(4);
+    loader.Start(jobs);
+    for (const TThumbResult& r : TakeAll(loader, jobs.size())) {
+        const TCase& c = cases[r.Id];
+        EXPECT_EQ(r.Ok, c.Listed) << c.Name;
+        if (r.Ok) {
+            EXPECT_EQ(r.Picture.Dib.Width, kListThumbW) << c.Name;
+        }
+        TPreviewInput in;
+        in.Path = jobs[r.Id].Path;
+        in.FitAreaW = 640;
+        in.FitAreaH = 480;
+        EXPECT_EQ(PreviewFile(in).Readable, c.Previewed) << c.Name;
+    }
+    EXPECT_LE(loader.Budget().PeakInUse(), kThumbMemoryBudget);
+    EXPECT_GT(loader.Budget().PeakInUse(), int64_t{32} << 20);  // the halved-colour one was decoded
 }
 
 }  // namespace

@@ -69,6 +69,7 @@ struct TCatalogueParser {
     bool InFiles = false;
     std::string SetName, ThumbPath, JigPath;
     std::vector<TDownloadEntry> Entries;
+    size_t Listed = 0;
 
     void Line(std::string_view raw) {
         const std::string_view line = Trim(raw);
@@ -112,6 +113,7 @@ struct TCatalogueParser {
         const int32_t jigSize = ParseWholeNumber(t[3]).value_or(0);
         // A size of zero or below is no size at all.
         if (thumbSize <= 0 || jigSize <= 0) return;
+        if (++Listed > MaxCatalogueEntries) return;
         TDownloadEntry e;
         e.SetName = SetName;
         e.ThumbPath = ThumbPath;
@@ -141,7 +143,7 @@ std::string NextDownloadSource(std::string_view host) {
     return sources[(i + 1) % sources.size()];
 }
 
-std::vector<TDownloadEntry> ParseCatalogue(std::string_view text) {
+std::vector<TDownloadEntry> ParseCatalogue(std::string_view text, size_t* listed) {
     TCatalogueParser parser;
     size_t start = 0;
     while (start < text.size()) {
@@ -150,6 +152,7 @@ std::vector<TDownloadEntry> ParseCatalogue(std::string_view text) {
         parser.Line(text.substr(start, end - start));
         start = end + 1;
     }
+    if (listed) *listed = parser.Listed;
     return std::move(parser.Entries);
 }
 

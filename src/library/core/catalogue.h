@@ -36,9 +36,16 @@ int32_t IndexOfDownloadSource(std::string_view host);
 // The server to offer after `host`: the next one in the table, wrapping.
 std::string NextDownloadSource(std::string_view host);
 
+// The most jigsaws taken from one catalogue. A server may send up to
+// MaxCatalogueBytes of short lines, some 850,000 jigsaws; every one kept
+// costs memory here and a node in the dialog's tree, so the rest are
+// counted but not kept.
+inline constexpr size_t MaxCatalogueEntries = 50000;
+
 // The catalogue text (lines ended by CR LF, LF or CR) into entries, in
-// order, State not yet computed.
-std::vector<TDownloadEntry> ParseCatalogue(std::string_view text);
+// order, State not yet computed; at most MaxCatalogueEntries of them.
+// `listed`, when given, is set to how many the catalogue holds in all.
+std::vector<TDownloadEntry> ParseCatalogue(std::string_view text, size_t* listed = nullptr);
 
 // A decimal whole number with an optional sign that fits in 32 bits;
 // nullopt for anything else.

@@ -189,12 +189,12 @@ TDownloadResult DownloadJigsaw(const TDownloadSetup& setup, const TDownloadEntry
 }
 
 TDownloadResult LoadContents(const TDownloadSetup& setup, const std::string& catalogueFile, const std::string& home,
-                             TTransferProgress& progress, std::vector<TDownloadEntry>& entries) {
+                             TTransferProgress& progress, std::vector<TDownloadEntry>& entries, size_t* listed) {
     TTransferRequest req = MakeTransferRequest(setup, CatalogueUrl(setup.UseSecure, setup.Host), catalogueFile);
     req.MaxBytes = MaxCatalogueBytes;
     TDownloadResult r = DownloadFile(req, progress);
     if (!r.Ok) return r;
-    entries = ParseCatalogue(LoadAnsiText(catalogueFile));
+    entries = ParseCatalogue(LoadAnsiText(catalogueFile), listed);
     ComputeEntryStates(home, entries);
     return r;
 }

@@ -74,9 +74,12 @@ TDownloadResult DownloadJigsaw(const TDownloadSetup& setup, const TDownloadEntry
                                const std::string& tempArchive, TTransferProgress& progress, TUnpackedJigsaw& out);
 
 // The catalogue fetched into catalogueFile and parsed, each entry's State
-// computed against the home folder. Entries are only filled on success.
+// computed against the home folder. Entries are only filled on success;
+// `listed`, when given, is then how many jigsaws the catalogue holds, more
+// than were kept when it passes MaxCatalogueEntries.
 TDownloadResult LoadContents(const TDownloadSetup& setup, const std::string& catalogueFile, const std::string& home,
-                             TTransferProgress& progress, std::vector<TDownloadEntry>& entries);
+                             TTransferProgress& progress, std::vector<TDownloadEntry>& entries,
+                             size_t* listed = nullptr);
 
 // The largest catalogue and thumbnail a server may send.
 inline constexpr int64_t MaxCatalogueBytes = 16ll * 1024 * 1024;

@@ -170,7 +170,9 @@ void THelpWindow::UpdateTitle() {
     contents_->setEnabled(browser_->Archive() && !browser_->Archive()->DefaultTopic().empty());
 }
 
-THelpWindow* HtmlHelpDisplayTopic(QWidget* owner, const std::string& helpFile, const std::string& topic) {
+THelpWindow* HtmlHelpDisplayTopic(QWidget* owner, const std::string& helpFile, const std::string& topic,
+                                  bool* unreadable) {
+    if (unreadable) *unreadable = false;
     // "page.htm#part": the part is a place on the page, not a file name.
     const size_t hash = topic.find('#');
     const std::optional<std::string> path = HelpArchivePath("/", topic.substr(0, hash));
@@ -183,6 +185,7 @@ THelpWindow* HtmlHelpDisplayTopic(QWidget* owner, const std::string& helpFile, c
     const bool same = window && window->Browser().Archive() && window->Browser().File() == helpFile;
     if (!same) {
         fresh = THelpArchive::Open(helpFile);
+        if (!fresh && unreadable) *unreadable = true;
         if (!fresh || !fresh->Contains(*path)) return nullptr;
     } else if (!window->Browser().Archive()->Contains(*path)) {
         return nullptr;

@@ -4,7 +4,7 @@
 // pictures all come out of the one help archive (platform/hhelp.h); links
 // between pages are followed inside it, and nothing else is ever read: not
 // the disk, not the network. A help file or topic that cannot be read
-// shows nothing and reports nothing.
+// shows nothing here; the caller tells the player.
 #include <QPointer>
 #include <QTextBrowser>
 #include <QWidget>
@@ -77,8 +77,10 @@ private:
 // `helpFile` in the help window, over `owner` (or over the dialog in front,
 // so the help stays usable while a modal dialog runs), and brings the
 // window forward. Does nothing and returns null when the file cannot be
-// opened as help or holds no such topic.
-THelpWindow* HtmlHelpDisplayTopic(QWidget* owner, const std::string& helpFile, const std::string& topic);
+// opened as help or holds no such topic; `unreadable`, when given, then
+// tells which: true when the help file itself is missing or damaged.
+THelpWindow* HtmlHelpDisplayTopic(QWidget* owner, const std::string& helpFile, const std::string& topic,
+                                  bool* unreadable = nullptr);
 
 // The help window when one has been made and is still alive, else null.
 THelpWindow* HtmlHelpWindow();

@@ -67,6 +67,20 @@ TEST(Catalogue, Grammar) {
     for (const GrammarCase& c : kGrammar) EXPECT_EQ(Parse(c.text), c.entries) << c.what;
 }
 
+// A server may send far more jigsaws than are kept: the first ones are kept
+// in order, the rest only counted; lines that are no jigsaw count for none.
+TEST(Catalogue, BeyondTheLimitTheFirstJigsawsAreKeptAndAllCounted) {
+    std::string text = "<set>\n<set_name> S\n<files>\nbroken 0 line 0\n";
+    const size_t total = MaxCatalogueEntries + 5;
+    for (size_t i = 0; i < total; ++i) text += "t" + std::to_string(i) + " 9 j" + std::to_string(i) + " 9\n";
+    size_t listed = 0;
+    const std::vector<TDownloadEntry> entries = ParseCatalogue(text, &listed);
+    EXPECT_EQ(listed, total);
+    ASSERT_EQ(entries.size(), MaxCatalogueEntries);
+    EXPECT_EQ(entries.front().JigName, "j0");
+    EXPECT_EQ(entries.back().JigName, "j" + std::to_string(MaxCatalogueEntries - 1));
+}
+
 TEST(Catalogue, WholeNumbers) {
     EXPECT_EQ(ParseWholeNumber("42"), 42);
     EXPECT_EQ(ParseWholeNumber("+42"), 42);
