@@ -323,8 +323,7 @@ void TF_Main::MI_HelpReportClick() {
             // Without a viewer on this desktop the report would seem never
             // to have been made: say where it is.
             if (!ShellOpen(path))
-                MsgBoxOwner(this, "The report was saved as \"" + path + "\"; no program could be found to show it.",
-                            kMsgIconInformation);
+                MsgBoxOwner(this, Lang.GetLangTextF("Main Form", "MS_ReportNotShown", {path}), kMsgIconInformation);
             break;
         case TReportResult::CannotCreate: break;
         case TReportResult::WriteFailed:

@@ -22,8 +22,8 @@ void InstallSplash() {
     SetSplashFactory([] { return std::unique_ptr<QWidget>(TF_About::ShowSplash()); });
 }
 
-std::string HelpFileUnreadableText(const std::string& helpFile) {
-    return "The help file \"" + helpFile + "\" is missing or damaged and cannot be shown.";
+std::string HelpFileUnreadableText(const TLanguage& lang, const std::string& helpFile) {
+    return lang.GetLangTextF("Main Form", "MS_HelpUnreadable", {helpFile});
 }
 
 void InstallStartHooks(TF_Main& main, TF_Help& quickHelp) {
@@ -33,7 +33,7 @@ void InstallStartHooks(TF_Main& main, TF_Help& quickHelp) {
         // Without a word, the help key would seem dead: name the file, over
         // the dialog the request came from.
         QWidget* owner = QApplication::activeModalWidget();
-        MsgBoxOwner(owner ? owner : &main, HelpFileUnreadableText(helpFile), kMsgIconWarning);
+        MsgBoxOwner(owner ? owner : &main, HelpFileUnreadableText(main.Lang, helpFile), kMsgIconWarning);
     });
     quickHelp.OnKeyDown = [&main](QKeyEvent& e) { QCoreApplication::sendEvent(&main, &e); };
     quickHelp.OnKeyUp = [&main](QKeyEvent& e) { QCoreApplication::sendEvent(&main, &e); };

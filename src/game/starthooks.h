@@ -5,6 +5,8 @@
 // entry, removed before the windows go.
 #include <string>
 
+#include "settings/lang.h"
+
 namespace px {
 
 class TF_Help;
@@ -19,6 +21,6 @@ void RemoveStartHooks();
 
 // What the player is told when a help request finds its help file missing
 // or damaged (a topic the file lacks shows nothing).
-std::string HelpFileUnreadableText(const std::string& helpFile);
+std::string HelpFileUnreadableText(const TLanguage& lang, const std::string& helpFile);
 
 }  // namespace px

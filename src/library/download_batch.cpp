@@ -165,8 +165,8 @@ void TF_Download::LoadContents() {
                 // What the tree shows is all a download mode acts on; the
                 // player learns that the list was cut.
                 if (*listed > Entries_.size())
-                    Ask("The catalogue lists " + std::to_string(*listed) + " jigsaws; only the first " +
-                            std::to_string(Entries_.size()) + " are shown.",
+                    Ask(TextF("Download", "PX_MS_ListCut",
+                              {static_cast<int64_t>(*listed), static_cast<int64_t>(Entries_.size())}),
                         TDownAsk::Warning);
             } else {
                 ShowError(r);

@@ -78,6 +78,7 @@ TEST(StartHooks, TheFirstOpenQuickHelpAndHelpReachTheirWindows) {
 TEST(StartHooks, AHelpFileThatCannotBeReadIsNamedAndAMissingTopicIsNot) {
     testing::TTempHome home;
     TF_Main main(home.Env());
+    main.LoadSettingsAndLanguage();
     TF_Help quickHelp(&main);
     InstallStartHooks(main, quickHelp);
     std::vector<std::string> messages;
@@ -105,8 +106,7 @@ TEST(StartHooks, AHelpFileThatCannotBeReadIsNamedAndAMissingTopicIsNot) {
         EXPECT_EQ(HtmlHelpWindow() != nullptr && HtmlHelpWindow()->isVisible(), false) << c.File;
         if (c.Said) {
             ASSERT_EQ(messages.size(), 1u) << c.File;
-            EXPECT_EQ(messages[0], HelpFileUnreadableText(c.File));
-            EXPECT_NE(messages[0].find(c.File), std::string::npos);
+            EXPECT_EQ(messages[0], "The help file \"" + c.File + "\" is missing or damaged and cannot be shown.");
         } else {
             EXPECT_TRUE(messages.empty()) << c.Topic;
         }
