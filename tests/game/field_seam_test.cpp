@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -104,9 +105,11 @@ QImage Composed(TF_Main& w) {
 
 std::string FirstDifference(const QImage& a, const QImage& b) {
     if (a.size() != b.size()) return "size";
-    for (int32_t y = 0; y < a.height(); ++y)
+    for (int32_t y = 0; y < a.height(); ++y) {
+        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), static_cast<size_t>(a.bytesPerLine())) == 0) continue;
         for (int32_t x = 0; x < a.width(); ++x)
             if (a.pixel(x, y) != b.pixel(x, y)) return std::to_string(x) + "," + std::to_string(y);
+    }
     return "";
 }
 
@@ -171,12 +174,15 @@ std::string CheckDrawnOnce(TF_Main& w, const QImage& full, int32_t k) {
     const QImage without = Composed(w);
     p.Win = home;
     Composed(w);
-    for (int32_t y = 0; y < full.height(); ++y)
+    for (int32_t y = 0; y < full.height(); ++y) {
+        if (std::memcmp(full.constScanLine(y), without.constScanLine(y), static_cast<size_t>(full.bytesPerLine())) == 0)
+            continue;
         for (int32_t x = 0; x < full.width(); ++x)
             // A window's caption may count its pieces: only the contents are compared.
             if (full.pixel(x, y) != without.pixel(x, y) && !BoxContains(box, x, y) &&
                 WindowShownAt(w.Field, x, y) >= 0)
                 return "piece " + std::to_string(k) + " also shows at " + std::to_string(x) + "," + std::to_string(y);
+    }
     return "";
 }
 
