@@ -44,7 +44,7 @@ TEST(MemoryBudget, WhatDoesNotFitWaitsAndTakersAreServedInTurn) {
         bigServed = true;
         EXPECT_TRUE(UntilWaiting(budget, 0));  // hold it until the small one is served
     });
-    ASSERT_TRUE(UntilWaiting(budget, 1)) << "the big taker was served at once";
+    EXPECT_TRUE(UntilWaiting(budget, 1)) << "the big taker was served at once";
     std::thread small([&] {
         TMemoryBudget::TLease l = budget.Take(10);
         smallServed = true;
