@@ -244,7 +244,7 @@ TEST_F(HelpCheck, CheckReadsOnlyTheFile) {
         ASSERT_TRUE(whole.Ok());
         EXPECT_EQ(CheckHelpArchive(whole.View()), THelpFault::None);
     }
-    for (size_t cut = 0; cut < good.size(); cut += 97) {
+    for (size_t cut = 0; cut < good.size(); cut += cut < 256 ? 1 : 97) {  // every length of the headers
         const TGuardedBytes cutOff(std::string_view(good).substr(0, cut));
         ASSERT_TRUE(cutOff.Ok());
         EXPECT_NE(CheckHelpArchive(cutOff.View()), THelpFault::None) << "cut at " << cut;
