@@ -1,11 +1,15 @@
 # make run    install what is missing, build, start the game
-# make test   install what is missing, build, run every test (plus a sanitizer build of the core)
+# make test   install what is missing, build, run every test (plus a sanitizer build of the
+#             core and the game)
 # make bench  build and run the benchmarks; results also in build/bench-results.json
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
+# Seconds one test may take before ctest fails it (the CMake build gives each
+# test its own deadline too; this one covers any test registered without).
+TEST_TIMEOUT ?= 300
 
 .PHONY: all deps build run test test-main test-asan bench clean
 
@@ -26,15 +30,20 @@ run: build
 test: test-main test-asan
 
 test-main: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS)
 
-# The imaging, engine and download code reads untrusted input: run its tests again
-# under AddressSanitizer and UndefinedBehaviorSanitizer; any finding fails.
+# The imaging, engine and download code reads untrusted input, and the field's
+# drawer writes rows with whole SIMD blocks, its piece cache and worker pool
+# share memory across threads: run their tests again under AddressSanitizer
+# and UndefinedBehaviorSanitizer; any finding fails. Only the test programs
+# (and what they run) are built here.
+ASAN_TARGETS := imaging_tests engine_tests platform_tests library_core_tests game_tests
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DPARVEX_CORE_ONLY=ON -DPARVEX_SANITIZE=ON -DPARVEX_BENCH=OFF
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-		ctest --output-on-failure -j $(JOBS) -R '^(imaging|engine|platform|library)\.'
+	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DPARVEX_CORE_ONLY=OFF -DPARVEX_SANITIZE=ON -DPARVEX_BENCH=OFF
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target $(ASAN_TARGETS)
+	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen \
+		ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		ctest --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS) -R '^(imaging|engine|platform|library|game)\.'
 
 bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target benches

@@ -102,7 +102,10 @@ int main(int argc, char** argv) {
 
     TListing listing;
     chm_enumerate(h, CHM_ENUMERATE_ALL, Collect, &listing);
-    if (listing.TooMany) return kHelpReaderRefused;
+    if (listing.TooMany) {
+        chm_close(h);
+        return kHelpReaderRefused;
+    }
 
     std::string out;
     px::PackHelpObjectsStart(out);

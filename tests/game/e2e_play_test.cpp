@@ -184,7 +184,7 @@ TEST(PlayEndToEnd, APocketParkedLowKeepsOnlyItsCaptionOnTheField) {
 }
 
 // Whatever changes the field's size (full screen on and off, the window
-// made larger or smaller) the room for pieces follows: the sides' extent is
+// made larger or smaller, or only taller or shorter) the room for pieces follows: the sides' extent is
 // the picture's size at least the field's, the pockets may hold as much,
 // nothing lies beyond it, and a piece dropped in the new space stays there.
 TEST(PlayEndToEnd, TheRoomForPiecesFollowsEveryChangeOfTheFieldsSize) {
@@ -207,6 +207,8 @@ TEST(PlayEndToEnd, TheRoomForPiecesFollowsEveryChangeOfTheFieldsSize) {
         {"full screen off", [&] { QTest::keyClick(&w, Qt::Key_U); }},
         {"window larger", [&] { w.resize(1100, 860); }},
         {"window smaller", [&] { w.resize(560, 470); }},
+        {"window taller only", [&] { w.resize(560, 1000); }},
+        {"window shorter only", [&] { w.resize(560, 470); }},
     };
     for (const TStep& step : steps) {
         SCOPED_TRACE(step.Name);

@@ -1,6 +1,7 @@
 // The sides' extent and the thumbnail window's limits after an open.
 #include <gtest/gtest.h>
 
+#include "engine/host.h"
 #include "game/field_extent.h"
 #include "game/floatwin.h"
 
@@ -65,6 +66,38 @@ TEST(FieldExtent, ThumbnailLimitsFollowThePicture) {
         EXPECT_EQ(t.Client.Height, c.ClientH);
         EXPECT_EQ(buffer.Dib.Width, c.MaxW);
         EXPECT_EQ(buffer.Dib.Height, c.MaxH);
+    }
+}
+
+// A plain change of the field's size keeps where each side was scrolled to,
+// the side not shown as well as the one shown.
+TEST(FieldExtent, APlainResizeKeepsEachSidesScroll) {
+    TPlayField field;
+    SetupFieldWindows(field, {});
+    field.FieldW = 800;
+    field.FieldH = 600;
+    for (int i : {MW_SIDE0, MW_SIDE1}) CreateFloatWin(field.Wins[static_cast<size_t>(i)], 0, 0, 800, 600, WK_SIDE);
+    SetSideWindowsExtent(field, 2400, 1800);
+    const int32_t scroll[2][2] = {{300, 200}, {700, 500}};
+    for (int i : {MW_SIDE0, MW_SIDE1}) {
+        field.Wins[static_cast<size_t>(i)].ScrollX = scroll[i - MW_SIDE0][0];
+        field.Wins[static_cast<size_t>(i)].ScrollY = scroll[i - MW_SIDE0][1];
+    }
+    // The field grows as the main window does, the sides with it.
+    field.FieldW = 900;
+    field.FieldH = 650;
+    for (int i : {MW_SIDE0, MW_SIDE1}) {
+        TFloatWin& w = field.Wins[static_cast<size_t>(i)];
+        BoxSetXYWH(w.Bounds, 0, 0, field.FieldW, field.FieldH);
+        SetWindowClientSize(w, true, field.FieldW - w.FrameW, field.FieldH - w.FrameH);
+    }
+    TGameState game;
+    FollowFieldSize(game, field, SilentHost(), 2400, 1800, 800, 600, false);
+    for (int i : {MW_SIDE0, MW_SIDE1}) {
+        SCOPED_TRACE(i == MW_SIDE0 ? "side 0" : "side 1");
+        const TFloatWin& w = field.Wins[static_cast<size_t>(i)];
+        EXPECT_EQ(w.ScrollX, scroll[i - MW_SIDE0][0]);
+        EXPECT_EQ(w.ScrollY, scroll[i - MW_SIDE0][1]);
     }
 }
 

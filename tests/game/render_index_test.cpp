@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <random>
 
 #include "engine/piecetable.h"
@@ -44,10 +45,11 @@ TGameState ScatteredPieces(std::mt19937& rng, int32_t n) {
 }
 
 // What walking every piece finds: the places in the order of the pieces of
-// win whose box, widened by reach, meets box.
-std::vector<uint32_t> Walk(const TGameState& g, int32_t win, const TBox& box, int32_t reach) {
+// win whose box, widened by reach, meets box (only place `only`, if given).
+std::vector<uint32_t> Walk(const TGameState& g, int32_t win, const TBox& box, int32_t reach, int64_t only = -1) {
     std::vector<uint32_t> out;
     for (size_t k = 0; k < g.GroupOrder.size(); ++k) {
+        if (only >= 0 && k != static_cast<size_t>(only)) continue;
         const int32_t i = g.GroupOrder[k].Piece;
         if (i < 0 || i >= PieceCount(g)) continue;
         const TPiece& p = g.Pieces[static_cast<size_t>(i)];
@@ -60,7 +62,17 @@ std::vector<uint32_t> Walk(const TGameState& g, int32_t win, const TBox& box, in
     return out;
 }
 
-TEST(RenderIndex, FindsEveryPieceTheWalkFinds) {
+// How far from a box a piece the index lists for it may lie: the index
+// sorts boxes into cells a few dozen pixels square.
+constexpr int32_t kCellSlack = 128;
+
+// A piece too far out (or too odd) for any grid: the index may always list it.
+bool FarOut(const TPiece& p, int32_t reach) {
+    return p.X < -5000 || p.Y < -5000 || p.X > 1'000'000 || p.Y > 1'000'000 || p.RotW + reach <= 0 ||
+           p.RotH + reach <= 0;
+}
+
+TEST(RenderIndex, FindsEveryPieceTheWalkFindsAndLittleMore) {
     std::mt19937 rng(99);
     for (int32_t reach : {0, 3, 7}) {
         TGameState g = ScatteredPieces(rng, 2500);
@@ -81,6 +93,23 @@ TEST(RenderIndex, FindsEveryPieceTheWalkFinds) {
             hits += want.size();
             ASSERT_TRUE(std::includes(found.begin(), found.end(), want.begin(), want.end()))
                 << "window " << w << " box " << box.Left << "," << box.Top << " " << box.Width << "x" << box.Height;
+            // And little more: what comes besides lies in a cell the box
+            // meets, so near it, unless it is of no cell (far out, or of
+            // another window).
+            TBox near;
+            BoxSetXYWH(near, box.Left - kCellSlack, box.Top - kCellSlack, box.Width + 2 * kCellSlack,
+                       box.Height + 2 * kCellSlack);
+            std::vector<uint32_t> extra;
+            std::set_difference(found.begin(), found.end(), want.begin(), want.end(), std::back_inserter(extra));
+            for (uint32_t k : extra) {
+                const int32_t i = g.GroupOrder[k].Piece;
+                ASSERT_TRUE(i >= 0 && i < PieceCount(g)) << "an entry of no piece: " << k;
+                const TPiece& p = g.Pieces[static_cast<size_t>(i)];
+                if (p.Win != w || FarOut(p, reach)) continue;
+                ASSERT_EQ(Walk(g, w, near, reach, k), std::vector<uint32_t>{k})
+                    << "piece " << g.GroupOrder[k].Piece << " at " << p.X << "," << p.Y << " listed for box "
+                    << box.Left << "," << box.Top << " " << box.Width << "x" << box.Height;
+            }
         }
         EXPECT_GT(hits, 1000u) << "the boxes meet pieces";
     }

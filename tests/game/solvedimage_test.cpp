@@ -353,26 +353,29 @@ TEST(SolvedImageFile, TheDialogOpensInThePicturesFolderOrTheFallbacks) {
                       docs = (root / "Documents").string(), locked = (root / "locked").string();
     for (const std::string& d : {pics, prog, docs, locked}) fs::create_directories(d);
     fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
-    const bool rootUser = ::geteuid() == 0;  // writes anywhere: a locked folder is still writable
+    // The superuser writes into a folder of any mode: for it, a folder no
+    // one may create files in (a process's folder of /proc) stands in.
+    std::string unwritable = locked;
+    if (::access(locked.c_str(), W_OK) == 0) unwritable = "/proc/self";
+    if (!fs::is_directory(unwritable) || ::access(unwritable.c_str(), W_OK) == 0) {
+        fs::permissions(locked, fs::perms::owner_all);
+        fs::remove_all(root);
+        GTEST_SKIP() << "no folder here refuses this user's writes";
+    }
     struct TCase {
         const char* What;
         std::string Pictures, Prog;
         std::string Want;
-        bool NeedsLock;
     };
     const TCase cases[] = {
-        {"the pictures folder", pics, prog, pics + "/", false},
-        {"with its slash", pics + "/", prog, pics + "/", false},
-        {"no pictures folder: the program folder", (root / "gone").string(), prog, prog + "/", false},
-        {"none named: the program folder", "", prog + "/", prog + "/", false},
-        {"no program folder either: the documents", (root / "gone").string(), (root / "nor").string(), docs + "/",
-         false},
-        {"a program folder that cannot be written: the documents", "", locked, docs + "/", true},
+        {"the pictures folder", pics, prog, pics + "/"},
+        {"with its slash", pics + "/", prog, pics + "/"},
+        {"no pictures folder: the program folder", (root / "gone").string(), prog, prog + "/"},
+        {"none named: the program folder", "", prog + "/", prog + "/"},
+        {"no program folder either: the documents", (root / "gone").string(), (root / "nor").string(), docs + "/"},
+        {"a program folder that cannot be written: the documents", "", unwritable, docs + "/"},
     };
-    for (const TCase& c : cases) {
-        if (c.NeedsLock && rootUser) continue;
-        EXPECT_EQ(SolvedImageFolder(c.Pictures, c.Prog, docs), c.Want) << c.What;
-    }
+    for (const TCase& c : cases) EXPECT_EQ(SolvedImageFolder(c.Pictures, c.Prog, docs), c.Want) << c.What;
     fs::permissions(locked, fs::perms::owner_all);
     fs::remove_all(root);
 }

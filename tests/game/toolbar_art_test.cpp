@@ -1,6 +1,6 @@
 // The committed pictures our drawing tools make (toolbar strip, window and
-// magnifier skins, dialog, level-page and help pictures) are what the tools
-// draw now, and the strip keeps to its cells.
+// magnifier skins, dialog, level-page and help pictures, the game's icons)
+// are what the tools draw now, and the strip keeps to its cells.
 #include <QImage>
 #include <QProcess>
 
@@ -19,8 +19,9 @@
 namespace px {
 namespace {
 
-QImage Committed(const char* name) {
-    return QImage(QStringLiteral(PARVEX_SOURCE_DIR "/data/") + QString::fromLatin1(name))
+// A committed picture, by its path below data/ (or below the folder given).
+QImage Committed(const std::string& name, const char* folder = "data/") {
+    return QImage(QString::fromStdString(std::string(PARVEX_SOURCE_DIR "/") + folder + name))
         .convertToFormat(QImage::Format_ARGB32);
 }
 
@@ -80,8 +81,9 @@ TEST(CommittedArt, IsWhatTheToolsDraw) {
     const std::filesystem::path out = dir.Path();
     struct TRun {
         const char* Tool;
-        const char* Sub;  // below data/ and below the output folder
+        const char* Sub;  // below the committed folder and below the output folder
         std::vector<const char*> Files;
+        const char* Folder = "data/";  // where the pictures are committed
     };
     // The dialog art copies buttons from the strip drawn before it.
     const TRun runs[] = {
@@ -93,6 +95,11 @@ TEST(CommittedArt, IsWhatTheToolsDraw) {
          {"ShapeBkg.png", "ShapeMasks.png", "Borders.png", "Mix.png", "Rotation.png", "FitToScreen.png",
           "SaveIcon.png"}},
         {PARVEX_MAKE_HELP_PICS, "help/", {"mouse.png"}},
+        {PARVEX_MAKE_ICON,
+         "",
+         {"parvex-16.png", "parvex-24.png", "parvex-32.png", "parvex-48.png", "parvex-64.png", "parvex-128.png",
+          "parvex-256.png"},
+         "dist/icons/"},
     };
     for (const TRun& r : runs) {
         const std::filesystem::path to = out / r.Sub;
@@ -102,11 +109,11 @@ TEST(CommittedArt, IsWhatTheToolsDraw) {
         for (const char* f : r.Files) {
             const std::string name = std::string(r.Sub) + f;
             const QImage fresh = QImage(QString::fromStdString((out / name).string())).convertToFormat(QImage::Format_ARGB32);
-            const QImage committed = Committed(name.c_str());
+            const QImage committed = Committed(name, r.Folder);
             ASSERT_FALSE(fresh.isNull()) << name;
-            ASSERT_FALSE(committed.isNull()) << "data/" << name;
+            ASSERT_FALSE(committed.isNull()) << r.Folder << name;
             EXPECT_EQ(SeenDifference(committed, fresh), "")
-                << "data/" << name << " differs from its tool's drawing: draw it again";
+                << r.Folder << name << " differs from its tool's drawing: draw it again";
         }
     }
 }

@@ -68,7 +68,24 @@ TEST_F(Weight, TheIconIsDrawnTheSameEveryTimeAndHangsAboveThePoint) {
     EXPECT_EQ(weight.DrawY, 50 - kWeightIconH + 4);
     DrawWeight(field24.Dib, box, weight, a.Dib);
     EXPECT_NE(DibGetPixel(field24.Dib, 30, 45), 0x989898u);
-    StartWeightPlacing(c, 55, 58);  // half off the field: no write outside
+    // Half off the field: drawn up to the field's edge and not a pixel past
+    // it, though the buffer goes on (as the back buffer does past a window).
+    TOwnedDib wider;
+    DibCreate24(wider.Dib, 90, 90);
+    DibFillRect(wider.Dib, 0, 0, 90, 90, 0x989898);
+    StartWeightPlacing(c, 55, 58);
+    DrawWeight(wider.Dib, box, weight, a.Dib);
+    int32_t inside = 0;
+    for (int32_t y = 0; y < 90; ++y)
+        for (int32_t x = 0; x < 90; ++x) {
+            const bool changed = DibGetPixel(wider.Dib, x, y) != 0x989898u;
+            if (x < 60 && y < 60)
+                inside += changed;
+            else
+                ASSERT_FALSE(changed) << "drawn outside the field at " << x << "," << y;
+        }
+    EXPECT_GT(inside, 50);
+    StartWeightPlacing(c, 55, 58);
     DrawWeight(field24.Dib, box, weight, a.Dib);
 
     // To look at: the icon over the field's grey, eight times enlarged,

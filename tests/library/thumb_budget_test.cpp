@@ -2,6 +2,7 @@
 // their turn for what does not fit, and nothing is refused for its size.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -17,9 +18,22 @@
 namespace px {
 namespace {
 
-// Spins (without a clock) until the budget has that many takers waiting.
-void UntilWaiting(const TMemoryBudget& b, int32_t n) {
-    while (b.Waiting() != n) std::this_thread::yield();
+// Spins until done() holds; false if it still does not after a minute, so a
+// fault that leaves a taker waiting for ever fails the test instead of
+// hanging it. The minute is a bound on a hang, not a measure of speed.
+template <class Fn>
+bool Eventually(Fn done) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > give_up) return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// Until the budget has that many takers waiting.
+[[nodiscard]] bool UntilWaiting(const TMemoryBudget& b, int32_t n) {
+    return Eventually([&] { return b.Waiting() == n; });
 }
 
 TEST(MemoryBudget, WhatDoesNotFitWaitsAndTakersAreServedInTurn) {
@@ -32,14 +46,14 @@ TEST(MemoryBudget, WhatDoesNotFitWaitsAndTakersAreServedInTurn) {
     std::thread big([&] {
         TMemoryBudget::TLease l = budget.Take(60);
         bigServed = true;
-        UntilWaiting(budget, 0);  // hold it until the small one is served
+        EXPECT_TRUE(UntilWaiting(budget, 0));  // hold it until the small one is served
     });
-    UntilWaiting(budget, 1);
+    EXPECT_TRUE(UntilWaiting(budget, 1)) << "the big taker was served at once";
     std::thread small([&] {
         TMemoryBudget::TLease l = budget.Take(10);
         smallServed = true;
     });
-    UntilWaiting(budget, 2);
+    EXPECT_TRUE(UntilWaiting(budget, 2)) << "the small taker went before the big one";
     EXPECT_FALSE(bigServed);
     EXPECT_FALSE(smallServed);
 
@@ -64,7 +78,7 @@ TEST(MemoryBudget, ANeedLargerThanTheWholeRunsAlone) {
         TMemoryBudget::TLease l = budget.Take(500);
         served = true;
     });
-    UntilWaiting(budget, 1);
+    EXPECT_TRUE(UntilWaiting(budget, 1)) << "the large need was served beside another";
     EXPECT_FALSE(served);
     a = TMemoryBudget::TLease();  // given back by assignment
     t.join();
@@ -73,13 +87,14 @@ TEST(MemoryBudget, ANeedLargerThanTheWholeRunsAlone) {
     EXPECT_EQ(budget.Take(0).Bytes(), 0);
 }
 
-// Every result of the loader's run of n jobs.
+// Every result of the loader's run of n jobs; what came within the minute
+// when some never come.
 std::vector<TThumbResult> TakeAll(TThumbLoader& loader, size_t n) {
     std::vector<TThumbResult> got;
-    while (got.size() < n) {
+    EXPECT_TRUE(Eventually([&] {
         for (TThumbResult& r : loader.Take(100)) got.push_back(std::move(r));
-        std::this_thread::yield();
-    }
+        return got.size() >= n;
+    })) << got.size() << " of " << n << " thumbnails came";
     return got;
 }
 
@@ -95,10 +110,10 @@ std::vector<uint8_t> ProgressiveNoise(int w, int h, uint32_t seed) {
     });
 }
 
-// Jigsaws whose thumbnails are large progressive JPEGs and a saved game with
-// a large thumbnail, read by four workers: together they never hold more
-// than the budget (or, for one need larger than it, that one alone), and
-// every thumbnail still comes.
+// Jigsaws whose thumbnails are large progressive JPEGs, read by four
+// workers with room for one such decode and not two: they are read one at
+// a time and every thumbnail still comes. A saved game's thumbnail needs
+// more than the whole budget: it takes its need too, and runs alone.
 TEST(ThumbLoader, LargeDecodesShareTheBudgetAndNoneIsRefused) {
     TTempDir dir("px-thumbbudget");
     const std::vector<uint8_t> thumb = ProgressiveNoise(1024, 1024, 5);
@@ -106,32 +121,40 @@ TEST(ThumbLoader, LargeDecodesShareTheBudgetAndNoneIsRefused) {
     // The result at the cell's scale, and the coefficients of the full-size
     // luma and the two halved chroma components.
     EXPECT_GT(need, int64_t{1024} * 1024 * 3);
-    std::vector<TThumbJob> jobs;
+    std::vector<TThumbJob> jpegs;
     for (int i = 0; i < 6; ++i) {
         TPackJob job{640, 480, "t", {{thumb, {'h', 'i'}, FlatBmp(8, 6, FixtureColor(i))}}};
         ASSERT_EQ(PackJigsawFile(dir / FixtureName(i), job), TPackError::None);
-        jobs.push_back({static_cast<uint64_t>(i + 1), (dir / FixtureName(i)).string()});
+        jpegs.push_back({static_cast<uint64_t>(i + 1), (dir / FixtureName(i)).string()});
     }
     TOwnedDib big;
     DibCreate24(big.Dib, 2000, 1500);
     DibFillRect(big.Dib, 0, 0, 2000, 1500, 0x336699);
     ASSERT_TRUE(WriteFixtureSavedGame(dir / "big.sv8", 0, &big.Dib));
-    jobs.push_back({7, (dir / "big.sv8").string()});
-
-    // Room for one such decode, not two; the saved game needs more than
-    // the whole.
-    const int64_t budgetBytes = need + need / 2;
-    TThumbLoader loader(4, budgetBytes);
-    loader.Start(jobs);
-    for (const TThumbResult& r : TakeAll(loader, jobs.size())) {
-        EXPECT_TRUE(r.Ok) << r.Id;
-        EXPECT_EQ(r.Picture.Dib.Width, 180) << r.Id;
-    }
+    const TThumbJob saved{7, (dir / "big.sv8").string()};
+    // The decoded picture and its scaled copy, rows padded to 4 bytes.
     const int64_t savedNeed = 2 * int64_t{2000} * 3 * 1500;
-    EXPECT_GT(savedNeed, budgetBytes);
-    EXPECT_LE(loader.Budget().PeakInUse(), std::max(budgetBytes, savedNeed));
-    EXPECT_GE(loader.Budget().PeakInUse(), need);
-    EXPECT_EQ(loader.Budget().InUse(), 0);
+    const int64_t budgetBytes = need + need / 2;
+    ASSERT_LT(budgetBytes, 2 * need);
+    ASSERT_GT(savedNeed, budgetBytes);
+
+    // Reads the jobs with a loader of its own; the budget's peak.
+    auto readAll = [budgetBytes](const std::vector<TThumbJob>& jobs) -> int64_t {
+        TThumbLoader loader(4, budgetBytes);
+        loader.Start(jobs);
+        for (const TThumbResult& r : TakeAll(loader, jobs.size())) {
+            EXPECT_TRUE(r.Ok) << r.Id;
+            EXPECT_EQ(r.Picture.Dib.Width, 180) << r.Id;
+        }
+        EXPECT_EQ(loader.Budget().InUse(), 0);
+        return loader.Budget().PeakInUse();
+    };
+    const int64_t jpegPeak = readAll(jpegs);
+    EXPECT_GE(jpegPeak, need);
+    EXPECT_LE(jpegPeak, budgetBytes) << "two decodes at once";
+    std::vector<TThumbJob> all = jpegs;
+    all.push_back(saved);
+    EXPECT_EQ(readAll(all), savedNeed) << "the saved game's need is taken, and alone";
 }
 
 // Thumbnails of a kilobyte announcing 4096 x 4096 progressive pictures: the

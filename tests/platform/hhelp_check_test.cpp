@@ -2,8 +2,13 @@
 // divide by, overrun or loop on, before chmlib sees the file; and the help
 // reader's process keeps whatever still goes wrong in it away from the game.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -60,20 +65,31 @@ protected:
             EXPECT_EQ(THelpArchive::Open(path), nullptr);
         }
     }
+    // Compiles the files (name, bytes) into one help file named `name`.chm,
+    // the first file its default topic.
+    std::string Compile(const std::string& name, const std::vector<std::pair<std::string, std::string>>& files) {
+        std::filesystem::create_directories(dir_ / name);
+        std::string project = "[OPTIONS]\nCompiled file=" + name + ".chm\nDefault topic=" + files.front().first +
+                              "\nTitle=" + name + "\n\n[FILES]\n";
+        for (const auto& [file, bytes] : files) {
+            Write(name + "/" + file, bytes);
+            project += file + "\n";
+        }
+        Write(name + "/" + name + ".hhp", project);
+        const std::string cmd =
+            "cd '" + Path(name) + "' && '" PARVEX_CHMCMD "' --no-html-scan " + name + ".hhp >/dev/null 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        return ReadAll(Path(name + "/" + name + ".chm"));
+    }
     // Compiles `pages` pages into one help file: enough of them, with long
     // names, give a directory of several listing blocks under an index.
     std::string CompileManyPages(int pages) {
-        std::filesystem::create_directories(dir_ / "many");
-        std::string project = "[OPTIONS]\nCompiled file=many.chm\nDefault topic=p0.htm\nTitle=Many\n\n[FILES]\n";
+        std::vector<std::pair<std::string, std::string>> files;
         for (int i = 0; i < pages; ++i) {
             const std::string name = "p" + std::to_string(i) + (i ? "-a-long-name-that-fills-the-directory.htm" : ".htm");
-            Write("many/" + name, "<html><title>" + std::to_string(i) + "</title><body>page</body></html>");
-            project += name + "\n";
+            files.emplace_back(name, "<html><title>" + std::to_string(i) + "</title><body>page</body></html>");
         }
-        Write("many/many.hhp", project);
-        const std::string cmd = "cd '" + Path("many") + "' && '" PARVEX_CHMCMD "' --no-html-scan many.hhp >/dev/null 2>&1";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
-        return ReadAll(Path("many/many.chm"));
+        return Compile("many", files);
     }
 };
 
@@ -186,15 +202,60 @@ TEST_F(HelpCheck, LoopingDirectoriesAreRefused) {
     });
 }
 
-// Cut or scribbled files: the check itself reads nothing past the file
-// (under the sanitizers, in this process), whatever it decides.
+// Bytes that end right at a page no one may read: a read past their end
+// stops the test program, with or without a sanitizer.
+class TGuardedBytes {
+public:
+    explicit TGuardedBytes(std::string_view bytes) {
+        const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+        const size_t body = (bytes.size() + page - 1) / page * page;
+        size_ = body + page;
+        void* map = mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (map == MAP_FAILED) return;
+        map_ = static_cast<char*>(map);
+        if (mprotect(map_ + body, page, PROT_NONE) != 0) return;
+        char* at = map_ + body - bytes.size();
+        std::memcpy(at, bytes.data(), bytes.size());
+        view_ = std::string_view(at, bytes.size());
+        ok_ = true;
+    }
+    ~TGuardedBytes() {
+        if (map_) munmap(map_, size_);
+    }
+    TGuardedBytes(const TGuardedBytes&) = delete;
+    TGuardedBytes& operator=(const TGuardedBytes&) = delete;
+    bool Ok() const { return ok_; }
+    std::string_view View() const { return view_; }
+
+private:
+    char* map_ = nullptr;
+    size_t size_ = 0;
+    std::string_view view_;
+    bool ok_ = false;
+};
+
+// Cut or scribbled files: the check reads nothing past the file, whatever
+// it decides (each is handed over ending at an unreadable page), and a file
+// cut anywhere short of its end is refused.
 TEST_F(HelpCheck, CheckReadsOnlyTheFile) {
     const std::string good = ReadAll(PARVEX_HELP_FILE);
-    for (size_t cut = 0; cut < good.size(); cut += 97) (void)CheckHelpArchive(good.substr(0, cut));
+    {
+        const TGuardedBytes whole(good);
+        ASSERT_TRUE(whole.Ok());
+        EXPECT_EQ(CheckHelpArchive(whole.View()), THelpFault::None);
+    }
+    for (size_t cut = 0; cut < good.size(); cut += cut < 256 ? 1 : 97) {  // every length of the headers
+        const TGuardedBytes cutOff(std::string_view(good).substr(0, cut));
+        ASSERT_TRUE(cutOff.Ok());
+        EXPECT_NE(CheckHelpArchive(cutOff.View()), THelpFault::None) << "cut at " << cut;
+    }
+    std::string bad = good;
     for (size_t at = 0; at < 8192 && at < good.size(); ++at) {
-        std::string bad = good;
-        bad[at] = static_cast<char>(bad[at] ^ 0xA5);
-        (void)CheckHelpArchive(bad);
+        bad[at] = static_cast<char>(good[at] ^ 0xA5);
+        const TGuardedBytes scribbled(bad);
+        ASSERT_TRUE(scribbled.Ok());
+        (void)CheckHelpArchive(scribbled.View());
+        bad[at] = good[at];
     }
 }
 
@@ -264,6 +325,92 @@ TEST_F(HelpCheck, AReaderThatCrashesLoopsOrBabblesGivesNoHelp) {
     missing.Program = Path("no-such-reader");
     EXPECT_EQ(RunHelpReader(missing, PARVEX_HELP_FILE).Status, THelpReadStatus::NoReader);
     EXPECT_EQ(THelpArchive::Open(PARVEX_HELP_FILE, missing), nullptr);
+}
+
+
+// A reader past its time is killed and reaped, whether it is still writing
+// or has closed its output: none is left running (or unreaped) behind the
+// game. Each reader names itself in a file, then waits on a pipe no one
+// ever writes to (in the shell itself, so no child of it outlives it).
+TEST_F(HelpCheck, AReaderPastItsTimeIsKilled) {
+    const std::string never = Path("never");
+    ASSERT_EQ(mkfifo(never.c_str(), 0600), 0);
+    const char* const scripts[] = {
+        "read x < '{never}'",           // still holding its output
+        "exec >&-; read x < '{never}'",  // its output closed
+    };
+    int n = 0;
+    for (std::string script : scripts) {
+        script.replace(script.find("{never}"), 7, never);
+        SCOPED_TRACE(script);
+        const std::string pidFile = Path("pid" + std::to_string(n));
+        const std::string path =
+            Write("slow" + std::to_string(n++) + ".sh", "#!/bin/sh\necho $$ > '" + pidFile + "'\n" + script + "\n");
+        chmod(path.c_str(), 0700);
+        THelpReader r;
+        r.Program = path;
+        r.Seconds = 2;
+        EXPECT_EQ(RunHelpReader(r, PARVEX_HELP_FILE).Status, THelpReadStatus::TimedOut);
+        const std::string pid = ReadAll(pidFile);
+        ASSERT_FALSE(pid.empty()) << "the reader never started";
+        // Neither running nor a zombie: the pid names no process of ours.
+        errno = 0;
+        EXPECT_EQ(kill(static_cast<pid_t>(std::stol(pid)), 0), -1);
+        EXPECT_EQ(errno, ESRCH);
+    }
+}
+
+// Each step of the frame table is the compressed length of one frame, which
+// chmlib decodes into a buffer of a frame and 6 KiB: one byte more is
+// refused. A help file of noise has frames that compress to nearly a frame.
+TEST_F(HelpCheck, AFrameLongerThanTheDecodersBufferIsRefused) {
+    std::string noise(200000, '\0');
+    uint32_t seed = 12345;
+    for (char& c : noise) {
+        seed = seed * 1664525u + 1013904223u;
+        c = static_cast<char>(seed >> 24);
+    }
+    const std::string good = Compile("noise", {{"index.htm", "<html>noise</html>"}, {"noise.bin", noise}});
+    ASSERT_EQ(CheckHelpArchive(good), THelpFault::None);
+    const THelpLayout l = testing::ReadHelpLayout(good);
+    ASSERT_TRUE(l.Entries.count(kHelpResetTable));
+    const uint64_t rt = l.Object(kHelpResetTable);
+    const uint64_t count = GetLe(good, rt + 4, 4), table = rt + GetLe(good, rt + 0x0C, 4);
+    // A frame whose neighbours leave room to move its start that far.
+    constexpr uint64_t kMost = 0x8000 + 6 * 1024;
+    uint64_t k = 1;
+    while (k + 1 < count && GetLe(good, table + (k + 1) * 8, 8) - GetLe(good, table + (k - 1) * 8, 8) <= kMost) ++k;
+    ASSERT_LT(k + 1, count) << "no two frames long enough";
+    const uint64_t before = GetLe(good, table + (k - 1) * 8, 8);
+
+    std::string longest = good;
+    PutLe(longest, table + k * 8, before + kMost, 8);
+    EXPECT_EQ(CheckHelpArchive(longest), THelpFault::None);
+    ExpectRefused(good, {{"a frame of 32 KiB + 6 KiB + 1",
+                          [&](std::string& f, const THelpLayout&) { PutLe(f, table + k * 8, before + kMost + 1, 8); },
+                          THelpFault::ResetTable}});
+}
+
+// The reader lists at most so many objects, and the game takes no longer
+// list: up to the limit a list of empty objects unpacks, one more does not;
+// a help file of well more is refused by the reader itself.
+TEST_F(HelpCheck, ObjectsPastTheLimitAreRefused) {
+    for (const uint64_t n : {kHelpObjectsMax, kHelpObjectsMax + 1}) {
+        std::string packed;
+        PackHelpObjectsStart(packed);
+        for (uint64_t i = 0; i < n; ++i) PackHelpObject(packed, "/" + std::to_string(i), "");
+        PackHelpObjectsEnd(packed);
+        const std::optional<std::vector<THelpObject>> objects = UnpackHelpObjects(packed);
+        EXPECT_EQ(objects.has_value(), n <= kHelpObjectsMax) << n;
+        if (objects) {
+            EXPECT_EQ(objects->size(), n);
+        }
+    }
+    std::vector<std::pair<std::string, std::string>> pages;
+    for (uint64_t i = 0; i < kHelpObjectsMax + 2000; ++i) pages.emplace_back("p" + std::to_string(i) + ".htm", "");
+    const std::string path = Write("crowded.chm", Compile("crowded", pages));
+    ASSERT_EQ(CheckHelpArchive(ReadAll(path)), THelpFault::None);
+    EXPECT_EQ(RunHelpReader(DefaultHelpReader(), path).Status, THelpReadStatus::Refused);
 }
 
 }  // namespace

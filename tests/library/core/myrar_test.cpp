@@ -323,6 +323,17 @@ TEST_F(Archive, ArchiveOfTooManyBlocksIsRefused) {
         }
         EXPECT_EQ(ExtractToStream(path, "first.pz4", "").has_value(), c.listed) << c.what;
     }
+    // The oldest layout has no other blocks: its entries count the same.
+    for (const Case& c : {cases[0], cases[1]}) {
+        TRarWriter w(TRarMarker::Old);
+        w.Add({.Name = "first.pz4", .Data = Pattern(64, 1)});
+        for (size_t i = 0; i < c.entries; ++i) w.Add({.Name = "e" + std::to_string(i), .Data = {}});
+        auto list = ListArchive(Save(w, "old.rar"));
+        EXPECT_EQ(static_cast<bool>(list), c.listed) << "old marker: " << c.what;
+        if (list) {
+            EXPECT_EQ(list->size(), 1 + c.entries) << "old marker: " << c.what;
+        }
+    }
 }
 
 TEST_F(Archive, TruncatedArchiveListsWhatItHasAndUnpacksNothingBroken) {
