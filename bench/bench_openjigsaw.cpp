@@ -3,7 +3,6 @@
 // peak_MiB is the peak memory of one open in a fresh process (this program
 // started again with --open-once), so runs before it do not count.
 #include <benchmark/benchmark.h>
-#include <jpeglib.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -15,50 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "bench_jigsaw.h"
 #include "engine/openjigsaw.h"
 #include "engine/piecegrid.h"
-#include "engine/section.h"
-#include "support/jpeg_writer.h"
 #include "support/levels.h"
 
 namespace px {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<uint8_t> MakeJpeg(int w, int h) {
-    return testjpeg::EncodeJpeg(w, h, {.Quality = 85}, [&](int y, unsigned char* row) {
-        for (int x = 0; x < w; ++x) {
-            row[static_cast<size_t>(x) * 3] = static_cast<uint8_t>((x * 255) / w);
-            row[static_cast<size_t>(x) * 3 + 1] = static_cast<uint8_t>((y * 255) / h);
-            row[static_cast<size_t>(x) * 3 + 2] = static_cast<uint8_t>((x ^ y) & 255);
-        }
-    });
-}
-
-void PutInt32(std::ostream& out, int32_t v) {
-    const uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
-                          static_cast<uint8_t>(v >> 24)};
-    out.write(reinterpret_cast<const char*>(b), 4);
-}
-
-// A ".pz4" file of one side, written with the game's own section codec.
-fs::path MakeJigsaw(int w, int h) {
-    const fs::path path = fs::temp_directory_path() / ("parvex-bench-" + std::to_string(w) + ".pz4");
-    const std::vector<uint8_t> picture = MakeJpeg(w, h);
-    const std::vector<uint8_t> thumb = MakeJpeg(80, 60);
-    const std::vector<uint8_t> info = {'b', 'e', 'n', 'c', 'h'};
-    std::ofstream out(path, std::ios::binary);
-    out.write("PARVEX4.0", 10);  // with its terminating zero
-    PutInt32(out, w);
-    PutInt32(out, h);
-    const char code[10] = {1, 'A'};
-    out.write(code, 10);
-    const bool written = WriteSection(out, thumb, 0x2E, false) == TSectionError::None &&
-                         WriteSection(out, info, 0x95, true) == TSectionError::None &&
-                         WriteSection(out, picture, 0x6A, true) == TSectionError::None;
-    return written ? path : fs::path{};
-}
 
 struct TOpenCase {
     int32_t W, H, Pieces;
@@ -106,7 +70,7 @@ double PeakOfFreshOpen(const fs::path& file, const TOpenCase& c) {
 }
 
 void BM_OpenJigsaw(benchmark::State& state, TOpenCase c) {
-    const fs::path file = MakeJigsaw(c.W, c.H);
+    const fs::path file = bench::MakeJigsaw(c.W, c.H);
     if (file.empty()) {
         state.SkipWithError("could not write the jigsaw");
         return;

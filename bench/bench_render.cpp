@@ -100,6 +100,35 @@ TBenchField& Field(int32_t fieldW, int32_t fieldH) {
     return f;
 }
 
+// What a benchmark may change of the shared field, put back as it was
+// when it ends: the pieces, their stacking order, play and its drag
+// layer, the cache's budget and the drawing's SIMD level; then one whole
+// redraw, so the cache holds again what the redraws before it kept. The
+// benchmarks after it then find the field as if it had not run.
+class TRestoreField {
+public:
+    explicit TRestoreField(TBenchField& f)
+        : f_(f), pieces_(f.Game.Pieces), order_(f.Game.GroupOrder), level_(simd::MaxLevel()) {}
+    ~TRestoreField() {
+        f_.Game.Play = TPlayState{};
+        EndDragLayer(f_.Scene);
+        f_.Game.Pieces = pieces_;
+        f_.Game.GroupOrder = order_;
+        simd::SetMaxLevel(level_);
+        f_.Render.Pieces.SetBudget(TPieceCache::kBudget);
+        f_.Game.Play.DirtyMode = 1;
+        RedrawField(f_.Scene);
+    }
+    TRestoreField(const TRestoreField&) = delete;
+    TRestoreField& operator=(const TRestoreField&) = delete;
+
+private:
+    TBenchField& f_;
+    std::vector<TPiece> pieces_;
+    std::vector<TGroupOrderItem> order_;
+    int level_;
+};
+
 void Label(benchmark::State& state, const TBenchField& f) {
     state.counters["pieces"] = PieceCount(f.Game);
     state.counters["cache_MiB"] = static_cast<double>(f.Render.Pieces.Bytes()) / (1024.0 * 1024.0);
@@ -139,17 +168,20 @@ void BM_ComposeOneCore(benchmark::State& state) {
     Label(state, f);
 }
 
+// The same on one core with every piece in one turn (4: each in its own,
+// as laid out), at 1920 x 1080.
 void BM_ComposeTurn(benchmark::State& state) {
     TBenchField& f = Field(1920, 1080);
-    std::vector<uint8_t> rots;
-    for (TPiece& p : f.Game.Pieces) rots.push_back(p.Rot);
+    const TRestoreField restore(f);
     const int r = static_cast<int>(state.range(0));
-    for (TPiece& p : f.Game.Pieces) { if (r < 4) p.Rot = static_cast<uint8_t>(r); ComputePieceSourceRect(f.Game.JigP, p); }
+    for (TPiece& p : f.Game.Pieces) {
+        if (r < 4) p.Rot = static_cast<uint8_t>(r);
+        ComputePieceSourceRect(f.Game.JigP, p);
+    }
     for (auto _ : state) {
         ComposeField(f.Scene, f.Render.BackBuffer.Dib, FieldBox(f.Scene), CF_ALL);
         benchmark::DoNotOptimize(f.Render.BackBuffer.Dib.Bits);
     }
-    for (size_t i = 0; i < rots.size(); ++i) { f.Game.Pieces[i].Rot = rots[i]; ComputePieceSourceRect(f.Game.JigP, f.Game.Pieces[i]); }
 }
 BENCHMARK(BM_ComposeTurn)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
@@ -157,13 +189,13 @@ BENCHMARK(BM_ComposeTurn)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 // the pieces past the cache's budget.
 void BM_ComposeOneCoreNothingKept(benchmark::State& state) {
     TBenchField& f = Field(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
+    const TRestoreField restore(f);
     f.Render.Pieces.Clear();
     f.Render.Pieces.SetBudget(0);
     for (auto _ : state) {
         ComposeField(f.Scene, f.Render.BackBuffer.Dib, FieldBox(f.Scene), CF_ALL);
         benchmark::DoNotOptimize(f.Render.BackBuffer.Dib.Bits);
     }
-    f.Render.Pieces.SetBudget(TPieceCache::kBudget);
     Label(state, f);
 }
 
@@ -171,12 +203,12 @@ void BM_ComposeOneCoreNothingKept(benchmark::State& state) {
 // processor without AVX2.
 void BM_ComposeOneCorePlainLoops(benchmark::State& state) {
     TBenchField& f = Field(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
+    const TRestoreField restore(f);
     simd::SetMaxLevel(0);
     for (auto _ : state) {
         ComposeField(f.Scene, f.Render.BackBuffer.Dib, FieldBox(f.Scene), CF_ALL);
         benchmark::DoNotOptimize(f.Render.BackBuffer.Dib.Bits);
     }
-    simd::SetMaxLevel(2);
     Label(state, f);
 }
 
@@ -369,6 +401,7 @@ void PickUp(TBenchField& f, int32_t selected, int32_t& x, int32_t& y) {
 // they were and are, the redraw shows it.
 void BM_DragFrame(benchmark::State& state) {
     TBenchField& f = Field(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
+    const TRestoreField restore(f);
     const int32_t selected = static_cast<int32_t>(state.range(2));
     int32_t x = 0, y = 0;
     PickUp(f, selected, x, y);
@@ -385,9 +418,6 @@ void BM_DragFrame(benchmark::State& state) {
         area = int64_t{shown.Width} * shown.Height;
     }
     state.counters["shown_kpx"] = static_cast<double>(area) / 1e3;
-    f.Game.Play = TPlayState{};
-    EndDragLayer(f.Scene);
-    for (TPiece& p : f.Game.Pieces) p.Selected = 0;
 }
 
 // The mouse over a window part: a 24 x 24 box redrawn over the pieces.

@@ -655,6 +655,46 @@ void TurnedMaskRow(const TDib& mask, int rot, int32_t x, int32_t y, int32_t n, u
                      : 0;
 }
 
+// The place in the picture turned rot quarter turns of the unturned
+// point (px, py): UnturnPoint undone.
+void TurnPoint(int rot, int32_t w, int32_t h, int32_t px, int32_t py, int32_t& x, int32_t& y) {
+    switch (rot & 3) {
+        case 0: x = px, y = py; break;
+        case 1: x = h - 1 - py, y = px; break;
+        case 2: x = w - 1 - px, y = h - 1 - py; break;
+        default: x = py, y = w - 1 - px; break;
+    }
+}
+
+// Widens the spans lo .. hi of band rows r0 .. r1 - 1 by the columns
+// c0 .. c1 - 1 (from OwnX) where the turned mask holds id (not 0: the
+// strips read as 0). The unturned mask is walked in its own row order and
+// each hit turned to its band place: read through the turn, a quarter
+// turn would walk the mask down its columns.
+void WidenSpans(const TReliefBand& band, const TDib& mask, int rot, uint8_t id, int32_t c0, int32_t c1, int32_t r0,
+                int32_t r1, std::vector<int32_t>& lo, std::vector<int32_t>& hi) {
+    if (c0 >= c1 || r0 >= r1) return;
+    const int32_t w0 = mask.Width - kMaskStrip, h0 = mask.Height - kMaskStrip;
+    int32_t ax, ay, bx, by;
+    UnturnPoint(rot, w0, h0, band.OwnX + c0, band.OwnY + r0, ax, ay);
+    UnturnPoint(rot, w0, h0, band.OwnX + c1 - 1, band.OwnY + r1 - 1, bx, by);
+    const int32_t x0 = std::max(std::min(ax, bx), 0), x1 = std::min(std::max(ax, bx) + 1, w0);
+    const int32_t y0 = std::max(std::min(ay, by), 0), y1 = std::min(std::max(ay, by) + 1, h0);
+    const uint8_t* top = DibScanLine(mask, 0);
+    for (int32_t py = y0; py < y1; ++py) {
+        const uint8_t* row = top - static_cast<ptrdiff_t>(py) * mask.Stride;
+        for (int32_t px = x0; px < x1; ++px) {
+            if (row[static_cast<ptrdiff_t>(px) * mask.BytesPerPixel] != id) continue;
+            int32_t x, y;
+            TurnPoint(rot, w0, h0, px, py, x, y);
+            const size_t r = static_cast<size_t>(y - band.OwnY);
+            const int32_t i = x - band.OwnX;
+            lo[r] = std::min(lo[r], i);
+            hi[r] = std::max(hi[r], i + 1);
+        }
+    }
+}
+
 // Where the piece's id lies in each band row: its own runs inside its own
 // box, and whatever of the mask holds the id in the border's rows and
 // columns beyond the box (pieces sharing an id may lie that close).
@@ -663,31 +703,40 @@ void SetOwnSpans(TReliefBand& band, const TOwnRuns& own, const TDib& mask, int r
     band.OwnSpans.clear();
     if (band.BandW <= 0 || band.BandH <= 0 || band.BandW > 0xFFFF) return;
     band.OwnSpans.assign(2 * static_cast<size_t>(band.BandH), 0);
-    blue.resize(static_cast<size_t>(band.BandW));
-    for (int32_t r = 0; r < band.BandH; ++r) {
-        int32_t lo = band.BandW, hi = 0;
-        // The box's own columns, from its runs; then the rest of the row.
-        int32_t from = 0;
-        if (r < own.H) {
-            const int32_t r0 = own.RowRuns[static_cast<size_t>(r)], r1 = own.RowRuns[static_cast<size_t>(r) + 1];
-            if (r0 < r1) {
-                lo = own.Runs[2 * static_cast<size_t>(r0)];
-                hi = own.Runs[2 * static_cast<size_t>(r1) - 1];
-            }
-            from = std::min(own.W, band.BandW);
+    thread_local std::vector<int32_t> lo, hi;
+    lo.assign(static_cast<size_t>(band.BandH), band.BandW);
+    hi.assign(static_cast<size_t>(band.BandH), 0);
+    // The box's own columns, from its runs.
+    const int32_t ownH = std::min(own.H, band.BandH), ownW = std::min(own.W, band.BandW);
+    for (int32_t r = 0; r < ownH; ++r) {
+        const int32_t r0 = own.RowRuns[static_cast<size_t>(r)], r1 = own.RowRuns[static_cast<size_t>(r) + 1];
+        if (r0 < r1) {
+            lo[static_cast<size_t>(r)] = own.Runs[2 * static_cast<size_t>(r0)];
+            hi[static_cast<size_t>(r)] = own.Runs[2 * static_cast<size_t>(r1) - 1];
         }
-        if (from < band.BandW) {
+    }
+    // Then the rest of each row: right of the box beside it, whole below it.
+    if (id != 0) {
+        WidenSpans(band, mask, rot, id, ownW, band.BandW, 0, ownH, lo, hi);
+        WidenSpans(band, mask, rot, id, 0, band.BandW, std::max(ownH, 0), band.BandH, lo, hi);
+    } else {
+        // Id 0 is what the strips read as: every column is read through the turn.
+        blue.resize(static_cast<size_t>(band.BandW));
+        for (int32_t r = 0; r < band.BandH; ++r) {
+            const int32_t from = r < own.H ? ownW : 0;
+            if (from >= band.BandW) continue;
             TurnedMaskRow(mask, rot, band.OwnX + from, band.OwnY + r, band.BandW - from, blue.data());
             for (int32_t i = from; i < band.BandW; ++i)
                 if (blue[static_cast<size_t>(i - from)] == id) {
-                    lo = std::min(lo, i);
-                    hi = std::max(hi, i + 1);
+                    lo[static_cast<size_t>(r)] = std::min(lo[static_cast<size_t>(r)], i);
+                    hi[static_cast<size_t>(r)] = std::max(hi[static_cast<size_t>(r)], i + 1);
                 }
         }
-        if (lo < hi) {
-            band.OwnSpans[2 * static_cast<size_t>(r)] = static_cast<uint16_t>(lo);
-            band.OwnSpans[2 * static_cast<size_t>(r) + 1] = static_cast<uint16_t>(hi);
-        }
+    }
+    for (size_t r = 0; r < static_cast<size_t>(band.BandH); ++r) {
+        if (lo[r] >= hi[r]) continue;
+        band.OwnSpans[2 * r] = static_cast<uint16_t>(lo[r]);
+        band.OwnSpans[2 * r + 1] = static_cast<uint16_t>(hi[r]);
     }
 }
 

@@ -1,8 +1,6 @@
 #include "game/render_cache.h"
 
 #include <algorithm>
-#include <new>
-#include <utility>
 
 #include "engine/piecepixels.h"
 
@@ -14,8 +12,49 @@ int64_t TCachedPiece::Bytes() const {
 
 void TPieceCache::Clear() {
     std::vector<TCachedPiece>().swap(entries_);
+    std::vector<uint32_t>().swap(shown_);
+    blocks_.Release();
     bytes_.store(0, std::memory_order_relaxed);
     serial_ = 0;
+    ++room_;
+}
+
+void TPieceCache::Free(TCachedPiece& e) {
+    if (e.Made)
+        bytes_.fetch_sub(e.Bytes() - static_cast<int64_t>(sizeof(TCachedPiece)), std::memory_order_relaxed);
+    if (e.Data) blocks_.Give(e.Block, e.Words());
+    e = TCachedPiece{};
+}
+
+void TPieceCache::Shown(int32_t i) {
+    if (i >= 0 && static_cast<size_t>(i) < shown_.size()) shown_[static_cast<size_t>(i)] = round_;
+}
+
+void TPieceCache::GiveBackUnshown() {
+    const int64_t before = Bytes();
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        TCachedPiece& e = entries_[i];
+        if (shown_[i] != round_ && (e.Made || e.Refused)) Free(e);
+    }
+    if (Bytes() == before) return;
+    ++room_;
+    Compact();
+}
+
+void TPieceCache::Compact() {
+    constexpr int64_t kWorthIt = int64_t{1} << 20;
+    const int64_t used = blocks_.Used();
+    if (blocks_.Mapped() - used <= std::max(used / 4, kWorthIt)) return;
+    for (TCachedPiece& e : entries_) {
+        if (!e.Made || !blocks_.Sparse(e.Block)) continue;
+        int32_t block = -1;
+        uint32_t* to = blocks_.Take(e.Words(), block);
+        if (!to) return;
+        std::copy(e.Data, e.Data + e.Words(), to);
+        blocks_.Give(e.Block, e.Words());
+        e.Data = to;
+        e.Block = block;
+    }
 }
 
 void TPieceCache::Prepare(const TGameState& game) {
@@ -23,6 +62,7 @@ void TPieceCache::Prepare(const TGameState& game) {
     if (serial_ == game.ReliefMaps.Serial() && entries_.size() == n) return;
     Clear();
     entries_.resize(n);
+    shown_.assign(n, round_ - 1);
     serial_ = game.ReliefMaps.Serial();
     bytes_.store(static_cast<int64_t>(n * sizeof(TCachedPiece)), std::memory_order_relaxed);
 }
@@ -49,7 +89,7 @@ bool TPieceCache::Wanted(const TGameState& game, int32_t i, const TPieceRect& bo
     if (i < 0 || static_cast<size_t>(i) >= entries_.size() || static_cast<size_t>(i) >= game.Pieces.size())
         return false;
     const TCachedPiece& e = entries_[static_cast<size_t>(i)];
-    return !(e.Made || e.Refused) || !SameKey(e, game, i, box);
+    return !(e.Made || (e.Refused && e.RoomSeen == room_)) || !SameKey(e, game, i, box);
 }
 
 namespace {
@@ -61,8 +101,9 @@ struct TScratch {
 };
 
 // Reads the own pixels of the piece's box, widened by the border as the
-// drawing reads it, row by row; false when the box is too wide to keep.
-bool ReadOwnPixels(const TPiecePixels& pixels, int32_t ww, TCachedPiece& out) {
+// drawing reads it, row by row, into words taken from blocks; false when
+// the box is too wide to keep or no memory is left.
+bool ReadOwnPixels(const TPiecePixels& pixels, int32_t ww, TWordBlocks& blocks, TCachedPiece& out) {
     thread_local TScratch s;
     s.RowRun.clear();
     s.Runs.clear();
@@ -104,12 +145,13 @@ bool ReadOwnPixels(const TPiecePixels& pixels, int32_t ww, TCachedPiece& out) {
     }
     out.RunCount = static_cast<uint32_t>(s.Runs.size() / 2);
     out.PixelCount = static_cast<uint32_t>(s.Pixels.size());
-    out.Data.reset(new (std::nothrow) uint32_t[out.Words()]());
+    out.Data = blocks.Take(out.Words(), out.Block);
     if (!out.Data) return false;
-    uint32_t* d = out.Data.get();
+    uint32_t* d = out.Data;
     d = std::copy(s.RowRun.begin(), s.RowRun.end(), d);
     d = std::copy(s.Runs.begin(), s.Runs.end(), d);
-    std::copy(s.Pixels.begin(), s.Pixels.end(), d);
+    d = std::copy(s.Pixels.begin(), s.Pixels.end(), d);
+    std::fill(d, d + TCachedPiece::kPad, 0u);
     return true;
 }
 
@@ -119,9 +161,7 @@ void TPieceCache::Make(const TGameState& game, int32_t i) {
     if (i < 0 || static_cast<size_t>(i) >= entries_.size() || static_cast<size_t>(i) >= game.Pieces.size()) return;
     const TPiece& p = game.Pieces[static_cast<size_t>(i)];
     TCachedPiece& entry = entries_[static_cast<size_t>(i)];
-    if (entry.Made)
-        bytes_.fetch_sub(entry.Bytes() - static_cast<int64_t>(sizeof(TCachedPiece)), std::memory_order_relaxed);
-    entry = TCachedPiece{};
+    Free(entry);
     if (p.Rot > 3) return;
     const TPiecePixels pixels(game, i, p.Rot);
     TCachedPiece made;
@@ -133,21 +173,24 @@ void TPieceCache::Make(const TGameState& game, int32_t i) {
     made.Id = p.MaskId;
     // Once the budget is spent, pieces are not even read: they would not be kept.
     const bool room = bytes_.load(std::memory_order_relaxed) < budget_;
-    if (room && ReadOwnPixels(pixels, game.ReliefMaps.WoodWidth, made)) {
+    if (room && ReadOwnPixels(pixels, game.ReliefMaps.WoodWidth, blocks_, made)) {
         const int64_t need = made.Bytes() - static_cast<int64_t>(sizeof(TCachedPiece));
         if (bytes_.fetch_add(need, std::memory_order_relaxed) + need <= budget_) {
             made.Made = true;
-            entry = std::move(made);
+            entry = made;
             return;
         }
         bytes_.fetch_sub(need, std::memory_order_relaxed);
+        blocks_.Give(made.Block, made.Words());
     }
     // Refused (no room, or a box too wide to keep): remembered with its
     // key, so the piece is not read again at every redraw.
-    made.Data.reset();
+    made.Data = nullptr;
+    made.Block = -1;
     made.Rows = made.RunCount = made.PixelCount = 0;
     made.Refused = true;
-    entry = std::move(made);
+    made.RoomSeen = room_;
+    entry = made;
 }
 
 }  // namespace px

@@ -10,14 +10,17 @@
 //
 // Entries are made for the pieces a redraw is about to draw, up to a fixed
 // number of bytes in all; past it, pieces are drawn from the bitmaps as
-// before. Making entries of different pieces may go on side by side.
+// before. Making entries of different pieces may go on side by side. A
+// redraw of the whole field gives back the entries of every piece it does
+// not draw (scrolled out of view, or carried by a drag), so what is kept
+// is at most what one field shows, not what the player has looked at.
 #include <atomic>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "engine/gamestate.h"
 #include "engine/piecetable.h"
+#include "game/render_blocks.h"
 
 namespace px {
 
@@ -30,7 +33,11 @@ struct TCachedPiece {
     TPieceRect Box{};  // the piece's box in the turned picture
     uint8_t Rot = 0, Id = 0;
     bool Made = false;
-    bool Refused = false;  // no room was left for it: not tried again while the key holds
+    // No room was left for it: not tried again while the key holds and no
+    // room has been given back since (RoomSeen is the cache's count of
+    // give-backs when it was refused).
+    bool Refused = false;
+    uint32_t RoomSeen = 0;
 
     // Box rows Row0 .. Row0 + Rows - 1 hold own pixels. All of it is one
     // block of memory, so drawing a piece reads it straight through:
@@ -41,13 +48,14 @@ struct TCachedPiece {
     //     eight words may be read from any pixel (kPad more follow).
     int32_t Row0 = 0;
     uint32_t Rows = 0, RunCount = 0, PixelCount = 0;
-    std::unique_ptr<uint32_t[]> Data;
+    uint32_t* Data = nullptr;  // in the cache's blocks
+    int32_t Block = -1;        // which of them
     static constexpr size_t kPad = 7;
     // A box wider than this (with its border) is not kept.
     static constexpr int32_t kMaxWidth = 0xFFFF;
 
-    const uint32_t* RowRun() const { return Data.get(); }
-    const uint32_t* Runs() const { return Data.get() + Rows + 1; }
+    const uint32_t* RowRun() const { return Data; }
+    const uint32_t* Runs() const { return Data + Rows + 1; }
     const uint32_t* Pixels() const { return Runs() + 2 * static_cast<size_t>(RunCount); }
     size_t Words() const { return Rows + 1 + 2 * static_cast<size_t>(RunCount) + PixelCount + kPad; }
     int64_t Bytes() const;
@@ -58,7 +66,11 @@ public:
     // The most all entries hold together by default. A 4K screen's worth
     // of pieces fits (3,900 pieces covering it take about 29 MiB).
     static constexpr int64_t kBudget = int64_t{32} << 20;
-    void SetBudget(int64_t bytes) { budget_ = bytes; }
+    // A new budget gives every refused piece another try.
+    void SetBudget(int64_t bytes) {
+        budget_ = bytes;
+        ++room_;
+    }
 
     // Readies the cache for game: entries of another game or another
     // making of its relief are dropped. Call before Make, on one thread.
@@ -72,11 +84,27 @@ public:
     // Makes piece i's entry afresh when the budget allows. Several threads
     // may make entries at once, each of different pieces.
     void Make(const TGameState& game, int32_t i);
+    // A redraw's pieces: Shown(i) for each piece it draws, then, when it
+    // draws the whole field, GiveBackUnshown frees the entries of all the
+    // others. On one thread, before any Make of the redraw.
+    void Shown(int32_t i);
+    void GiveBackUnshown();
+    // The next redraw's Shown marks start afresh.
+    void NewRound() { ++round_; }
     void Clear();
     int64_t Bytes() const { return bytes_.load(std::memory_order_relaxed); }
 
 private:
+    void Free(TCachedPiece& e);
+    // Moves the entries out of blocks mostly given back, once what those
+    // hold unused is worth it, so the blocks go back to the system.
+    void Compact();
+
     std::vector<TCachedPiece> entries_;
+    std::vector<uint32_t> shown_;  // per piece, the round that last drew it
+    uint32_t round_ = 0;
+    uint32_t room_ = 0;  // how often room was given back
+    TWordBlocks blocks_;  // the entries' words
     uint64_t serial_ = 0;
     int64_t budget_ = kBudget;
     std::atomic<int64_t> bytes_{0};

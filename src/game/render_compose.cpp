@@ -6,6 +6,7 @@
 
 #include "game/render.h"
 #include "game/render_internal.h"
+#include "game/render_memory.h"
 #include "imaging/draw.h"
 #include "imaging/simd.h"
 
@@ -165,8 +166,13 @@ void ReadCarriedPieces(TFieldScene& s) {
 }
 
 void ForgetCarriedPieces(TFieldRender& r) {
-    r.Carried.clear();
-    r.CarriedAt.clear();
+    int64_t bytes = 0;
+    for (const TCarriedPiece& c : r.Carried)
+        bytes += static_cast<int64_t>(c.RowRuns.capacity() * sizeof(uint32_t) + c.Runs.capacity() * sizeof(TCarriedRun) +
+                                      c.Solid.capacity() + c.Keep.capacity() * sizeof(uint16_t));
+    std::vector<TCarriedPiece>().swap(r.Carried);
+    std::vector<int32_t>().swap(r.CarriedAt);
+    ReturnFreedMemory(bytes);
 }
 
 }  // namespace
@@ -235,15 +241,29 @@ bool WalksWindows(int mode) {
     return mode == CF_ALL || mode == CF_STILL || mode == CF_OTHER_WINS || mode == CF_CUR_WIN || mode == CF_NO_TINT;
 }
 
+// Whether a composition of clip in mode draws every piece the field
+// shows, but for those a drag carries: the pieces it leaves out are then
+// nowhere on view.
+bool DrawsWholeView(const TFieldScene& s, const TBox& clip, int mode) {
+    TBox area;
+    const TBox all = FieldBox(s);
+    return (mode == CF_ALL || mode == CF_STILL || mode == CF_NO_TINT) && Meet(clip, all, area) &&
+           area.Left == all.Left && area.Top == all.Top && area.Width == all.Width && area.Height == all.Height;
+}
+
 // Makes the cache entries of the pieces a composition of clip in mode
 // will draw, where missing or stale, before any drawing starts: the
-// bands then only read the cache. Spread over the pool when given.
+// bands then only read the cache. Spread over the pool when given. A
+// composition of the whole view gives back the entries of the pieces it
+// does not draw.
 void CachePieces(TFieldScene& s, const TBox& clip, int mode, const TPieceIndex* index, TRenderPool* pool) {
     if (!simd::UseAvx2() || !s.JigLoaded || !WalksWindows(mode)) return;
     TPieceCache& cache = s.Render.Pieces;
     const TGameState& g = s.Game;
     cache.Prepare(g);
+    cache.NewRound();
     const int32_t ww = SceneStyle(s).BorderReach();
+    const int32_t held = mode == CF_STILL ? HeldGroup(g) : -1;
     thread_local std::vector<int32_t> todo;
     todo.clear();
     for (uint8_t w : s.Field.WinOrder) {
@@ -252,10 +272,17 @@ void CachePieces(TFieldScene& s, const TBox& clip, int mode, const TPieceIndex* 
         if (win.Kind == WK_THUMB) continue;
         ForWindowPieces(g, clip, win, index, [&](int32_t i) {
             const TPiece& p = g.Pieces[static_cast<size_t>(i)];
-            if (p.Rot > 3 || !PieceShows(g, clip, win, i, ww)) return;
-            if (cache.Wanted(g, i, GetPieceRectForRotation(g.JigP, p, p.Rot))) todo.push_back(i);
+            if (p.Rot > 3 || (mode == CF_STILL && IsMoving(p, held)) || !PieceShows(g, clip, win, i, ww)) return;
+            cache.Shown(i);
+            todo.push_back(i);
         });
     }
+    // Room given back first, so a piece refused for want of it may have it now.
+    if (DrawsWholeView(s, clip, mode)) cache.GiveBackUnshown();
+    std::erase_if(todo, [&cache, &g](int32_t i) {
+        const TPiece& p = g.Pieces[static_cast<size_t>(i)];
+        return !cache.Wanted(g, i, GetPieceRectForRotation(g.JigP, p, p.Rot));
+    });
     // Below this many, handing out the work costs more than it saves.
     constexpr size_t kPerHelper = 64;
     if (pool == nullptr || todo.size() < 2 * kPerHelper) {

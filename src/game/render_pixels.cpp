@@ -257,7 +257,7 @@ bool PrefetchPiece(TFieldScene& s, const TDib& dst, const TBox& clip, const TFlo
     pixels.Prefetch(b.SrcX, b.SrcY, b.Box.Width, b.Box.Height, cached == nullptr);
     if (cached != nullptr) {
         // Its own pixels and their runs lie in one block.
-        const uint8_t* px = reinterpret_cast<const uint8_t*>(cached->Data.get());
+        const uint8_t* px = reinterpret_cast<const uint8_t*>(cached->Data);
         const size_t bytes = cached->Words() * sizeof(uint32_t);
         for (size_t k = 0; k < bytes; k += 64) __builtin_prefetch(px + k);
     }

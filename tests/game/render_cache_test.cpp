@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "imaging/simd.h"
 #include "render_fixture.h"
@@ -66,7 +67,7 @@ TEST(RenderCache, APartlyFilledCacheDrawsAsThePlainLoops) {
 }
 
 // A piece refused for want of room is not read again at every redraw, only
-// once it changes.
+// once it changes or room is made.
 TEST(RenderCache, ARefusedPieceIsAskedForAgainOnlyOnceItChanges) {
     if (!simd::UseAvx2()) GTEST_SKIP() << "only the AVX2 drawer keeps pieces";
     TRenderFixture f;
@@ -84,6 +85,69 @@ TEST(RenderCache, ARefusedPieceIsAskedForAgainOnlyOnceItChanges) {
     ComputePieceSourceRect(f.Game.JigP, turned);
     EXPECT_TRUE(wanted(3));
     EXPECT_FALSE(wanted(4));
+    // The budget set again: every piece gets its entry at the next redraw,
+    // as if it had never been nothing.
+    f.Render.Pieces.SetBudget(TPieceCache::kBudget);
+    EXPECT_TRUE(wanted(4));
+    EXPECT_TRUE(DrawsAsThePlainLoops(f));
+    EXPECT_EQ(KeptPieces(f), PieceCount(f.Game));
+}
+
+// Pieces taken out of view (every other one, or all but a few), then
+// brought back. A whole redraw keeps only what it draws; a redraw of a
+// part gives nothing back. On a field large enough that what is given
+// back leaves the cache's memory mostly unused, so the rest is moved.
+TEST(RenderCache, WhatGoesOutOfViewIsGivenBackAndDrawnAgainWhenItReturns) {
+    if (!simd::UseAvx2()) GTEST_SKIP() << "only the AVX2 drawer keeps pieces";
+    for (const int32_t keepEvery : {2, 9}) {
+        TRenderFixture f;
+        f.SetField(1600, 1200);
+        ASSERT_TRUE(f.Cut(1400, 1000, 1200, 1, 3, true, 3, 2, 23));
+        ASSERT_TRUE(DrawsAsThePlainLoops(f));
+        const int32_t n = PieceCount(f.Game) - 1;  // the frame piece stays
+        ASSERT_EQ(KeptPieces(f), PieceCount(f.Game));
+        const int64_t all = f.Render.Pieces.Bytes();
+        std::vector<int32_t> homeX(static_cast<size_t>(n));
+        for (int32_t i = 0; i < n; ++i) {
+            TPiece& p = f.Game.Pieces[static_cast<size_t>(i)];
+            homeX[static_cast<size_t>(i)] = p.X;
+            if (i % keepEvery != 0) p.X += 4 * f.Field.FieldW;
+        }
+        TBox tile;
+        BoxSetXYWH(tile, 100, 100, 300, 200);
+        ComposeField(f.Scene, f.Back(), tile, CF_ALL);
+        EXPECT_EQ(f.Render.Pieces.Bytes(), all) << "a part's redraw gives nothing back";
+        ASSERT_TRUE(DrawsAsThePlainLoops(f)) << "every " << keepEvery << "th kept";
+        for (int32_t i = 0; i < n; ++i) {
+            const TPiece& p = f.Game.Pieces[static_cast<size_t>(i)];
+            const bool kept = f.Render.Pieces.Find(f.Game, i, GetPieceRectForRotation(f.Game.JigP, p, p.Rot));
+            EXPECT_EQ(kept, i % keepEvery == 0) << "piece " << i;
+        }
+        EXPECT_LT(f.Render.Pieces.Bytes(), all);
+        for (int32_t i = 0; i < n; ++i) f.Game.Pieces[static_cast<size_t>(i)].X = homeX[static_cast<size_t>(i)];
+        EXPECT_TRUE(DrawsAsThePlainLoops(f)) << "back in view, every " << keepEvery << "th kept";
+        EXPECT_EQ(KeptPieces(f), PieceCount(f.Game));
+    }
+}
+
+// A drag carries the held group: the still part of the field drawn for
+// it gives back the group's entries, and the group is drawn as before
+// once it is put down.
+TEST(RenderCache, ADraggedGroupIsDrawnAsThePlainLoopsWhenPutDown) {
+    if (!simd::UseAvx2()) GTEST_SKIP() << "only the AVX2 drawer keeps pieces";
+    TRenderFixture f;
+    f.SetField(640, 480);
+    ASSERT_TRUE(f.Cut(560, 400, 80, 1, 3, true, 3, 2, 23));
+    ASSERT_TRUE(DrawsAsThePlainLoops(f));
+    f.Game.Play.HeldPiece = 4;
+    f.Game.Play.DragState = 1;
+    RedrawDragLayer(f.Scene, 1);
+    const TPiece& held = f.Game.Pieces[4];
+    EXPECT_EQ(f.Render.Pieces.Find(f.Game, 4, GetPieceRectForRotation(f.Game.JigP, held, held.Rot)), nullptr);
+    EXPECT_GT(KeptPieces(f), 0);
+    f.Game.Play = TPlayState{};
+    EndDragLayer(f.Scene);
+    EXPECT_TRUE(DrawsAsThePlainLoops(f));
 }
 
 // A piece lying at the middle of the picture keeps its box when turned
