@@ -666,78 +666,139 @@ void TurnPoint(int rot, int32_t w, int32_t h, int32_t px, int32_t py, int32_t& x
     }
 }
 
-// Widens the spans lo .. hi of band rows r0 .. r1 - 1 by the columns
-// c0 .. c1 - 1 (from OwnX) where the turned mask holds id (not 0: the
-// strips read as 0). The unturned mask is walked in its own row order and
-// each hit turned to its band place: read through the turn, a quarter
-// turn would walk the mask down its columns.
-void WidenSpans(const TReliefBand& band, const TDib& mask, int rot, uint8_t id, int32_t c0, int32_t c1, int32_t r0,
-                int32_t r1, std::vector<int32_t>& lo, std::vector<int32_t>& hi) {
+// Whether any blue byte of columns x0 .. x1 - 1, rows y0 .. y1 - 1 is id.
+// Sixteen bytes are compared at once and the answers gathered over the
+// whole area, so a border's reach without the id (nearly every one) costs
+// a few vector steps a row. A row's last block may read past x1 (those
+// lanes are masked), never past the plane: rows where it would are read
+// byte by byte.
+bool AnyId(const TScratch& s, int32_t x0, int32_t x1, int32_t y0, int32_t y1, uint8_t id) {
+    if (x0 >= x1) return false;
+    using TCompare = uint8_t __attribute__((vector_size(16)));
+    constexpr int32_t kCompare = static_cast<int32_t>(sizeof(TCompare));
+    const int32_t blocks = (x1 - x0 + kCompare - 1) / kCompare;
+    const TCompare lane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    TCompare ids, lastWidth, found = {};
+    std::memset(&ids, id, sizeof ids);
+    std::memset(&lastWidth, x1 - x0 - (blocks - 1) * kCompare, sizeof lastWidth);
+    const TCompare inLast = reinterpret_cast<TCompare>(lane < lastWidth);
+    auto load = [](const uint8_t* p) {
+        TCompare v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    };
+    // Rows whose blocks all end inside the plane; only the plane's last
+    // rows can fail that.
+    const size_t reach = static_cast<size_t>(x0) + static_cast<size_t>(blocks) * kCompare;
+    const size_t w = static_cast<size_t>(s.BlueW);
+    const int32_t fast = s.Blue.size() < reach ? y0
+                                               : static_cast<int32_t>(std::clamp<int64_t>(
+                                                     static_cast<int64_t>((s.Blue.size() - reach) / w) + 1, y0, y1));
+    for (int32_t y = y0; y < fast; ++y) {
+        const uint8_t* p = s.Blue.data() + static_cast<size_t>(y) * w + static_cast<size_t>(x0);
+        for (int32_t b = 1; b < blocks; ++b, p += kCompare) found |= reinterpret_cast<TCompare>(load(p) == ids);
+        found |= reinterpret_cast<TCompare>(load(p) == ids) & inLast;
+    }
+    for (int32_t y = fast; y < y1; ++y) {
+        const uint8_t* row = s.Blue.data() + static_cast<size_t>(y) * w + static_cast<size_t>(x0);
+        if (std::find(row, row + (x1 - x0), id) != row + (x1 - x0)) return true;
+    }
+    uint64_t half[2];
+    std::memcpy(half, &found, sizeof half);
+    return (half[0] | half[1]) != 0;
+}
+
+// Whether the id shows within reach of the box c (unturned, cut to the
+// picture) but outside it, in the ring of width reach around it. Every
+// turn's border beyond the piece's own box lies in that ring, so where the
+// ring holds no byte of the id (nearly always) no turn's spans can widen.
+// Kept out of line, as SetOwnSpans is: the piece loop of BuildReliefMaps
+// stays small enough for the compiler to keep BuildBand, its hottest step,
+// inside it, which measurably speeds the loop.
+[[gnu::noinline]] bool IdAround(const TScratch& s, const TClip& c, int32_t reach, int32_t w0, int32_t h0, uint8_t id) {
+    const int32_t x0 = std::max(c.X - reach, 0), x1 = std::min(c.X + c.W + reach, w0);
+    const int32_t y0 = std::max(c.Y - reach, 0), y1 = std::min(c.Y + c.H + reach, h0);
+    return AnyId(s, x0, x1, y0, c.Y, id) || AnyId(s, x0, x1, c.Y + c.H, y1, id) ||
+           AnyId(s, x0, c.X, c.Y, c.Y + c.H, id) || AnyId(s, c.X + c.W, x1, c.Y, c.Y + c.H, id);
+}
+
+// Widens the spans of band rows r0 .. r1 - 1 (pairs first, end in spans)
+// by the columns c0 .. c1 - 1 (from OwnX) where the turned mask holds id
+// (not 0: the strips read as 0). The mask's blue bytes are walked in their
+// own row order and each hit turned to its band place: read through the
+// turn, a quarter turn would walk the mask down its columns.
+void WidenSpans(const TReliefBand& band, const TScratch& s, int32_t w0, int32_t h0, int rot, uint8_t id, int32_t c0,
+                int32_t c1, int32_t r0, int32_t r1, uint16_t* spans) {
     if (c0 >= c1 || r0 >= r1) return;
-    const int32_t w0 = mask.Width - kMaskStrip, h0 = mask.Height - kMaskStrip;
     int32_t ax, ay, bx, by;
     UnturnPoint(rot, w0, h0, band.OwnX + c0, band.OwnY + r0, ax, ay);
     UnturnPoint(rot, w0, h0, band.OwnX + c1 - 1, band.OwnY + r1 - 1, bx, by);
     const int32_t x0 = std::max(std::min(ax, bx), 0), x1 = std::min(std::max(ax, bx) + 1, w0);
     const int32_t y0 = std::max(std::min(ay, by), 0), y1 = std::min(std::max(ay, by) + 1, h0);
-    const uint8_t* top = DibScanLine(mask, 0);
+    if (!AnyId(s, x0, x1, y0, y1, id)) return;
     for (int32_t py = y0; py < y1; ++py) {
-        const uint8_t* row = top - static_cast<ptrdiff_t>(py) * mask.Stride;
+        const uint8_t* row = s.Blue.data() + static_cast<size_t>(py) * static_cast<size_t>(s.BlueW);
         for (int32_t px = x0; px < x1; ++px) {
-            if (row[static_cast<ptrdiff_t>(px) * mask.BytesPerPixel] != id) continue;
+            if (row[px] != id) continue;
             int32_t x, y;
             TurnPoint(rot, w0, h0, px, py, x, y);
-            const size_t r = static_cast<size_t>(y - band.OwnY);
+            uint16_t* span = spans + 2 * static_cast<size_t>(y - band.OwnY);
             const int32_t i = x - band.OwnX;
-            lo[r] = std::min(lo[r], i);
-            hi[r] = std::max(hi[r], i + 1);
+            span[0] = static_cast<uint16_t>(std::min<int32_t>(span[0], i));
+            span[1] = static_cast<uint16_t>(std::max<int32_t>(span[1], i + 1));
         }
     }
 }
 
 // Where the piece's id lies in each band row: its own runs inside its own
 // box, and whatever of the mask holds the id in the border's rows and
-// columns beyond the box (pieces sharing an id may lie that close).
-void SetOwnSpans(TReliefBand& band, const TOwnRuns& own, const TDib& mask, int rot, uint8_t id,
-                 std::vector<uint8_t>& blue) {
+// columns beyond the box (pieces sharing an id may lie that close; idAround
+// tells whether any does, see IdAround). Where the spans may widen they are
+// gathered in place, each row starting empty as (BandW, 0). Out of line
+// for the reason IdAround is.
+[[gnu::noinline]] void SetOwnSpans(TReliefBand& band, const TOwnRuns& own, const TDib& mask, int rot, uint8_t id,
+                                   bool idAround, TScratch& s) {
     band.OwnSpans.clear();
     if (band.BandW <= 0 || band.BandH <= 0 || band.BandW > 0xFFFF) return;
-    band.OwnSpans.assign(2 * static_cast<size_t>(band.BandH), 0);
-    thread_local std::vector<int32_t> lo, hi;
-    lo.assign(static_cast<size_t>(band.BandH), band.BandW);
-    hi.assign(static_cast<size_t>(band.BandH), 0);
+    const size_t rows = static_cast<size_t>(band.BandH);
+    band.OwnSpans.resize(2 * rows);
+    uint16_t* spans = band.OwnSpans.data();
+    // Id 0 is what the strips read as: its spans always widen.
+    const bool widen = id == 0 || idAround;
+    const uint16_t empty = widen ? static_cast<uint16_t>(band.BandW) : 0;
     // The box's own columns, from its runs.
     const int32_t ownH = std::min(own.H, band.BandH), ownW = std::min(own.W, band.BandW);
-    for (int32_t r = 0; r < ownH; ++r) {
-        const int32_t r0 = own.RowRuns[static_cast<size_t>(r)], r1 = own.RowRuns[static_cast<size_t>(r) + 1];
-        if (r0 < r1) {
-            lo[static_cast<size_t>(r)] = own.Runs[2 * static_cast<size_t>(r0)];
-            hi[static_cast<size_t>(r)] = own.Runs[2 * static_cast<size_t>(r1) - 1];
-        }
+    for (size_t r = 0; r < rows; ++r) {
+        const bool inBox = r < static_cast<size_t>(ownH);
+        const int32_t r0 = inBox ? own.RowRuns[r] : 0, r1 = inBox ? own.RowRuns[r + 1] : 0;
+        spans[2 * r] = r0 < r1 ? static_cast<uint16_t>(own.Runs[2 * static_cast<size_t>(r0)]) : empty;
+        spans[2 * r + 1] = r0 < r1 ? static_cast<uint16_t>(own.Runs[2 * static_cast<size_t>(r1) - 1]) : 0;
     }
+    if (!widen) return;
     // Then the rest of each row: right of the box beside it, whole below it.
     if (id != 0) {
-        WidenSpans(band, mask, rot, id, ownW, band.BandW, 0, ownH, lo, hi);
-        WidenSpans(band, mask, rot, id, 0, band.BandW, std::max(ownH, 0), band.BandH, lo, hi);
+        const int32_t w0 = mask.Width - kMaskStrip, h0 = mask.Height - kMaskStrip;
+        WidenSpans(band, s, w0, h0, rot, id, ownW, band.BandW, 0, ownH, spans);
+        WidenSpans(band, s, w0, h0, rot, id, 0, band.BandW, std::max(ownH, 0), band.BandH, spans);
     } else {
-        // Id 0 is what the strips read as: every column is read through the turn.
+        // Every column is read through the turn, the strips as 0.
+        std::vector<uint8_t>& blue = s.Shift;
         blue.resize(static_cast<size_t>(band.BandW));
         for (int32_t r = 0; r < band.BandH; ++r) {
             const int32_t from = r < own.H ? ownW : 0;
             if (from >= band.BandW) continue;
             TurnedMaskRow(mask, rot, band.OwnX + from, band.OwnY + r, band.BandW - from, blue.data());
+            uint16_t* span = spans + 2 * static_cast<size_t>(r);
             for (int32_t i = from; i < band.BandW; ++i)
                 if (blue[static_cast<size_t>(i - from)] == id) {
-                    lo[static_cast<size_t>(r)] = std::min(lo[static_cast<size_t>(r)], i);
-                    hi[static_cast<size_t>(r)] = std::max(hi[static_cast<size_t>(r)], i + 1);
+                    span[0] = static_cast<uint16_t>(std::min<int32_t>(span[0], i));
+                    span[1] = static_cast<uint16_t>(std::max<int32_t>(span[1], i + 1));
                 }
         }
     }
-    for (size_t r = 0; r < static_cast<size_t>(band.BandH); ++r) {
-        if (lo[r] >= hi[r]) continue;
-        band.OwnSpans[2 * r] = static_cast<uint16_t>(lo[r]);
-        band.OwnSpans[2 * r + 1] = static_cast<uint16_t>(hi[r]);
-    }
+    // A row that holds none is (0, 0).
+    for (size_t r = 0; r < rows; ++r)
+        if (spans[2 * r] >= spans[2 * r + 1]) spans[2 * r] = spans[2 * r + 1] = 0;
 }
 
 // A neighbour's side of the rule along one row of the piece's band: where
@@ -911,13 +972,14 @@ void BuildReliefMaps(TGameState& game, TReliefOptions& opts, TEngineHost& host) 
         t0.Runs.assign(scratch.Runs.begin(), scratch.Runs.end());
         t0.RowRuns.assign(scratch.RowRuns.begin(), scratch.RowRuns.end());
         if (rotations == 4) TurnRuns(scratch, c.W, c.H, turns, scratch.Columns);
+        const bool idAround = p.MaskId != 0 && IdAround(scratch, c, woodWidth, w0, h0, p.MaskId);
         for (int r = 0; r < rotations; ++r) {
             const TClip t = TurnBox(c, r, w0, h0);
             const int32_t maskW = r % 2 == 0 ? mask.Width : mask.Height;
             const int32_t maskH = r % 2 == 0 ? mask.Height : mask.Width;
             TReliefBand& band = maps.Bands[static_cast<size_t>(r)][static_cast<size_t>(i)];
             BuildBand(band, turns[static_cast<size_t>(r)], t.X, t.Y, woodWidth, maskW, maskH, scratch);
-            SetOwnSpans(band, turns[static_cast<size_t>(r)], mask, r, p.MaskId, scratch.Shift);
+            SetOwnSpans(band, turns[static_cast<size_t>(r)], mask, r, p.MaskId, idAround, scratch);
         }
     }
     scratch = TScratch{};
