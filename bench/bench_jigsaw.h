@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/section.h"
 #include "support/jpeg_writer.h"
 
@@ -31,7 +33,10 @@ inline void PutInt32(std::ostream& out, int32_t v) {
 
 inline std::filesystem::path MakeJigsaw(int w, int h) {
     const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("parvex-bench-" + std::to_string(w) + ".pz4");
+        // Named for the process too: two benchmark runs at once must not
+        // write and delete each other's file.
+        std::filesystem::temp_directory_path() /
+        ("parvex-bench-" + std::to_string(::getpid()) + "-" + std::to_string(w) + ".pz4");
     const std::vector<uint8_t> picture = MakeJpeg(w, h);
     const std::vector<uint8_t> thumb = MakeJpeg(80, 60);
     const std::vector<uint8_t> info = {'b', 'e', 'n', 'c', 'h'};
