@@ -137,23 +137,26 @@ __attribute__((always_inline)) inline void OwnBlock(uint8_t* dst, const TOwnRow&
         Store24(d, _mm256_blendv_epi8(Load24(d), Light<Emboss>(c, s, k.Flips), own));
     } else {
         // Lanes left out are not read at all: a short span's block may
-        // reach past the bitmap.
+        // reach past the bitmap. The colour and the shade are gathered
+        // beside the mask, not after it: each lane is a cache line of its
+        // own, and waiting for the mask before asking for them would make
+        // every block pay two misses one after the other.
         const uint8_t* mp = w.Mask + i * w.MaskCol;
-        m = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(mp), k.MaskIdx, lanes, 1);
-        const __m256i own = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_and_si256(m, low), k.Id), lanes);
-        if (_mm256_testz_si256(own, own)) return;
         const uint8_t* cp = w.Colour + i * w.ColourCol;
-        c = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(cp), k.ColourIdx, own, 1);
+        m = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(mp), k.MaskIdx, lanes, 1);
+        c = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(cp), k.ColourIdx, lanes, 1);
         if constexpr (Emboss) {
             if (k.InMask) {
                 s = _mm256_and_si256(_mm256_srli_epi32(m, 16), low);
             } else {
                 const uint8_t* sp = w.Shade + i * w.ShadeCol;
                 s = _mm256_and_si256(_mm256_mask_i32gather_epi32(_mm256_setzero_si256(),
-                                                                 reinterpret_cast<const int*>(sp), k.ShadeIdx, own, 1),
+                                                                 reinterpret_cast<const int*>(sp), k.ShadeIdx, lanes, 1),
                                      low);
             }
         }
+        const __m256i own = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_and_si256(m, low), k.Id), lanes);
+        if (_mm256_testz_si256(own, own)) return;
         uint8_t* d = dst + 3 * i;
         Store24(d, _mm256_blendv_epi8(Load24(d), Light<Emboss>(c, s, k.Flips), own));
     }
