@@ -267,6 +267,13 @@ __attribute__((always_inline)) inline void BorderSpan(uint8_t* dst, const uint8_
 
 // ---- The piece -----------------------------------------------------------------------
 
+// A row's own pixels are drawn before its border: no pixel is both, and
+// what a block writes of pixels not its own is what it read there, so the
+// order gives the same bytes. The own pixels of a run are mostly written
+// without reading the field; drawn first, they bring the row's field
+// bytes in, and the border's darkening then reads them from close by
+// instead of waiting on the field's memory itself.
+
 // The border runs of block row j, drawn into row.
 template <uint8_t Wood>
 __attribute__((always_inline)) inline void BorderRow(const TRunPlan& plan, int32_t j, uint8_t* row,
@@ -284,10 +291,10 @@ template <bool Emboss, uint8_t Wood, TWalk Walk>
 void DrawRows(const TRunPlan& plan, const TRunTarget& t, const TPieceConsts& k) {
     for (int32_t j = plan.J0; j < plan.J1; ++j) {
         uint8_t* const row = t.Top + j * t.RowStep;
-        BorderRow<Wood>(plan, j, row, t, k);
         int32_t a = 0, e = 0;
         if (plan.OwnColumns(j, a, e))
             OwnSpan<Emboss, Walk>(row + 3 * static_cast<ptrdiff_t>(a), plan.Own.RowAt(j, a), e - a, t.Room - a, k);
+        BorderRow<Wood>(plan, j, row, t, k);
     }
 }
 
@@ -335,18 +342,19 @@ void DrawRowsCached(const TRunPlan& plan, const TCachedRows& c, const TRunTarget
     const int32_t j1 = band ? std::max(own1, plan.BandJ1) : own1;
     for (int32_t j = j0; j < j1; ++j) {
         uint8_t* const row = t.Top + j * t.RowStep;
-        BorderRow<Wood>(plan, j, row, t, k);
-        if (j < own0 || j >= own1) continue;
-        const size_t r = static_cast<size_t>(j - c.Y);
-        for (uint32_t q = rowRun[r]; q < rowRun[r + 1]; ++q) {
-            const uint32_t head = runs[2 * static_cast<size_t>(q)];
-            const int64_t start = c.X + (head & 0xFFFF);
-            const int32_t a = static_cast<int32_t>(std::clamp<int64_t>(start, 0, n));
-            const int32_t e = static_cast<int32_t>(std::clamp<int64_t>(start + (head >> 16), 0, n));
-            if (a >= e) continue;
-            CachedRun<Emboss>(row + 3 * static_cast<ptrdiff_t>(a), pixels + runs[2 * static_cast<size_t>(q) + 1] + (a - start),
-                              e - a, t.Room - a, k);
+        if (j >= own0 && j < own1) {
+            const size_t r = static_cast<size_t>(j - c.Y);
+            for (uint32_t q = rowRun[r]; q < rowRun[r + 1]; ++q) {
+                const uint32_t head = runs[2 * static_cast<size_t>(q)];
+                const int64_t start = c.X + (head & 0xFFFF);
+                const int32_t a = static_cast<int32_t>(std::clamp<int64_t>(start, 0, n));
+                const int32_t e = static_cast<int32_t>(std::clamp<int64_t>(start + (head >> 16), 0, n));
+                if (a >= e) continue;
+                CachedRun<Emboss>(row + 3 * static_cast<ptrdiff_t>(a),
+                                  pixels + runs[2 * static_cast<size_t>(q) + 1] + (a - start), e - a, t.Room - a, k);
+            }
         }
+        BorderRow<Wood>(plan, j, row, t, k);
     }
 }
 
