@@ -3,7 +3,6 @@
 #include <immintrin.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "engine/reliefmaps.h"
 #include "game/render_rule.h"
@@ -78,31 +77,25 @@ inline __m256i Light(__m256i c, __m256i s, __m256i flips) {
 enum class TWalk {
     Forward,   // along the bitmaps' rows, to higher addresses (unturned)
     Backward,  // along them to lower addresses (half turned)
-    Across,    // from bitmap row to row (a quarter turn): each pixel gathered
-    Plain,     // none of those: the plain loop
+    // None of those (a quarter turn goes from bitmap row to row): the plain
+    // loop. Gathering eight pixels from eight rows was tried and measured
+    // slower: the plain loop reads only the mask byte of a pixel not the
+    // piece's own, and its loads run ahead under branch prediction, where
+    // a gather waits for all of its lanes' cache lines.
+    Plain,
 };
 
 // What holds for the whole piece.
 struct TPieceConsts {
     __m256i Flips;
     __m256i Id;
-    __m256i MaskIdx, ColourIdx, ShadeIdx;  // Across: each lane's byte offset
-    __m256i Table;                          // per step: the shadow's factor (256 for none) or the wood colour
-    bool InMask;                            // the shade is the mask's red byte
+    __m256i Table;  // per step: the shadow's factor (256 for none) or the wood colour
+    bool InMask;    // the shade is the mask's red byte
     uint8_t Flip;
     const TPieceStyle* Style;
 };
 
 // ---- The piece's own pixels ------------------------------------------------------
-
-// Whether four bytes may be read at each of the first n pixels of a walk
-// from p by col, all within [begin, end).
-inline bool Readable4(const uint8_t* p, ptrdiff_t col, int32_t n, const uint8_t* begin, const uint8_t* end) {
-    const ptrdiff_t far = col * (n - 1);
-    const ptrdiff_t lo = (p - begin) + std::min<ptrdiff_t>(far, 0);
-    const ptrdiff_t hi = (p - begin) + std::max<ptrdiff_t>(far, 0) + 4;
-    return lo >= 0 && hi <= end - begin;
-}
 
 // One block of eight pixels from pixel i of a row's own span: those whose
 // mask byte is the piece's id and whose lane is set in lanes take the lit
@@ -112,69 +105,40 @@ __attribute__((always_inline)) inline void OwnBlock(uint8_t* dst, const TOwnRow&
                                                      const TPieceConsts& k) {
     const __m256i low = _mm256_set1_epi32(0xFF);
     __m256i m, c, s = _mm256_setzero_si256();
-    if constexpr (Walk == TWalk::Forward || Walk == TWalk::Backward) {
-        // Backwards, pixels i .. i + 7 start 21 bytes (7 shade bytes) lower.
-        constexpr ptrdiff_t dir = Walk == TWalk::Forward ? 1 : -1;
-        constexpr ptrdiff_t back = dir < 0 ? 21 : 0, backShade = dir < 0 ? 7 : 0;
-        const ptrdiff_t at = 3 * dir * i;
-        m = Load24(w.Mask + at - back);
-        c = Load24(w.Colour + at - back);
-        if constexpr (dir < 0) {
-            m = Reverse(m);
-            c = Reverse(c);
-        }
-        const __m256i own = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_and_si256(m, low), k.Id), lanes);
-        if (_mm256_testz_si256(own, own)) return;
-        if constexpr (Emboss) {
-            if (k.InMask) {
-                s = _mm256_and_si256(_mm256_srli_epi32(m, 16), low);
-            } else {
-                s = Shades(w.Shade + dir * i - backShade);
-                if constexpr (dir < 0) s = Reverse(s);
-            }
-        }
-        uint8_t* d = dst + 3 * i;
-        Store24(d, _mm256_blendv_epi8(Load24(d), Light<Emboss>(c, s, k.Flips), own));
-    } else {
-        // Lanes left out are not read at all: a short span's block may
-        // reach past the bitmap.
-        const uint8_t* mp = w.Mask + i * w.MaskCol;
-        m = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(mp), k.MaskIdx, lanes, 1);
-        const __m256i own = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_and_si256(m, low), k.Id), lanes);
-        if (_mm256_testz_si256(own, own)) return;
-        const uint8_t* cp = w.Colour + i * w.ColourCol;
-        c = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(cp), k.ColourIdx, own, 1);
-        if constexpr (Emboss) {
-            if (k.InMask) {
-                s = _mm256_and_si256(_mm256_srli_epi32(m, 16), low);
-            } else {
-                const uint8_t* sp = w.Shade + i * w.ShadeCol;
-                s = _mm256_and_si256(_mm256_mask_i32gather_epi32(_mm256_setzero_si256(),
-                                                                 reinterpret_cast<const int*>(sp), k.ShadeIdx, own, 1),
-                                     low);
-            }
-        }
-        uint8_t* d = dst + 3 * i;
-        Store24(d, _mm256_blendv_epi8(Load24(d), Light<Emboss>(c, s, k.Flips), own));
+    // Backwards, pixels i .. i + 7 start 21 bytes (7 shade bytes) lower.
+    constexpr ptrdiff_t dir = Walk == TWalk::Forward ? 1 : -1;
+    constexpr ptrdiff_t back = dir < 0 ? 21 : 0, backShade = dir < 0 ? 7 : 0;
+    const ptrdiff_t at = 3 * dir * i;
+    m = Load24(w.Mask + at - back);
+    c = Load24(w.Colour + at - back);
+    if constexpr (dir < 0) {
+        m = Reverse(m);
+        c = Reverse(c);
     }
+    const __m256i own = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_and_si256(m, low), k.Id), lanes);
+    if (_mm256_testz_si256(own, own)) return;
+    if constexpr (Emboss) {
+        if (k.InMask) {
+            s = _mm256_and_si256(_mm256_srli_epi32(m, 16), low);
+        } else {
+            s = Shades(w.Shade + dir * i - backShade);
+            if constexpr (dir < 0) s = Reverse(s);
+        }
+    }
+    uint8_t* d = dst + 3 * i;
+    Store24(d, _mm256_blendv_epi8(Load24(d), Light<Emboss>(c, s, k.Flips), own));
 }
 
-// Whether the blocks of a span of n pixels stay within the bitmaps. Along
-// the rows a block reads all eight pixels' bytes, so this asks only for a
-// span shorter than a block; a gather reads four bytes at each pixel of
-// the span (lanes past it are not read).
+// Whether the block of a span shorter than a block stays within the
+// bitmaps: it reads all eight pixels' bytes.
 template <bool Emboss, TWalk Walk>
-inline bool ShortReadable(const TOwnRow& w, int32_t n, bool inMask) {
+inline bool ShortReadable(const TOwnRow& w, bool inMask) {
     if constexpr (Walk == TWalk::Forward) {
         return w.MaskEnd - w.Mask >= 24 && w.ColourEnd - w.Colour >= 24 &&
                (!Emboss || inMask || w.ShadeEnd - w.Shade >= 8);
-    } else if constexpr (Walk == TWalk::Backward) {
+    } else {
         return w.Mask - w.MaskBegin >= 21 && w.Colour - w.ColourBegin >= 21 &&
                (!Emboss || inMask || w.Shade - w.ShadeBegin >= 7);
-    } else {
-        return Readable4(w.Mask, w.MaskCol, n, w.MaskBegin, w.MaskEnd) &&
-               Readable4(w.Colour, w.ColourCol, n, w.ColourBegin, w.ColourEnd) &&
-               (!Emboss || inMask || Readable4(w.Shade, w.ShadeCol, n, w.ShadeBegin, w.ShadeEnd));
     }
 }
 
@@ -194,7 +158,7 @@ template <bool Emboss, TWalk Walk>
 __attribute__((always_inline)) inline void OwnSpan(uint8_t* dst, const TOwnRow& w, int32_t n, int32_t room,
                                                     const TPieceConsts& k) {
     if constexpr (Walk != TWalk::Plain) {
-        if (n >= 8 && (Walk != TWalk::Across || ShortReadable<Emboss, Walk>(w, n, k.InMask))) {
+        if (n >= 8) {
             // Drawing a pixel again gives the same bytes: the overlapping
             // last block needs no care.
             const __m256i all = _mm256_set1_epi32(-1);
@@ -203,7 +167,7 @@ __attribute__((always_inline)) inline void OwnSpan(uint8_t* dst, const TOwnRow& 
             });
             return;
         }
-        if (n < 8 && room >= 8 && ShortReadable<Emboss, Walk>(w, n, k.InMask)) {
+        if (room >= 8 && ShortReadable<Emboss, Walk>(w, k.InMask)) {
             OwnBlock<Emboss, Walk>(dst, w, 0, LanesBelow(n), k);
             return;
         }
@@ -264,6 +228,13 @@ __attribute__((always_inline)) inline void BorderSpan(uint8_t* dst, const uint8_
 
 // ---- The piece -----------------------------------------------------------------------
 
+// A row's own pixels are drawn before its border: no pixel is both, and
+// what a block writes of pixels not its own is what it read there, so the
+// order gives the same bytes. The own pixels of a run are mostly written
+// without reading the field; drawn first, they bring the row's field
+// bytes in, and the border's darkening then reads them from close by
+// instead of waiting on the field's memory itself.
+
 // The border runs of block row j, drawn into row.
 template <uint8_t Wood>
 __attribute__((always_inline)) inline void BorderRow(const TRunPlan& plan, int32_t j, uint8_t* row,
@@ -281,10 +252,10 @@ template <bool Emboss, uint8_t Wood, TWalk Walk>
 void DrawRows(const TRunPlan& plan, const TRunTarget& t, const TPieceConsts& k) {
     for (int32_t j = plan.J0; j < plan.J1; ++j) {
         uint8_t* const row = t.Top + j * t.RowStep;
-        BorderRow<Wood>(plan, j, row, t, k);
         int32_t a = 0, e = 0;
         if (plan.OwnColumns(j, a, e))
             OwnSpan<Emboss, Walk>(row + 3 * static_cast<ptrdiff_t>(a), plan.Own.RowAt(j, a), e - a, t.Room - a, k);
+        BorderRow<Wood>(plan, j, row, t, k);
     }
 }
 
@@ -332,18 +303,19 @@ void DrawRowsCached(const TRunPlan& plan, const TCachedRows& c, const TRunTarget
     const int32_t j1 = band ? std::max(own1, plan.BandJ1) : own1;
     for (int32_t j = j0; j < j1; ++j) {
         uint8_t* const row = t.Top + j * t.RowStep;
-        BorderRow<Wood>(plan, j, row, t, k);
-        if (j < own0 || j >= own1) continue;
-        const size_t r = static_cast<size_t>(j - c.Y);
-        for (uint32_t q = rowRun[r]; q < rowRun[r + 1]; ++q) {
-            const uint32_t head = runs[2 * static_cast<size_t>(q)];
-            const int64_t start = c.X + (head & 0xFFFF);
-            const int32_t a = static_cast<int32_t>(std::clamp<int64_t>(start, 0, n));
-            const int32_t e = static_cast<int32_t>(std::clamp<int64_t>(start + (head >> 16), 0, n));
-            if (a >= e) continue;
-            CachedRun<Emboss>(row + 3 * static_cast<ptrdiff_t>(a), pixels + runs[2 * static_cast<size_t>(q) + 1] + (a - start),
-                              e - a, t.Room - a, k);
+        if (j >= own0 && j < own1) {
+            const size_t r = static_cast<size_t>(j - c.Y);
+            for (uint32_t q = rowRun[r]; q < rowRun[r + 1]; ++q) {
+                const uint32_t head = runs[2 * static_cast<size_t>(q)];
+                const int64_t start = c.X + (head & 0xFFFF);
+                const int32_t a = static_cast<int32_t>(std::clamp<int64_t>(start, 0, n));
+                const int32_t e = static_cast<int32_t>(std::clamp<int64_t>(start + (head >> 16), 0, n));
+                if (a >= e) continue;
+                CachedRun<Emboss>(row + 3 * static_cast<ptrdiff_t>(a),
+                                  pixels + runs[2 * static_cast<size_t>(q) + 1] + (a - start), e - a, t.Room - a, k);
+            }
         }
+        BorderRow<Wood>(plan, j, row, t, k);
     }
 }
 
@@ -352,7 +324,6 @@ void DrawRunsWalked(const TRunPlan& plan, const TRunTarget& t, const TPieceConst
     switch (walk) {
         case TWalk::Forward: return DrawRows<Emboss, Wood, TWalk::Forward>(plan, t, k);
         case TWalk::Backward: return DrawRows<Emboss, Wood, TWalk::Backward>(plan, t, k);
-        case TWalk::Across: return DrawRows<Emboss, Wood, TWalk::Across>(plan, t, k);
         case TWalk::Plain: return DrawRows<Emboss, Wood, TWalk::Plain>(plan, t, k);
     }
 }
@@ -362,10 +333,6 @@ TWalk WalkOf(const TPiecePixels::TOwnWalk& w, bool emboss, bool inMask) {
     const ptrdiff_t dir = w.MaskCol == 3 ? 1 : w.MaskCol == -3 ? -1 : 0;
     if (dir != 0 && w.ColourCol == 3 * dir && (!emboss || inMask || w.ShadeCol == dir))
         return dir > 0 ? TWalk::Forward : TWalk::Backward;
-    // Gathers take 32-bit offsets of eight lanes.
-    constexpr ptrdiff_t kMaxStep = (ptrdiff_t{1} << 31) / 8;
-    if (std::abs(w.MaskCol) < kMaxStep && std::abs(w.ColourCol) < kMaxStep && std::abs(w.ShadeCol) < kMaxStep)
-        return TWalk::Across;
     return TWalk::Plain;
 }
 
@@ -381,10 +348,6 @@ void DrawRunsAvx2(const TRunPlan& plan, const TRunTarget& target, const TPieceSt
     k.Flips = _mm256_set1_epi32(k.Flip * 0x010101);
     k.Id = _mm256_set1_epi32(w.Id);
     k.InMask = w.Shade == w.Mask + 2 && w.ShadeCol == w.MaskCol;
-    const __m256i lanes = LaneNumbers();
-    k.MaskIdx = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int32_t>(w.MaskCol)));
-    k.ColourIdx = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int32_t>(w.ColourCol)));
-    k.ShadeIdx = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int32_t>(w.ShadeCol)));
     // The border's steps: index 0 is no step.
     uint32_t steps[8];
     for (size_t s = 0; s < 8; ++s) {

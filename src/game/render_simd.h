@@ -1,7 +1,8 @@
 #pragma once
 // The AVX2 piece drawer (call only when simd::UseAvx2()): a whole block of
 // one piece, as TPiecePixels::PlanRuns lays it out, drawn eight pixels at a
-// time by the per-pixel rule, to the bytes of the plain loops. The pieces
+// time by the per-pixel rule (a quarter-turned piece read through its turn
+// a pixel at a time), to the bytes of the plain loops. The pieces
 // are small, so everything that holds for the whole piece (the style, the
 // way the walk runs through the turn) is settled once, not at every row.
 #include <cstdint>
