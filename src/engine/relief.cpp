@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <span>
 #include <vector>
 
 #include "engine/pieces.h"
@@ -754,15 +755,18 @@ void WidenSpans(const TReliefBand& band, const TScratch& s, int32_t w0, int32_t 
 // box, and whatever of the mask holds the id in the border's rows and
 // columns beyond the box (pieces sharing an id may lie that close; idAround
 // tells whether any does, see IdAround). Where the spans may widen they are
-// gathered in place, each row starting empty as (BandW, 0). Out of line
-// for the reason IdAround is.
-[[gnu::noinline]] void SetOwnSpans(TReliefBand& band, const TOwnRuns& own, const TDib& mask, int rot, uint8_t id,
-                                   bool idAround, TScratch& s) {
-    band.OwnSpans.clear();
-    if (band.BandW <= 0 || band.BandH <= 0 || band.BandW > 0xFFFF) return;
+// gathered in place, each row starting empty as (BandW, 0). The spans are
+// appended to store; returns where they start there, or kNoSpans when the
+// band keeps none. Out of line for the reason IdAround is.
+constexpr size_t kNoSpans = std::numeric_limits<size_t>::max();
+
+[[gnu::noinline]] size_t SetOwnSpans(const TReliefBand& band, const TOwnRuns& own, const TDib& mask, int rot,
+                                     uint8_t id, bool idAround, TScratch& s, std::vector<uint16_t>& store) {
+    if (band.BandW <= 0 || band.BandH <= 0 || band.BandW > 0xFFFF) return kNoSpans;
     const size_t rows = static_cast<size_t>(band.BandH);
-    band.OwnSpans.resize(2 * rows);
-    uint16_t* spans = band.OwnSpans.data();
+    const size_t at = store.size();
+    store.resize(at + 2 * rows);
+    uint16_t* spans = store.data() + at;
     // Id 0 is what the strips read as: its spans always widen.
     const bool widen = id == 0 || idAround;
     const uint16_t empty = widen ? static_cast<uint16_t>(band.BandW) : 0;
@@ -774,7 +778,7 @@ void WidenSpans(const TReliefBand& band, const TScratch& s, int32_t w0, int32_t 
         spans[2 * r] = r0 < r1 ? static_cast<uint16_t>(own.Runs[2 * static_cast<size_t>(r0)]) : empty;
         spans[2 * r + 1] = r0 < r1 ? static_cast<uint16_t>(own.Runs[2 * static_cast<size_t>(r1) - 1]) : 0;
     }
-    if (!widen) return;
+    if (!widen) return at;
     // Then the rest of each row: right of the box beside it, whole below it.
     if (id != 0) {
         const int32_t w0 = mask.Width - kMaskStrip, h0 = mask.Height - kMaskStrip;
@@ -799,6 +803,19 @@ void WidenSpans(const TReliefBand& band, const TScratch& s, int32_t w0, int32_t 
     // A row that holds none is (0, 0).
     for (size_t r = 0; r < rows; ++r)
         if (spans[2 * r] >= spans[2 * r + 1]) spans[2 * r] = spans[2 * r + 1] = 0;
+    return at;
+}
+
+// Points each band of turn rot at its spans in the turn's store, at: where
+// SetOwnSpans put them.
+void LinkOwnSpans(TReliefMaps& maps, int rot, const std::vector<size_t>& at) {
+    std::vector<TReliefBand>& bands = maps.Bands[static_cast<size_t>(rot)];
+    const std::vector<uint16_t>& store = maps.OwnSpanStore[static_cast<size_t>(rot)];
+    for (size_t i = 0; i < bands.size(); ++i) {
+        if (at[i] == kNoSpans) continue;
+        const size_t count = 2 * static_cast<size_t>(bands[i].BandH);
+        bands[i].OwnSpans = std::span<const uint16_t>(store.data() + at[i], count);
+    }
 }
 
 // A neighbour's side of the rule along one row of the piece's band: where
@@ -918,6 +935,36 @@ void ClearJoinedEdges(TGameState& game, int rot) {
 
 }  // namespace
 
+namespace {
+
+// The piece's box cut to the picture w0 x h0 inside the mask's strips:
+// nothing of a piece lies in the strips.
+TClip PictureBox(const TJigParams& jig, const TPiece& p, const TDib& mask, int32_t w0, int32_t h0) {
+    TClip c = ClipToMask(GetPieceRectForRotation(jig, p, 0), mask);
+    c.W = std::min(c.W, w0 - c.X);
+    c.H = std::min(c.H, h0 - c.Y);
+    return c;
+}
+
+// Makes room in each turn's span store for every row its bands can have: a
+// band is at most the piece's turned box and woodWidth more rows. The
+// stores then never grow while the bands are built, and hold no slack of a
+// doubled block.
+void ReserveOwnSpans(TGameState& game, const TDib& mask, int32_t w0, int32_t h0, int32_t woodWidth, int rotations) {
+    size_t upright = 0, sideways = 0;
+    const int32_t n = PieceCount(game);
+    for (int32_t i = 0; i < n; ++i) {
+        const TClip c = PictureBox(game.JigP, game.Pieces[static_cast<size_t>(i)], mask, w0, h0);
+        if (c.W <= 0 || c.H <= 0) continue;
+        upright += static_cast<size_t>(c.H) + static_cast<size_t>(woodWidth);
+        sideways += static_cast<size_t>(c.W) + static_cast<size_t>(woodWidth);
+    }
+    for (int r = 0; r < rotations; ++r)
+        game.ReliefMaps.OwnSpanStore[static_cast<size_t>(r)].reserve(2 * (r % 2 == 0 ? upright : sideways));
+}
+
+}  // namespace
+
 void BuildReliefMaps(TGameState& game, TReliefOptions& opts, TEngineHost& host) {
     opts.WoodWidth = WoodWidthFor(opts.WoodStyle);
     SortGroupOrder(game);
@@ -956,13 +1003,16 @@ void BuildReliefMaps(TGameState& game, TReliefOptions& opts, TEngineHost& host) 
     TScratch scratch;
     ReadBlue(mask, scratch);
     std::array<TOwnRuns, 4> turns;
+    // Where each band's spans start in its turn's store; the bands see them
+    // once the store has stopped growing.
+    std::array<std::vector<size_t>, 4> spansAt;
+    if (woodWidth > 0) {
+        for (int r = 0; r < rotations; ++r) spansAt[static_cast<size_t>(r)].assign(static_cast<size_t>(n), kNoSpans);
+        ReserveOwnSpans(game, mask, w0, h0, woodWidth, rotations);
+    }
     for (int32_t i = 0; i < n; ++i) {
         const TPiece& p = game.Pieces[static_cast<size_t>(i)];
-        // The box cut to the picture: nothing of a piece lies in the strips.
-        const TPieceRect box = GetPieceRectForRotation(game.JigP, p, 0);
-        TClip c = ClipToMask(box, mask);
-        c.W = std::min(c.W, w0 - c.X);
-        c.H = std::min(c.H, h0 - c.Y);
+        const TClip c = PictureBox(game.JigP, p, mask, w0, h0);
         if (c.W <= 0 || c.H <= 0) continue;
         ScanPiece(c, p.MaskId, scratch);
         if (emboss) EmbossPiece(mask, c, opts.EmbossStyle, scratch, maps);
@@ -979,10 +1029,14 @@ void BuildReliefMaps(TGameState& game, TReliefOptions& opts, TEngineHost& host) 
             const int32_t maskH = r % 2 == 0 ? mask.Height : mask.Width;
             TReliefBand& band = maps.Bands[static_cast<size_t>(r)][static_cast<size_t>(i)];
             BuildBand(band, turns[static_cast<size_t>(r)], t.X, t.Y, woodWidth, maskW, maskH, scratch);
-            SetOwnSpans(band, turns[static_cast<size_t>(r)], mask, r, p.MaskId, idAround, scratch);
+            spansAt[static_cast<size_t>(r)][static_cast<size_t>(i)] =
+                SetOwnSpans(band, turns[static_cast<size_t>(r)], mask, r, p.MaskId, idAround, scratch,
+                            maps.OwnSpanStore[static_cast<size_t>(r)]);
         }
     }
     scratch = TScratch{};
+    if (woodWidth > 0)
+        for (int r = 0; r < rotations; ++r) LinkOwnSpans(maps, r, spansAt[static_cast<size_t>(r)]);
     for (int r = 0; r < rotations; ++r) {
         if (woodWidth > 0) ClearJoinedEdges(game, r);
         host.StepProgress();

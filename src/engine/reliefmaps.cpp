@@ -28,6 +28,7 @@ void TReliefMaps::Clear() {
     serial_ = NextSerial();
     WoodWidth = 0;
     for (auto& bands : Bands) std::vector<TReliefBand>().swap(bands);
+    for (auto& store : OwnSpanStore) std::vector<uint16_t>().swap(store);
     for (auto& plane : Shades) plane.reset();
     ShadeW = ShadeH = 0;
 }
@@ -38,8 +39,9 @@ size_t TReliefMaps::Footprint() const {
         bytes += bands.capacity() * sizeof(TReliefBand);
         for (const TReliefBand& b : bands)
             bytes += b.RowRun.capacity() * sizeof(uint32_t) + b.Runs.capacity() * sizeof(TReliefBand::TRun) +
-                     b.Bytes.capacity() + b.OwnSpans.capacity() * sizeof(uint16_t);
+                     b.Bytes.capacity();
     }
+    for (const auto& store : OwnSpanStore) bytes += store.capacity() * sizeof(uint16_t);
     for (const auto& plane : Shades)
         if (plane) bytes += static_cast<size_t>(ShadeW) * static_cast<size_t>(ShadeH);
     return bytes;

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace px {
@@ -60,8 +61,10 @@ struct TReliefBand {
     // Per band row r: the columns (from OwnX) where the mask holds the
     // piece's id lie within [OwnSpans[2r], OwnSpans[2r + 1]), empty when
     // the row holds none. Drawing tests only those columns. Empty for a
-    // band wider than 16 bits count.
-    std::vector<uint16_t> OwnSpans;
+    // band wider than 16 bits count. A view into its turn's OwnSpanStore:
+    // thousands of pieces' few rows each, kept in one block instead of one
+    // small heap block per band.
+    std::span<const uint16_t> OwnSpans;
 
     // The band byte at turned pixel (x, y); nullptr when the piece does not
     // reach it shifted.
@@ -78,6 +81,8 @@ public:
     int32_t WoodWidth = 0;
     // Bands by turn, one per piece; empty for a turn not built.
     std::array<std::vector<TReliefBand>, 4> Bands;
+    // The OwnSpans of every band of a turn, one after the other.
+    std::array<std::vector<uint16_t>, 4> OwnSpanStore;
     // Emboss shades of turns 1..3 by unturned pixel, ShadeW x ShadeH; null
     // when there is no emboss or no turning.
     std::array<std::unique_ptr<uint8_t[]>, 3> Shades;
