@@ -946,23 +946,6 @@ TClip PictureBox(const TJigParams& jig, const TPiece& p, const TDib& mask, int32
     return c;
 }
 
-// Makes room in each turn's span store for every row its bands can have: a
-// band is at most the piece's turned box and woodWidth more rows. The
-// stores then never grow while the bands are built, and hold no slack of a
-// doubled block.
-void ReserveOwnSpans(TGameState& game, const TDib& mask, int32_t w0, int32_t h0, int32_t woodWidth, int rotations) {
-    size_t upright = 0, sideways = 0;
-    const int32_t n = PieceCount(game);
-    for (int32_t i = 0; i < n; ++i) {
-        const TClip c = PictureBox(game.JigP, game.Pieces[static_cast<size_t>(i)], mask, w0, h0);
-        if (c.W <= 0 || c.H <= 0) continue;
-        upright += static_cast<size_t>(c.H) + static_cast<size_t>(woodWidth);
-        sideways += static_cast<size_t>(c.W) + static_cast<size_t>(woodWidth);
-    }
-    for (int r = 0; r < rotations; ++r)
-        game.ReliefMaps.OwnSpanStore[static_cast<size_t>(r)].reserve(2 * (r % 2 == 0 ? upright : sideways));
-}
-
 }  // namespace
 
 void BuildReliefMaps(TGameState& game, TReliefOptions& opts, TEngineHost& host) {
@@ -1006,10 +989,8 @@ void BuildReliefMaps(TGameState& game, TReliefOptions& opts, TEngineHost& host) 
     // Where each band's spans start in its turn's store; the bands see them
     // once the store has stopped growing.
     std::array<std::vector<size_t>, 4> spansAt;
-    if (woodWidth > 0) {
+    if (woodWidth > 0)
         for (int r = 0; r < rotations; ++r) spansAt[static_cast<size_t>(r)].assign(static_cast<size_t>(n), kNoSpans);
-        ReserveOwnSpans(game, mask, w0, h0, woodWidth, rotations);
-    }
     for (int32_t i = 0; i < n; ++i) {
         const TPiece& p = game.Pieces[static_cast<size_t>(i)];
         const TClip c = PictureBox(game.JigP, p, mask, w0, h0);
