@@ -37,13 +37,13 @@ test-main: build
 # share memory across threads: run their tests again under AddressSanitizer
 # and UndefinedBehaviorSanitizer; any finding fails. Only the test programs
 # (and what they run) are built here.
-ASAN_TARGETS := imaging_tests engine_tests platform_tests library_core_tests game_tests
+ASAN_TARGETS := imaging_tests engine_tests platform_tests download_tests field_tests game_tests
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DPARVEX_CORE_ONLY=OFF -DPARVEX_SANITIZE=ON -DPARVEX_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target $(ASAN_TARGETS)
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen \
 		ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-		ctest --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS) -R '^(imaging|engine|platform|library|game)\.'
+		ctest --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS) -R '^(imaging|engine|platform|download|field|game)\.'
 
 bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target benches

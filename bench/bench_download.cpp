@@ -12,12 +12,12 @@
 #include <thread>
 #include <vector>
 
-#include "library/core/catalogue.h"
-#include "library/core/fetch.h"
-#include "library/core/rar_writer.h"
-#include "library/core/temp_dir.h"
-#include "library/core/test_server.h"
-#include "library/core/transfer.h"
+#include "download/catalogue.h"
+#include "download/fetch.h"
+#include "download/rar_writer.h"
+#include "download/temp_dir.h"
+#include "download/test_server.h"
+#include "download/transfer.h"
 
 namespace {
 

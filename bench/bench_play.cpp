@@ -14,13 +14,14 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/floatwin_caption.h"
 #include "bench_game.h"
 #include "game/fieldcanvas.h"
-#include "game/floatwin.h"
-#include "game/play.h"
-#include "game/play_sides.h"
-#include "game/render.h"
-#include "game/weight.h"
+#include "field/floatwin.h"
+#include "field/play.h"
+#include "field/play_sides.h"
+#include "field/render.h"
+#include "field/weight.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ struct TPlayBench {
         TDib& pic = Game.ImageSlots[IS_PIC];
         DibCreate24(pic, Game.JigP.ImageW, Game.JigP.ImageH);
         PaintPicture(pic);
+        InstallCaptionInk();
         LoadWinSkins(Render.Skins);
         SizeFieldBuffers(Scene);
         InitStar(Render);

@@ -26,7 +26,7 @@
 #include "engine/piecetable.h"
 #include "engine/random.h"
 #include "game/fieldcanvas.h"
-#include "game/floatwin.h"
+#include "field/floatwin.h"
 #include "game/mainwindow.h"
 #include "game/msgbox.h"
 #include "platform/xdg_folders.h"

@@ -24,15 +24,16 @@
 #include <memory>
 #include <vector>
 
+#include "game/floatwin_caption.h"
 #include "bench_game.h"
 #include "engine/cutter.h"
 #include "engine/knobtemplate.h"
 #include "engine/openjigsaw.h"
 #include "engine/piecetable.h"
 #include "engine/relief.h"
-#include "game/field_extent.h"
+#include "field/field_extent.h"
 #include "game/fieldcanvas.h"
-#include "game/render.h"
+#include "field/render.h"
 #include "imaging/draw.h"
 #include "imaging/simd.h"
 #include "support/drawing_host.h"
@@ -94,6 +95,7 @@ TBenchField& Field(int32_t fieldW, int32_t fieldH) {
     f.Field.Opts.Relief.WoodStyle = 2;
     BuildReliefMaps(f.Game, f.Field.Opts.Relief, SilentHost());
     SortGroupOrder(f.Game);
+    InstallCaptionInk();
     LoadWinSkins(f.Render.Skins);
     SizeFieldBuffers(f.Scene);
     InitStar(f.Render);

@@ -12,7 +12,7 @@
 #include "engine/piecetable.h"
 #include "engine/random.h"
 #include "engine/relief.h"
-#include "game/commandhost.h"
+#include "field/commandhost.h"
 
 namespace px {
 

@@ -7,10 +7,9 @@
 #include <algorithm>
 #include <span>
 
-#include "game/floatwin.h"
-#include "game/floatwin_internal.h"
+#include "game/floatwin_caption.h"
+#include "game/qttext.h"
 #include "imaging/picture.h"
-#include "platform/qt/qttext.h"
 
 namespace px {
 
@@ -23,14 +22,6 @@ TTextFont CaptionFont() {
     return f;
 }
 
-// The caption is elided once, to the width it may take in the caption area,
-// so what is painted is exactly what was rendered.
-void RenderCaption(TFloatWin& win) {
-    const TDib& bmp = win.CaptionBmp.Dib;
-    win.CaptionFitW = std::clamp(win.CaptionArea.Width, 0, bmp.Width);
-    win.TextBox = RenderTextInk(bmp, win.Caption, CaptionFont(), win.CaptionFitW, DT_SINGLELINE | DT_END_ELLIPSIS);
-}
-
 bool LoadSheet(TDib& dib, const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
@@ -40,17 +31,13 @@ bool LoadSheet(TDib& dib, const QString& path) {
     return DibLoadPngMemory(dib, data) && dib.HasAlpha;
 }
 
+TBox CaptionInk(const TDib& bmp, const std::string& text, int32_t maxWidth) {
+    return RenderTextInk(bmp, text, CaptionFont(), maxWidth, DT_SINGLELINE | DT_END_ELLIPSIS);
+}
+
 }  // namespace
 
-void RefreshCaptionFit(TFloatWin& win) {
-    if (win.CaptionBmp.Dib.Width <= 0) return;
-    if (std::clamp(win.CaptionArea.Width, 0, win.CaptionBmp.Dib.Width) != win.CaptionFitW) RenderCaption(win);
-}
-
-void SetWindowCaption(TFloatWin& win, const std::string& text) {
-    win.Caption = text;
-    if (win.CaptionBmp.Dib.Width > 0) RenderCaption(win);
-}
+void InstallCaptionInk() { SetCaptionInk(CaptionInk); }
 
 bool LoadWinSkins(TWinSkins& skins) {
     const bool ok = LoadSheet(skins.Window.Dib, QStringLiteral(":/skins/WindowSkin.png")) &&

@@ -10,7 +10,7 @@
 #include "game/mainwindow.h"
 #include "game/starthooks.h"
 #include "game/startup.h"
-#include "platform/qt/sound_qt.h"
+#include "game/sound_qt.h"
 #include "platform/xdg_folders.h"
 #include "settings/help.h"
 

@@ -1,5 +1,6 @@
 // The main window's life: creation, the close query, destruction, resizing
 // and full screen.
+#include "game/floatwin_caption.h"
 #include "game/mainwindow.h"
 
 #include <QAction>
@@ -16,10 +17,10 @@
 #include "engine/savegame_file.h"
 #include "game/closequery.h"
 #include "game/fieldcanvas.h"
-#include "game/field_extent.h"
+#include "field/field_extent.h"
 #include "game/fileflow.h"
 #include "game/msgbox.h"
-#include "game/pockets.h"
+#include "game/pocket_texts.h"
 #include "imaging/helpers.h"
 #include "library/download_parvex.h"
 #include "settings/info.h"
@@ -66,6 +67,7 @@ void TF_Main::FormCreate(const TStartEnv& env) {
     // Failures the picture and file helpers meet are shown over this window.
     SetErrorDisplay([this](const std::string& message) { MsgBoxOwner(this, message, kMsgIconError); });
 
+    InstallCaptionInk();
     LoadWinSkins(Render.Skins);
     InitStar(Render);
     P_Field = new QWidget(this);
@@ -110,7 +112,7 @@ void TF_Main::FormCreate(const TStartEnv& env) {
 
     SetupFieldWindows(Field, TFieldWindowTexts{});
     for (int32_t i = MW_POCKET; i < MW_POCKET + kPocketCount; ++i)
-        UpdatePocketCaption(Field.Wins[static_cast<size_t>(i)], Lang);
+        UpdatePocketCaption(Field.Wins[static_cast<size_t>(i)], PocketTexts(Lang));
     // The toolbar above the field, the popup menu and the keys.
     SetupCommands();
     SetUiEnabled(true);

@@ -14,7 +14,7 @@
 #include "game/consolepanel.h"
 #include "game/mainwindow.h"
 #include "game/msgbox.h"
-#include "game/pockets.h"
+#include "game/pocket_texts.h"
 #include "game/report.h"
 #include "game/shell.h"
 #include "game/toolbar.h"
@@ -269,7 +269,7 @@ void TF_Main::MI_OptionsClick() {
     Settings.sHelpFile = std::filesystem::is_regular_file(help) ? help : GetHelpFilePath(Paths.sLangDir, "english");
     Paths.sHelpFile = Settings.sHelpFile;
     RecaptionAllWindows(Lang);
-    UpdateThumbnailCaption(Field.Wins[MW_THUMB], Lang);
+    UpdateThumbnailCaption(Field.Wins[MW_THUMB], PocketTexts(Lang));
     for (int32_t i = MW_POCKET; i < MW_POCKET + kPocketCount; ++i) UpdatePocketCount(i);
     UpdateCurWinMenuCaptions();
     if (loaded) {

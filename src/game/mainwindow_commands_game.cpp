@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "engine/relief.h"
-#include "game/arrange.h"
+#include "field/arrange.h"
 #include "game/closequery.h"
 #include "game/console.h"
 #include "game/consolepanel.h"
@@ -15,7 +15,7 @@
 #include "game/msgbox.h"
 #include "game/solvedimage.h"
 #include "game/toolbar.h"
-#include "game/weight.h"
+#include "field/weight.h"
 #include "imaging/helpers.h"
 #include "settings/colorpicker.h"
 #include "settings/info.h"

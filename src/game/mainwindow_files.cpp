@@ -10,11 +10,11 @@
 #include <system_error>
 
 #include "game/closequery.h"
-#include "game/field_extent.h"
+#include "field/field_extent.h"
 #include "game/fileflow.h"
 #include "game/mainwindow.h"
 #include "game/msgbox.h"
-#include "game/pockets.h"
+#include "game/pocket_texts.h"
 #include "library/dirview_draw.h"
 #include "library/dirview_grid.h"
 #include "library/dirview_preview.h"
@@ -313,7 +313,7 @@ void TF_Main::ApplyOpenedJigsaw(TOpenedJigsaw& opened, const std::string& path, 
         const int32_t win = MW_POCKET + k;
         TFloatWin& pocket = Field.Wins[static_cast<size_t>(win)];
         pocket.PieceCount = 0;
-        UpdatePocketCaption(pocket, Lang);
+        UpdatePocketCaption(pocket, PocketTexts(Lang));
         px::UpdateWindowExtent(*Game, Field, win);
         UpdateWindowButton(win);
     }
@@ -364,7 +364,7 @@ void TF_Main::ApplyLoadedGame(TLoadedGame& loaded, const std::string& path) {
         UpdateWindowSizeLimits(pocket);
         pocket.PieceCount = 0;
         SetWindowVisible(Field, win, false);
-        UpdatePocketCaption(pocket, Lang);
+        UpdatePocketCaption(pocket, PocketTexts(Lang));
         if (saved.Visible) SetWindowVisible(Field, win, true);
         BoxSetLTRB(pocket.Bounds, saved.Left, saved.Top, saved.Right, saved.Bottom);
         SetWindowClientSize(pocket, false, 0, 0);

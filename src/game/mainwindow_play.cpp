@@ -8,7 +8,7 @@
 #include "game/fieldcanvas.h"
 #include "game/mainwindow.h"
 #include "game/solvedimage.h"
-#include "game/weight.h"
+#include "field/weight.h"
 #include "settings/finish.h"
 #include "settings/info.h"
 

@@ -11,11 +11,11 @@
 #include "game/fieldcanvas.h"
 #include "game/mainwindow.h"
 #include "game/msgbox.h"
-#include "game/pockets.h"
+#include "game/pocket_texts.h"
 #include "game/recentfiles.h"
 #include "game/shell.h"
 #include "game/toolbar.h"
-#include "library/core/download_sources.h"
+#include "download/download_sources.h"
 #include "settings/lang_recaption.h"
 
 namespace px {
@@ -31,9 +31,9 @@ void TF_Main::LoadSettingsAndLanguage() {
     Paths.sHelpFile = Settings.sHelpFile;
     ApplyPlayOptions();
     RecaptionAllWindows(Lang);
-    UpdateThumbnailCaption(Field.Wins[MW_THUMB], Lang);
+    UpdateThumbnailCaption(Field.Wins[MW_THUMB], PocketTexts(Lang));
     for (int32_t i = MW_POCKET; i < MW_POCKET + kPocketCount; ++i)
-        UpdatePocketCaption(Field.Wins[static_cast<size_t>(i)], Lang);
+        UpdatePocketCaption(Field.Wins[static_cast<size_t>(i)], PocketTexts(Lang));
     // As loaded, the items show the whole paths; once a file is added during
     // the run they show names.
     ShowRecentFiles(false);
@@ -208,12 +208,12 @@ void TF_Main::UpdateWindowButton(int32_t win) {
 
 void TF_Main::UpdatePocketCount(int32_t win) {
     if (win < MW_POCKET || win >= MW_POCKET + kPocketCount) return;
-    px::UpdatePocketCount(Game.get(), Field.Wins[static_cast<size_t>(win)], Lang);
+    px::UpdatePocketCount(Game.get(), Field.Wins[static_cast<size_t>(win)], PocketTexts(Lang));
     UpdateWindowButton(win);
 }
 
 void TF_Main::ShowPocket(int32_t win, bool show) {
-    px::ShowPocket(Field, Game.get(), win, show, FieldW, FieldH, Lang);
+    px::ShowPocket(Field, Game.get(), win, show, FieldW, FieldH, PocketTexts(Lang));
     UpdateWindowButton(win);
     DirtyMode = 1;
     RedrawField();

@@ -9,7 +9,7 @@
 #include <QWheelEvent>
 #include <cstdint>
 
-#include "game/play.h"
+#include "field/play.h"
 
 class QScreen;
 class QWidget;

@@ -12,7 +12,7 @@
 #include "imaging/draw.h"
 #include "imaging/helpers.h"
 #include "imaging/picture.h"
-#include "platform/qt/qttext.h"
+#include "game/qttext.h"
 
 namespace px {
 

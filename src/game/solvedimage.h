@@ -20,7 +20,7 @@
 
 #include "engine/floatwin_record.h"
 #include "engine/gamestate.h"
-#include "game/render.h"
+#include "field/render.h"
 
 namespace px {
 

@@ -12,7 +12,7 @@
 #include "game/msgbox.h"
 #include "game/shell.h"
 #include "game/startup.h"
-#include "platform/qt/hhelp_window.h"
+#include "game/hhelp_window.h"
 #include "settings/about_parvex.h"
 #include "settings/help.h"
 

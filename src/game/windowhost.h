@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/host.h"
-#include "game/play.h"
+#include "field/play.h"
 #include "platform/sound.h"
 
 namespace px {

@@ -5,7 +5,7 @@
 
 #include "game/fieldcanvas.h"
 #include "game/mainwindow.h"
-#include "game/render.h"
+#include "field/render.h"
 #include "game/toolbar.h"
 #include "game/windowhost.h"
 #include "library/dirview_draw.h"

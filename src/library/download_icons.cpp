@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "library/core/downloadtree.h"
+#include "download/downloadtree.h"
 
 namespace px {
 

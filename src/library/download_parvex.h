@@ -4,7 +4,7 @@
 // shows the thumbnail of the jigsaw chosen, and downloads in one of five
 // modes. The rules (catalogue, tree pictures, which mode may start, which
 // jigsaws a batch takes) and the transfers are the display-free core in
-// library/core; this is the view that drives them. Every transfer runs on
+// download; this is the view that drives them. Every transfer runs on
 // the core's worker thread, so the dialog keeps painting and Stop and close
 // answer at once, while batches still go one file at a time.
 #include <QDialog>
@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "engine/textfmt.h"
-#include "library/core/downloadtree.h"
-#include "library/core/fetch.h"
-#include "library/core/transfer.h"
+#include "download/downloadtree.h"
+#include "download/fetch.h"
+#include "download/transfer.h"
 
 class QComboBox;
 class QGroupBox;

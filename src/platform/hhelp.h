@@ -3,7 +3,7 @@
 // topics, style sheets and pictures of the archive, unpacked by the help
 // reader in a process of its own (platform/hhelp_reader.h) and held here,
 // and turning topic names and the links inside pages into paths within the
-// archive. The help window (platform/qt/hhelp_window.h) shows what this
+// archive. The help window (game/hhelp_window.h) shows what this
 // reads.
 //
 // Topic names and links are untrusted: they come from callers and from the

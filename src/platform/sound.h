@@ -2,7 +2,7 @@
 // Sounds played by file name ("set.wav" when pieces join, "win.wav" when the
 // puzzle is solved) from the program folder, without waiting for them. The
 // game plays through this interface; the toolkit's player is in
-// platform/qt/sound_qt.h, and tests use the silent one.
+// game/sound_qt.h, and tests use the silent one.
 #include <string>
 
 namespace px {

@@ -25,7 +25,7 @@
 
 #include "engine/floatwin_record.h"
 #include "settings/colorpicker_logic.h"
-#include "settings/textures.h"
+#include "field/textures.h"
 
 class QToolButton;
 class QPushButton;

@@ -11,7 +11,7 @@
 #include "engine/savegame.h"
 #include "imaging/box.h"
 #include "imaging/dib.h"
-#include "settings/textures.h"
+#include "field/textures.h"
 
 namespace px {
 

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "imaging/helpers.h"
-#include "settings/textscan.h"
+#include "engine/textscan.h"
 
 namespace px {
 

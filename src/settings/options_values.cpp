@@ -5,8 +5,8 @@
 #include <cctype>
 #include <filesystem>
 
-#include "library/core/catalogue.h"
-#include "library/core/download_sources.h"
+#include "download/catalogue.h"
+#include "download/download_sources.h"
 #include "settings/lang.h"
 #include "settings/setengine.h"
 

@@ -8,7 +8,7 @@
 
 #include "engine/savegame_file.h"
 #include "imaging/helpers.h"
-#include "settings/textscan.h"
+#include "engine/textscan.h"
 #include "settings/lang.h"
 
 namespace px {

@@ -15,7 +15,7 @@
 
 #include "engine/piecegrid.h"
 #include "engine/savegame.h"
-#include "library/core/download_sources.h"
+#include "download/download_sources.h"
 
 namespace px {
 

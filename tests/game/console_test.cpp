@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "command_fixture.h"
+#include "field/command_fixture.h"
 #include "engine/piecepixels.h"
 #include "engine/openjigsaw.h"
 #include "imaging/dib.h"

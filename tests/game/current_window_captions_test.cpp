@@ -16,7 +16,7 @@
 #include "game/fieldcanvas.h"
 #include "game/toolbar.h"
 #include "play_window.h"
-#include "render_fixture.h"
+#include "render_shots.h"
 
 namespace px {
 namespace {

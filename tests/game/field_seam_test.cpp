@@ -19,13 +19,13 @@
 #include "engine/piecetable.h"
 #include "engine/relief.h"
 #include "game/fieldcanvas.h"
-#include "game/weight.h"
+#include "field/weight.h"
 #include "imaging/dib.h"
 #include "imaging/draw.h"
 #include "imaging/picture.h"
 #include "tools/jigsawpack.h"
 #include "play_window.h"
-#include "render_fixture.h"
+#include "render_shots.h"
 
 namespace px {
 namespace {

@@ -4,9 +4,10 @@
 
 #include <QImage>
 
+#include "game/floatwin_caption.h"
 #include "game/fieldcanvas.h"
 #include "imaging/draw.h"
-#include "render_fixture.h"
+#include "render_shots.h"
 
 namespace px {
 namespace {

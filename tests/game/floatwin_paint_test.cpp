@@ -11,9 +11,10 @@
 #include <set>
 #include <string>
 
-#include "floatwin_fixture.h"
+#include "game/floatwin_caption.h"
+#include "field/floatwin_fixture.h"
 #include "imaging/draw.h"
-#include "platform/qt/qttext.h"
+#include "game/qttext.h"
 
 namespace px {
 namespace {

@@ -1,7 +1,7 @@
 // The help window: every topic the game opens displays from the built help,
 // links between topics work, and hostile topics, links and help files read
 // nothing outside their archive.
-#include "platform/qt/hhelp_window.h"
+#include "game/hhelp_window.h"
 
 #include <QApplication>
 #include <QDialog>

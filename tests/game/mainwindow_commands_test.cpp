@@ -32,7 +32,7 @@
 #include "game/shell.h"
 #include "game/toolbar.h"
 #include "home_fixture.h"
-#include "library/core/downloadtree.h"
+#include "download/downloadtree.h"
 #include "library/download_parvex.h"
 #include "settings/colorpicker.h"
 #include "settings/info.h"

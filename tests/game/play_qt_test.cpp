@@ -11,8 +11,8 @@
 
 #include "game/fieldcanvas.h"
 #include "game/play_qt.h"
-#include "platform/qt/sound_qt.h"
-#include "play_fixture.h"
+#include "game/sound_qt.h"
+#include "field/play_fixture.h"
 
 namespace px {
 namespace {

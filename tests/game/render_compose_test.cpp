@@ -5,11 +5,11 @@
 
 #include <climits>
 
-#include "floatwin_fixture.h"
+#include "field/floatwin_fixture.h"
 #include "game/fieldcanvas.h"
-#include "game/weight.h"
+#include "field/weight.h"
 #include "imaging/draw.h"
-#include "render_fixture.h"
+#include "render_shots.h"
 
 namespace px {
 namespace {

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <fstream>
 
-#include "command_fixture.h"
+#include "field/command_fixture.h"
 #include "imaging/helpers.h"
 #include "support/tempdir.h"
 

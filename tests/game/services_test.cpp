@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "engine/host.h"
-#include "game/floatwin.h"
+#include "field/floatwin.h"
 #include "game/msgbox.h"
-#include "game/pockets.h"
+#include "game/pocket_texts.h"
 #include "game/progress.h"
 #include "game/recentfiles.h"
-#include "game/winbkg.h"
+#include "field/winbkg.h"
 #include "settings/lang.h"
 #include "support/tempdir.h"
-#include "command_fixture.h"
+#include "field/command_fixture.h"
 
 namespace px {
 namespace {
@@ -143,23 +143,23 @@ TEST(Pockets, OnlyAnEmptyPocketIsPlacedWhenShown) {
     TLanguage lang;
     TFloatWin& pocket = field.Wins[MW_POCKET];
     auto at = [&] { return std::vector<int32_t>{pocket.Bounds.Left, pocket.Bounds.Top}; };
-    ShowPocket(field, &game, MW_POCKET, true, 800, 600, lang);
+    ShowPocket(field, &game, MW_POCKET, true, 800, 600, PocketTexts(lang));
     EXPECT_EQ(at(), (std::vector<int32_t>{600, 0}));
     // The player moves it and puts a piece in it; hidden and shown again
     // it keeps its place.
     BoxSetXYWH(pocket.Bounds, 40, 300, 200, 150);
     game.Pieces[1].Win = MW_POCKET;
-    UpdatePocketCount(&game, pocket, lang);
+    UpdatePocketCount(&game, pocket, PocketTexts(lang));
     ASSERT_EQ(pocket.PieceCount, 1);
-    ShowPocket(field, &game, MW_POCKET, false, 800, 600, lang);
-    ShowPocket(field, &game, MW_POCKET, true, 800, 600, lang);
+    ShowPocket(field, &game, MW_POCKET, false, 800, 600, PocketTexts(lang));
+    ShowPocket(field, &game, MW_POCKET, true, 800, 600, PocketTexts(lang));
     EXPECT_EQ(pocket.Visible, 1);
     EXPECT_EQ(at(), (std::vector<int32_t>{40, 300}));
     // Emptied, it is placed again.
     game.Pieces[1].Win = MW_SIDE0;
-    UpdatePocketCount(&game, pocket, lang);
-    ShowPocket(field, &game, MW_POCKET, false, 800, 600, lang);
-    ShowPocket(field, &game, MW_POCKET, true, 800, 600, lang);
+    UpdatePocketCount(&game, pocket, PocketTexts(lang));
+    ShowPocket(field, &game, MW_POCKET, false, 800, 600, PocketTexts(lang));
+    ShowPocket(field, &game, MW_POCKET, true, 800, 600, PocketTexts(lang));
     EXPECT_EQ(at(), (std::vector<int32_t>{600, 0}));
 }
 

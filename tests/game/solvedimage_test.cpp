@@ -13,7 +13,7 @@
 #include "game/solvedimage.h"
 #include "imaging/helpers.h"
 #include "imaging/picture.h"
-#include "render_fixture.h"
+#include "render_shots.h"
 #include "support/tempdir.h"
 
 namespace px {

@@ -11,7 +11,7 @@
 #include "game/starthooks.h"
 #include "game/startup.h"
 #include "home_fixture.h"
-#include "platform/qt/hhelp_window.h"
+#include "game/hhelp_window.h"
 #include "settings/about_parvex.h"
 #include "settings/help.h"
 

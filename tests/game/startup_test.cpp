@@ -17,7 +17,7 @@
 #include "game/mainwindow.h"
 #include "game/msgbox.h"
 #include "imaging/helpers.h"
-#include "library/core/download_sources.h"
+#include "download/download_sources.h"
 #include "home_fixture.h"
 
 namespace px {

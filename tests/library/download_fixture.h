@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "engine/jigsawfile.h"
-#include "library/core/rar_writer.h"
-#include "library/core/temp_dir.h"
-#include "library/core/test_server.h"
+#include "download/rar_writer.h"
+#include "download/temp_dir.h"
+#include "download/test_server.h"
 #include "library/dirview_fixture.h"
 #include "library/download_parvex.h"
 #include "settings/setengine.h"

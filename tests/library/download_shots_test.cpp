@@ -6,7 +6,7 @@
 #include <QProgressBar>
 #include <QTreeWidget>
 
-#include "library/core/downloadtree.h"
+#include "download/downloadtree.h"
 #include "library/download_fixture.h"
 #include "library/download_icons.h"
 

@@ -13,7 +13,7 @@
 #include <set>
 #include <string>
 
-#include "library/core/downloadtree.h"
+#include "download/downloadtree.h"
 #include "library/download_fixture.h"
 #include "support/loop_clock.h"
 #include "support/vmpeak.h"

@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "library/core/downloadtree.h"
+#include "download/downloadtree.h"
 #include "library/download_fixture.h"
 
 namespace px::test {

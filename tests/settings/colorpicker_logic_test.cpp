@@ -10,7 +10,7 @@
 
 #include "imaging/draw.h"
 #include "settings/colorpicker_logic.h"
-#include "settings/textures.h"
+#include "field/textures.h"
 #include "settings_fixture.h"
 
 namespace px {

@@ -2,7 +2,7 @@
 // An engine host that hands the engine's drag-layer calls to the field
 // drawing, as the game window does: for drag tests and benchmarks.
 #include "engine/host.h"
-#include "game/render.h"
+#include "field/render.h"
 
 namespace px::testing {
 

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "game/floatwin_caption.h"
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The windows the tests caption draw their text as the game does.
+    px::InstallCaptionInk();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
