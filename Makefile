@@ -1,6 +1,6 @@
-# make run    install what is missing, build, start the game
-# make test   install what is missing, build, run every test (plus a sanitizer build of the
-#             core and the game)
+# make run    install what is missing, build the game (nothing else), start it
+# make test   install what is missing, build the game and the tests, run every test (plus a
+#             sanitizer build of the libraries without Qt and the game's tests)
 # make bench  build and run the benchmarks; results also in build/bench-results.json
 
 BUILD      ?= build
@@ -11,7 +11,7 @@ CMAKE_GEN  := -G Ninja
 # test its own deadline too; this one covers any test registered without).
 TEST_TIMEOUT ?= 300
 
-.PHONY: all deps build run test test-main test-asan bench clean
+.PHONY: all deps build build-game run test test-main test-asan bench clean
 
 all: build
 
@@ -24,7 +24,14 @@ $(BUILD)/build.ninja: | deps
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# What the game needs at run time: the program, its help reader and the
+# compiled help file (the data files are copied when the build is set up).
+GAME_TARGETS := parvex parvex-help-reader help_file
+
+build-game: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target $(GAME_TARGETS)
+
+run: build-game
 	./$(BUILD)/parvex
 
 test: test-main test-asan
