@@ -98,11 +98,11 @@ void DragBy(QWidget* canvas, QPoint from, QPoint to, int steps) {
 // A point of side 0's client where a piece is hit, searched from (x, y)
 // along a diagonal; false when none is.
 bool PieceAt(TF_Main& w, int32_t& x, int32_t& y) {
-    const TFloatWin& side = w.Field.Wins[MW_SIDE0];
+    const TFloatWin& side = w.Session().Field.Wins[MW_SIDE0];
     for (int32_t d = 0; d < 600; d += 3) {
         const int32_t px = x + d, py = y + d;
         if (!BoxContains(side.Client, px, py)) break;
-        if (HitTestPiece(*w.Game, w.Field, px, py) >= 0) {
+        if (HitTestPiece(*w.Session().Game, w.Session().Field, px, py) >= 0) {
             x = px, y = py;
             return true;
         }
@@ -112,12 +112,12 @@ bool PieceAt(TF_Main& w, int32_t& x, int32_t& y) {
 
 // Scrolls side 0 (and so side 1) to (x, y) and redraws the whole field.
 void ScrollTo(TF_Main& w, int32_t x, int32_t y) {
-    TFloatWin& side = w.Field.Wins[MW_SIDE0];
+    TFloatWin& side = w.Session().Field.Wins[MW_SIDE0];
     side.ScrollX = std::clamp(x, 0, std::max(0, side.ContentW - side.Client.Width));
     side.ScrollY = std::clamp(y, 0, std::max(0, side.ContentH - side.Client.Height));
     UpdateWindowScrollBars(side);
-    CopyWindowGeometry(w.Field.Wins[MW_SIDE1], side);
-    w.DirtyMode = 1;
+    CopyWindowGeometry(w.Session().Field.Wins[MW_SIDE1], side);
+    w.Session().DirtyMode = 1;
     w.RedrawField();
     QCoreApplication::processEvents();
 }
@@ -132,7 +132,7 @@ int32_t TopRung(int32_t w, int32_t h) {
     return top;
 }
 
-double CacheMiB(const TF_Main& w) { return static_cast<double>(w.Render.Pieces.Bytes()) / (1024.0 * 1024.0); }
+double CacheMiB(const TF_Main& w) { return static_cast<double>(w.Session().Render.Pieces.Bytes()) / (1024.0 * 1024.0); }
 
 void Settle() {
     for (int k = 0; k < 5; ++k) QCoreApplication::processEvents();
@@ -157,22 +157,22 @@ bool PlayLargestJigsaw(int32_t seconds, int64_t budgetMiB) {
         w.resize(1920, 1080);
         w.show();
         w.LoadSettingsAndLanguage();
-        TJigParams& level = w.Settings.DefJigP;
+        TJigParams& level = w.Session().Settings.DefJigP;
         level.Level = TopRung(4000, 3000);
         level.Rotate = 1;
         level.BorderStyle = 1;
         level.SpreadOut = 1;
         level.FitToScreen = 0;
         level.ShapeStyle = 0;
-        if (budgetMiB >= 0) w.Render.Pieces.SetBudget(budgetMiB << 20);
-        w.Rng.SetSeed(41);
+        if (budgetMiB >= 0) w.Session().Render.Pieces.SetBudget(budgetMiB << 20);
+        w.Session().Rng.SetSeed(41);
         Settle();
-        opened = w.OpenFile(file.string()) && w.Game;
+        opened = w.OpenFile(file.string()) && w.Session().Game;
         if (!opened) std::fprintf(stderr, "the jigsaw did not open: %s\n", message.c_str());
         if (opened) {
-            SetWindowVisible(w.Field, MW_THUMB, false);
+            SetWindowVisible(w.Session().Field, MW_THUMB, false);
             Settle();
-            figure("pieces", PieceCount(*w.Game));
+            figure("pieces", PieceCount(*w.Session().Game));
             auto phase = [&w, &figure](const std::string& name) {
                 figure((name + "_MiB").c_str(), StatusMiB("VmRSS"));
                 figure((name + "_cache_MiB").c_str(), CacheMiB(w));
@@ -180,12 +180,12 @@ bool PlayLargestJigsaw(int32_t seconds, int64_t budgetMiB) {
             };
             phase("shown");
 
-            w.DirtyMode = 1;
+            w.Session().DirtyMode = 1;
             w.RedrawField();
             Settle();
             phase("redrawn");
 
-            const TFloatWin& side = w.Field.Wins[MW_SIDE0];
+            const TFloatWin& side = w.Session().Field.Wins[MW_SIDE0];
             const int32_t stepX = std::max(1, side.Client.Width / 2), stepY = std::max(1, side.Client.Height / 2);
             for (int32_t y = 0; y < side.ContentH; y += stepY)
                 for (int32_t x = 0; x < side.ContentW; x += stepX) ScrollTo(w, x, y);
@@ -199,7 +199,7 @@ bool PlayLargestJigsaw(int32_t seconds, int64_t budgetMiB) {
             if (PieceAt(w, x, y)) DragBy(canvas, QPoint(x, y), QPoint(x + 150, y + 90), 30);
             Settle();
             phase("dragged");
-            DeselectAll(*w.Game, w.Field, w.Host);
+            DeselectAll(*w.Session().Game, w.Session().Field, w.Host());
 
             // Play: a piece near a random point dragged a little way, the
             // side scrolled somewhere else every tenth move.
@@ -220,7 +220,7 @@ bool PlayLargestJigsaw(int32_t seconds, int64_t budgetMiB) {
             }
             figure("moves", moves);
             phase("played");
-            w.Settings.AutoSave.bModified = 0;
+            w.Session().Settings.AutoSave.bModified = 0;
         }
     }
     SetMsgBoxAnswerer(nullptr);

@@ -52,16 +52,16 @@ int main(int argc, char** argv) {
     main.show();
     splash->raise();  // above the main window until it goes
     main.LoadSettingsAndLanguage();
-    if (main.Settings.bFullScreen) main.SetFullScreen(true);
+    if (main.Session().Settings.bFullScreen) main.SetFullScreen(true);
 
     px::WaitSplash(started, px::kSplashMs);
     splash.reset();
 
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-    const std::string startFile = px::ResolveStartFile(args, main.Settings.RecentFiles, main.Settings.LastFileNum);
+    const std::string startFile = px::ResolveStartFile(args, main.Session().Settings.RecentFiles, main.Session().Settings.LastFileNum);
     px::ShowOpenDialog(main, startFile);
-    px::ShowQuickHelp(main.frameGeometry(), main.Settings.bQuickHelp);
+    px::ShowQuickHelp(main.frameGeometry(), main.Session().Settings.bQuickHelp);
 
     const int rc = QApplication::exec();
     px::RemoveStartHooks();

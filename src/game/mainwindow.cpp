@@ -50,7 +50,7 @@ const TRegistryStore& NoRegistry() {
 }  // namespace
 
 TF_Main::TF_Main(const TStartEnv& env, QWidget* parent)
-    : QMainWindow(parent), Registry(env.Registry ? *env.Registry : NoRegistry()) {
+    : QMainWindow(parent), Session_(env.Registry ? *env.Registry : NoRegistry()) {
     FormCreate(env);
 }
 
@@ -59,17 +59,17 @@ TF_Main::~TF_Main() { FormDestroy(); }
 void TF_Main::FormCreate(const TStartEnv& env) {
     setObjectName(QStringLiteral("F_Main"));
     bInAction = false;
-    Game.reset();
-    InitPaths(Paths, env.ProgDir, Registry);
+    Session_.Game.reset();
+    InitPaths(Session_.Paths, env.ProgDir, Session_.Registry);
     bInLayout = false;
-    Rng.SetSeed(static_cast<uint32_t>(QDateTime::currentMSecsSinceEpoch()));
+    Session_.Rng.SetSeed(static_cast<uint32_t>(QDateTime::currentMSecsSinceEpoch()));
 
     // Failures the picture and file helpers meet are shown over this window.
     SetErrorDisplay([this](const std::string& message) { MsgBoxOwner(this, message, kMsgIconError); });
 
     InstallCaptionInk();
-    LoadWinSkins(Render.Skins);
-    InitStar(Render);
+    LoadWinSkins(Session_.Render.Skins);
+    InitStar(Session_.Render);
     P_Field = new QWidget(this);
     P_Field->setObjectName(QStringLiteral("P_Field"));
     P_Field->setAutoFillBackground(true);
@@ -80,7 +80,7 @@ void TF_Main::FormCreate(const TStartEnv& env) {
     setCentralWidget(P_Field);
     // The canvas fills the field area and shows the back buffer; the
     // progress panel stands above it.
-    I_Field = new TFieldCanvas(Render.BackBuffer.Dib, P_Field);
+    I_Field = new TFieldCanvas(Session_.Render.BackBuffer.Dib, P_Field);
     auto* fieldLayout = new QVBoxLayout(P_Field);
     fieldLayout->setContentsMargins(0, 0, 0, 0);
     fieldLayout->addWidget(I_Field);
@@ -110,38 +110,38 @@ void TF_Main::FormCreate(const TStartEnv& env) {
         connect(s, &QScreen::availableGeometryChanged, this, [this] { WorkAreaChanged(); });
     }
 
-    SetupFieldWindows(Field, TFieldWindowTexts{});
+    SetupFieldWindows(Session_.Field, TFieldWindowTexts{});
     for (int32_t i = MW_POCKET; i < MW_POCKET + kPocketCount; ++i)
-        UpdatePocketCaption(Field.Wins[static_cast<size_t>(i)], PocketTexts(Lang));
+        UpdatePocketCaption(Session_.Field.Wins[static_cast<size_t>(i)], PocketTexts(Session_.Lang));
     // The toolbar above the field, the popup menu and the keys.
     SetupCommands();
     SetUiEnabled(true);
     RefreshGameCommands();
 
     setWindowTitle(QString::fromUtf8(ProductFolderName.data(), static_cast<qsizetype>(ProductFolderName.size())));
-    Settings.AutoSave.bModified = 0;
-    Settings.AutoSave.bAutoModified = 0;
-    SetCurrentWindow(Field, MW_SIDE0);
-    DirtyMode = 1;
+    Session_.Settings.AutoSave.bModified = 0;
+    Session_.Settings.AutoSave.bAutoModified = 0;
+    SetCurrentWindow(Session_.Field, MW_SIDE0);
+    Session_.DirtyMode = 1;
 }
 
 void TF_Main::RemoveStaleSaves() {
     std::error_code ec;
-    std::filesystem::remove(Paths.sSaveTemp, ec);
+    std::filesystem::remove(Session_.Paths.sSaveTemp, ec);
     // Every file we replace whole is first written to a temporary file
     // beside it: the saved games, the settings in the data folder, and the
     // system report. A crash leaves such a file in any of them.
-    RemoveStaleSaveTemps(Paths.sSavesPath);
-    RemoveStaleSaveTemps(Paths.sAppDataDir);
-    if (!Paths.sReportFile.empty()) RemoveStaleSaveTemps(std::filesystem::path(Paths.sReportFile).parent_path());
+    RemoveStaleSaveTemps(Session_.Paths.sSavesPath);
+    RemoveStaleSaveTemps(Session_.Paths.sAppDataDir);
+    if (!Session_.Paths.sReportFile.empty()) RemoveStaleSaveTemps(std::filesystem::path(Session_.Paths.sReportFile).parent_path());
 }
 
 bool TF_Main::FormCloseQuery() {
     return px::FormCloseQuery(bInAction, Busy.bBusy, [this] { return AskSaveChanges(); },
                               [this] {
-                                  TSettingsPaths sp = SettingsPathsIn(Paths.sAppDataDir, Paths.sLangDir);
-                                  const TSettingsSaveResult r = SaveSettings(Settings, sp);
-                                  if (!r.Ok) MsgBoxOwner(this, SettingsSaveErrorText(Lang, r), kMsgIconWarning);
+                                  TSettingsPaths sp = SettingsPathsIn(Session_.Paths.sAppDataDir, Session_.Paths.sLangDir);
+                                  const TSettingsSaveResult r = SaveSettings(Session_.Settings, sp);
+                                  if (!r.Ok) MsgBoxOwner(this, SettingsSaveErrorText(Session_.Lang, r), kMsgIconWarning);
                               });
 }
 
@@ -156,42 +156,42 @@ void TF_Main::FormDestroy() {
     // reach them on its way out.
     I_Field->SetInput(nullptr);
     SetErrorDisplay(nullptr);
-    Game.reset();
-    ThumbPic = TOwnedDib();
-    BkgTex = TBkgTexture();
+    Session_.Game.reset();
+    Session_.ThumbPic = TOwnedDib();
+    Session_.BkgTex = TBkgTexture();
     DirView_.reset();
     Download_.reset();
-    for (TFloatWin& w : Field.Wins) FreeFloatWin(w);
-    FreeFloatWin(Field.GlassWin);
-    Lang.FreeLangList();
-    FreePaths(Paths);
+    for (TFloatWin& w : Session_.Field.Wins) FreeFloatWin(w);
+    FreeFloatWin(Session_.Field.GlassWin);
+    Session_.Lang.FreeLangList();
+    FreePaths(Session_.Paths);
 }
 
 void TF_Main::FormResize() {
     if (!bFormReady || !isVisible() || bInLayout) return;
-    const int32_t oldW = Field.FieldW, oldH = Field.FieldH;
-    FieldW = P_Field->width();
-    FieldH = P_Field->height();
-    Field.FieldW = FieldW;
-    Field.FieldH = FieldH;
+    const int32_t oldW = Session_.Field.FieldW, oldH = Session_.Field.FieldH;
+    Session_.FieldW = P_Field->width();
+    Session_.FieldH = P_Field->height();
+    Session_.Field.FieldW = Session_.FieldW;
+    Session_.Field.FieldH = Session_.FieldH;
     for (int32_t i = MW_SIDE0; i <= MW_SIDE1; ++i) {
-        TFloatWin& w = Field.Wins[static_cast<size_t>(i)];
-        BoxSetXYWH(w.Bounds, 0, 0, FieldW, FieldH);
-        SetWindowClientSize(w, true, FieldW - w.FrameW, FieldH - w.FrameH);
+        TFloatWin& w = Session_.Field.Wins[static_cast<size_t>(i)];
+        BoxSetXYWH(w.Bounds, 0, 0, Session_.FieldW, Session_.FieldH);
+        SetWindowClientSize(w, true, Session_.FieldW - w.FrameW, Session_.FieldH - w.FrameH);
     }
-    if (Game && Paths.bJigLoaded && (oldW != FieldW || oldH != FieldH)) {
+    if (Session_.Game && Session_.Paths.bJigLoaded && (oldW != Session_.FieldW || oldH != Session_.FieldH)) {
         // The room for pieces follows the field, so the new space can hold
         // pieces and nothing is left beyond a smaller one.
-        const TDib& picture = Game->ImageSlots[IS_PIC];
-        FollowFieldSize(*Game, Field, Host, picture.Width, picture.Height, oldW, oldH, bRescaleOnFieldResize);
+        const TDib& picture = Session_.Game->ImageSlots[IS_PIC];
+        FollowFieldSize(*Session_.Game, Session_.Field, Host_, picture.Width, picture.Height, oldW, oldH, bRescaleOnFieldResize);
         bRescaleOnFieldResize = false;
     }
-    KeepWindowsInField(Field);
-    TFieldScene scene = Scene();
+    KeepWindowsInField(Session_.Field);
+    TFieldScene scene = Session_.Scene();
     SizeFieldBuffers(scene);
     if (P_Progress->isVisible())
-        P_Progress->move((FieldW - P_Progress->width()) / 2, (FieldH - P_Progress->height()) / 2);
-    DirtyMode = 1;
+        P_Progress->move((Session_.FieldW - P_Progress->width()) / 2, (Session_.FieldH - P_Progress->height()) / 2);
+    Session_.DirtyMode = 1;
     RedrawField();
 }
 
@@ -208,7 +208,7 @@ void TF_Main::WorkAreaChanged() {
 void TF_Main::SetFullScreen(bool on) {
     bInLayout = true;
     bFullScreen = on;
-    Settings.bFullScreen = on;
+    Session_.Settings.bFullScreen = on;
     if (on) {
         showFullScreen();
     } else {

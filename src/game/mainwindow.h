@@ -1,9 +1,10 @@
 #pragma once
-// TF_Main, the game's main window: owns the game's records (paths,
-// settings, language, the field's floating windows, the running game) and
-// the few parts that show them (the field area, the progress panel), and
-// wires them. The services other windows call are in mainwindow_services.cpp,
-// the open, save and autosave flow in mainwindow_files.cpp.
+// TF_Main, the game's main window: shows a game session (game/session.h:
+// the running game and what it is played with) in the few parts that show
+// it (the field area, the progress panel, the menus and toolbar), and runs
+// the dialogs around the session's flows. The services other windows call
+// are in mainwindow_services.cpp, the open, save and autosave dialogs in
+// mainwindow_files.cpp.
 #include <QElapsedTimer>
 #include <QMainWindow>
 
@@ -16,23 +17,18 @@
 #include "engine/floatwin_record.h"
 #include "engine/gamestate.h"
 #include "engine/openjigsaw.h"
-#include "engine/piecetable.h"
-#include "engine/random.h"
-#include "engine/savegame.h"
-#include "game/commandmenu.h"
-#include "game/commands.h"
 #include "field/floatwin.h"
-#include "game/paths.h"
 #include "field/play.h"
-#include "game/play_qt.h"
-#include "game/progress.h"
 #include "field/render.h"
 #include "field/winbkg.h"
+#include "game/commandmenu.h"
+#include "game/commands.h"
+#include "game/play_qt.h"
+#include "game/progress.h"
+#include "game/session.h"
 #include "game/windowhost.h"
 #include "library/dirview_parvex.h"
 #include "platform/registry_store.h"
-#include "settings/lang.h"
-#include "settings/setengine.h"
 
 class QAction;
 class QTimer;
@@ -53,11 +49,16 @@ struct TStartEnv {
     const TRegistryStore* Registry = nullptr;
 };
 
-class TF_Main : public QMainWindow {
+class TF_Main : public QMainWindow, private TSessionView {
     Q_OBJECT
 public:
     explicit TF_Main(const TStartEnv& env, QWidget* parent = nullptr);
     ~TF_Main() override;
+
+    // The session this window shows, and the engine's host that serves it.
+    TGameSession& Session() { return Session_; }
+    const TGameSession& Session() const { return Session_; }
+    TWindowHost& Host() { return Host_; }
 
     // ---- Start-up, after the windows exist --------------------------------
     // Deletes the temporary files an interrupted save left in the
@@ -75,11 +76,11 @@ public:
 
     // ---- Services ----------------------------------------------------------------
     void AddRecentFile(const std::string& path);
-    void ShowProgress(const std::string& caption, int32_t max);
-    void StepProgress(int32_t pos);
-    void HideProgress();
+    void ShowProgress(const std::string& caption, int32_t max) override;
+    void StepProgress(int32_t pos) override;
+    void HideProgress() override;
     void SetUiEnabled(bool enabled);
-    bool SetModified();
+    void SetModified() override;
     // True when the caller may go on past unsaved changes: nothing to save,
     // saved, or dropped by the player. A save that fails or is cancelled
     // gives false: changes are never thrown away silently.
@@ -88,21 +89,19 @@ public:
     bool SaveGameFile(const std::string& path, bool autoSave = false);
     void SetWindowBkg(int32_t i, int32_t value);
     void ApplyWindowBkgs();
-    int32_t CurrentWindow() const { return GetCurrentWindow(Field); }
-    void UpdateCurWinMenuCaptions();
+    int32_t CurrentWindow() const { return GetCurrentWindow(Session_.Field); }
+    void UpdateCurWinMenuCaptions() override;
     void UpdatePocketCount(int32_t win);
     void UpdateWindowButton(int32_t win);
-    void ShowPocket(int32_t win, bool show);
+    void ShowPocket(int32_t win, bool show) override;
     void ShowHelpTopic(const std::string& topic);
     // Redraws the field as DirtyMode (or the game's own) says and shows
     // what changed.
-    void RedrawField();
-    // The field drawing's view of the records; with no game, an empty one.
-    TFieldScene Scene();
-    void RedrawDragLayer(int mode);
-    void MoveDragLayer(bool windowChanged);
-    void UpdateWindowExtent(int32_t win);
-    void PocketContentChanged(int32_t win);
+    void RedrawField() override;
+    void RedrawDragLayer(int mode) override;
+    void MoveDragLayer(bool windowChanged) override;
+    void UpdateWindowExtent(int32_t win) override;
+    void PocketContentChanged(int32_t win) override;
 
     // ---- Open, save, autosave (mainwindow_files.cpp) -------------------------
     // The save dialog; true when the game was saved to the chosen file.
@@ -124,11 +123,7 @@ public:
     void MI_FileLastClick(int32_t index);
     // Switches the game's commands on or off from the state: the one place
     // the menus and toolbar follow an open.
-    void RefreshGameCommands();
-    // The player's play and drawing options reach the field: join
-    // tolerance, the join star, the wood colour. The relief styles wait for
-    // the next open, which builds the relief with them.
-    void ApplyPlayOptions();
+    void RefreshGameCommands() override;
 
     // The open/save dialog as the flow shows it; tests answer it here.
     using TDirViewRunner = std::function<TDirViewResult(const TDirViewRequest&)>;
@@ -148,10 +143,10 @@ public:
     // The field canvas's events go through here.
     TPlayInput& FieldInput();
     // Recomposes one area of the field and shows it.
-    void RedrawFieldBox(const TBox& box);
+    void RedrawFieldBox(const TBox& box) override;
     // The puzzle is solved: the finish box, and on its Save the solved
     // picture.
-    void ShowFinishDialog();
+    void ShowFinishDialog() override;
     // Asks for a file in the pictures folder and writes the solved picture
     // there; false when nothing was written.
     bool AskAndSaveSolvedImage();
@@ -160,23 +155,8 @@ public:
     std::function<std::string(const std::string& suggested)> RunSolvedImageDialog;
     TMouseState Mouse;
 
-    // ---- The records ---------------------------------------------------------------
-    const TRegistryStore& Registry;
-    TPaths Paths;
-    TSettings Settings;
-    TLanguage Lang;
-    TPlayField Field;
-    TFieldRender Render;               // the field drawing's buffers and skins
-    std::unique_ptr<TGameState> Game;  // null until a game is opened
-    TOwnedDib ThumbPic;                // the open game's thumbnail, as saved games keep it
-    std::vector<uint8_t> InfoText;
-    TBkgTexture BkgTex;
-    TRandom Rng;
+    // ---- The window's own state ----------------------------------------------------
     TBusyState Busy;
-    TWindowHost Host{*this};
-    int32_t FieldW = 0;
-    int32_t FieldH = 0;
-    uint8_t DirtyMode = 0;  // before a game exists; the game's own once it does
     bool bInAction = false;
     bool bFormReady = false;
     bool bInLayout = false;
@@ -184,8 +164,6 @@ public:
     // every group to its place relative to the new field.
     bool bRescaleOnFieldResize = false;
     bool bFullScreen = false;
-    bool bSaving = false;           // a save is writing: the autosave waits
-    int64_t AutoSaveLastMs = 0;     // the last autosave or the game's start (MonoClockMs)
 
     QWidget* P_Field = nullptr;  // the field area; the field canvas fills it
     TFieldCanvas* I_Field = nullptr;
@@ -257,19 +235,24 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override;
 
 private:
+    // ---- What the host asks of the window (TSessionView) ----------------------
+    int32_t ShowMessage(const std::string& text, int32_t flags) override;
+    void SetFieldCursor(TFieldCursor cursor) override;
+    void ResetToolbarHover() override;
+    void MainWindowSize(int32_t& w, int32_t& h) override;
+    void ResizeMainWindow(int32_t w, int32_t h) override;
+
+    TGameSession Session_;
+    TWindowHost Host_{Session_, *this};
+
     void FormCreate(const TStartEnv& env);
     void FormDestroy();
     void ShowRecentFiles(bool namesOnly);
     TBkgSource BkgSource() const;
-    void SyncBkgTexture();
     TDirViewResult ShowDirView(const TDirViewRequest& request);
     TDirViewRequest DirViewRequest(int32_t mode) const;
-    void ApplyOpenedJigsaw(TOpenedJigsaw& opened, const std::string& path, const TDirViewResult& chosen);
-    void ApplyLoadedGame(TLoadedGame& loaded, const std::string& path);
-    void ReshowThumbAndGlass(bool thumbShown, bool glassShown);
-    // The new game's info text and thumbnail go to the info box; the sides
-    // take the extent, the thumbnail window the picture's size.
-    void ShowGamePictures(std::vector<uint8_t> info, const TDib& thumb, int32_t extentW, int32_t extentH);
+    // The new game's info text and thumbnail go to the info box.
+    void ShowGamePictures();
     void DropSelection();
 
     std::unique_ptr<TBusyScope> ProgressBusy_;
@@ -277,7 +260,6 @@ private:
     // Made at its first showing and kept: the mode, size and place the
     // player left it with are there the next time.
     std::unique_ptr<TF_Download> Download_;
-    TGameState NoGame_;  // what the field drawing reads before the first game
     // Mouse play's context and the canvas's translator over it, made again
     // when another game is in play.
     void InitPlay();

@@ -66,22 +66,22 @@ void TF_Main::SetupCommands() {
 
 TCommandState TF_Main::CommandState() const {
     TCommandState s;
-    s.Loaded = Paths.bJigLoaded && Game != nullptr;
+    s.Loaded = Session_.Paths.bJigLoaded && Session_.Game != nullptr;
     s.Busy = !bUiEnabled || Busy.bBusy;
-    s.SingleWin = Settings.PlaySettings.bSingleWin != 0;
-    s.LastFileNum = Settings.LastFileNum;
+    s.SingleWin = Session_.Settings.PlaySettings.bSingleWin != 0;
+    s.LastFileNum = Session_.Settings.LastFileNum;
     s.FullScreen = bFullScreen;
     if (s.Loaded) {
-        s.Solved = Game->Play.bSolved != 0;
-        const int32_t n = PieceCount(*Game);
-        s.Selection = std::any_of(Game->Pieces.begin(), Game->Pieces.begin() + n,
+        s.Solved = Session_.Game->Play.bSolved != 0;
+        const int32_t n = PieceCount(*Session_.Game);
+        s.Selection = std::any_of(Session_.Game->Pieces.begin(), Session_.Game->Pieces.begin() + n,
                                   [](const TPiece& p) { return p.Selected != 0; });
-        s.VisibleSide = Field.Wins[MW_SIDE1].Visible ? 1 : 0;
-        s.ThumbVisible = Field.Wins[MW_THUMB].Visible != 0;
-        s.GlassVisible = Field.GlassWin.Visible != 0;
-        s.WeightOn = Game->Play.WeightPiece >= 0;
+        s.VisibleSide = Session_.Field.Wins[MW_SIDE1].Visible ? 1 : 0;
+        s.ThumbVisible = Session_.Field.Wins[MW_THUMB].Visible != 0;
+        s.GlassVisible = Session_.Field.GlassWin.Visible != 0;
+        s.WeightOn = Session_.Game->Play.WeightPiece >= 0;
         for (int32_t k = 0; k < kPocketCount; ++k)
-            s.PocketVisible[static_cast<size_t>(k)] = Field.Wins[static_cast<size_t>(MW_POCKET + k)].Visible != 0;
+            s.PocketVisible[static_cast<size_t>(k)] = Session_.Field.Wins[static_cast<size_t>(MW_POCKET + k)].Visible != 0;
     }
     return s;
 }
@@ -95,7 +95,7 @@ void TF_Main::UpdateCommands() {
     if (QAction* weight = Commands.Actions[px::MI_GameWeight]) {
         const bool on = CommandFlags.Checked[px::MI_GameWeight];
         const char* key = on ? "MI_GameWeightOn" : "MI_GameWeightOff";
-        std::string text = Lang.GetLangText("Main Form", key);
+        std::string text = Session_.Lang.GetLangText("Main Form", key);
         if (text == key) text = on ? "Remove Weight" : "Weight";  // no language file holds it
         const QString caption = QString::fromStdString(text);
         if (weight->text() != caption) weight->setText(caption);
@@ -151,10 +151,10 @@ void TF_Main::RunCommand(TCommand command, int32_t tag, int32_t row) {
         case TCommand::HelpHomePage: MI_HelpHomePageClick(false); break;
         case TCommand::HelpProductHomePage: MI_HelpHomePageClick(true); break;
         case TCommand::HelpReport: MI_HelpReportClick(); break;
-        case TCommand::HelpCredits: TF_Credits::ShowCredits(Lang, this); break;
+        case TCommand::HelpCredits: TF_Credits::ShowCredits(Session_.Lang, this); break;
         case TCommand::HelpAbout: {
             TActionScope act(bInAction);
-            TF_About::ShowAboutBox(Lang, this);
+            TF_About::ShowAboutBox(Session_.Lang, this);
             break;
         }
         case TCommand::FullScreen: MI_FullScreenClick(); break;
@@ -182,7 +182,7 @@ void TF_Main::keyReleaseEvent(QKeyEvent* e) {
     TKeyContext context;
     context.Busy = !bUiEnabled || Busy.bBusy;
     context.Ready = bFormReady;
-    context.SingleWin = Settings.PlaySettings.bSingleWin != 0;
+    context.SingleWin = Session_.Settings.PlaySettings.bSingleWin != 0;
     context.Enabled = CommandFlags.Enabled;
     const TKeyOutcome out = FeedKeyEvent(KeyDispatcher, *e, context);
     e->accept();
@@ -199,12 +199,12 @@ void TF_Main::keyReleaseEvent(QKeyEvent* e) {
 std::string TF_Main::RunDownloadDialog() {
     if (!Download_) {
         TDownloadPaths paths;
-        paths.sJigsPath = Paths.sJigsPath;
-        paths.sCacheDir = Paths.sCacheDir;
-        paths.sTempDn = Paths.sTempDn;
-        paths.sThumbFile = Paths.sThumbFile;
-        paths.sJigListFile = Paths.sJigListFile;
-        Download_ = std::make_unique<TF_Download>(Lang, paths, Settings.Opts, this);
+        paths.sJigsPath = Session_.Paths.sJigsPath;
+        paths.sCacheDir = Session_.Paths.sCacheDir;
+        paths.sTempDn = Session_.Paths.sTempDn;
+        paths.sThumbFile = Session_.Paths.sThumbFile;
+        paths.sJigListFile = Session_.Paths.sJigListFile;
+        Download_ = std::make_unique<TF_Download>(Session_.Lang, paths, Session_.Settings.Opts, this);
         TDownloadHooks hooks;
         // The game's own message boxes, over the dialog.
         hooks.Message = [this](const std::string& text, TDownAsk kind) {
@@ -233,47 +233,47 @@ void TF_Main::MI_OptionsClick() {
     TActionScope act(bInAction);
     if (!act.Owns()) return;
     if (!F_Options) {
-        F_Options = std::make_unique<TF_Options>(Lang, Paths.sLangDir, this);
+        F_Options = std::make_unique<TF_Options>(Session_.Lang, Session_.Paths.sLangDir, this);
         F_Options->ShowHelpTopic = [this](const std::string& topic) { ShowHelpTopic(topic); };
         F_Options->MsgBox = [this](const std::string& text, int32_t flags) {
             MsgBoxOwner(F_Options.get(), text, flags);
         };
     }
-    const TOptionsValues before = OptionsValuesFrom(Settings);
+    const TOptionsValues before = OptionsValuesFrom(Session_.Settings);
     F_Options->LoadValues(before);
     if (F_Options->exec() != QDialog::Accepted) return;
     const TOptionsValues after = F_Options->Values();
     const TOptionsChanges changed = CompareOptionsValues(before, after);
     DropSelection();
-    const bool wasSingle = Settings.PlaySettings.bSingleWin != 0;
-    StoreOptionsValues(after, Settings);
-    const bool loaded = Paths.bJigLoaded && Game != nullptr;
-    if (loaded && !wasSingle && Settings.PlaySettings.bSingleWin != 0) {
+    const bool wasSingle = Session_.Settings.PlaySettings.bSingleWin != 0;
+    StoreOptionsValues(after, Session_.Settings);
+    const bool loaded = Session_.Paths.bJigLoaded && Session_.Game != nullptr;
+    if (loaded && !wasSingle && Session_.Settings.PlaySettings.bSingleWin != 0) {
         // One window from now on: the second side's pieces join the first.
-        Host.ShowSide(MW_SIDE0);
-        const int32_t n = PieceCount(*Game);
+        Host_.ShowSide(MW_SIDE0);
+        const int32_t n = PieceCount(*Session_.Game);
         for (int32_t i = 0; i < n; ++i)
-            if (Game->Pieces[static_cast<size_t>(i)].Win == MW_SIDE1) Game->Pieces[static_cast<size_t>(i)].Win = MW_SIDE0;
-        PullPiecesIntoWindow(*Game, Field, Host, MW_SIDE0, 1);
+            if (Session_.Game->Pieces[static_cast<size_t>(i)].Win == MW_SIDE1) Session_.Game->Pieces[static_cast<size_t>(i)].Win = MW_SIDE0;
+        PullPiecesIntoWindow(*Session_.Game, Session_.Field, Host_, MW_SIDE0, 1);
         SetModified();
     }
     if (changed.Look && loaded) RebuildReliefs(before.EmbossStyle != after.EmbossStyle);
-    Field.Opts.Relief.EmbossStyle = Settings.Opts.EmbossStyle;
-    Field.Opts.Relief.WoodStyle = Settings.Opts.WoodStyle;
-    Field.Opts.Relief.WoodWidth = WoodWidthFor(Settings.Opts.WoodStyle);
-    ApplyPlayOptions();
+    Session_.Field.Opts.Relief.EmbossStyle = Session_.Settings.Opts.EmbossStyle;
+    Session_.Field.Opts.Relief.WoodStyle = Session_.Settings.Opts.WoodStyle;
+    Session_.Field.Opts.Relief.WoodWidth = WoodWidthFor(Session_.Settings.Opts.WoodStyle);
+    Session_.ApplyPlayOptions();
     // The chosen language is read again even when the choice stayed: its
     // file may have been installed or edited since it was last read.
-    Lang.LoadLanguage(GetLangFilePath(Paths.sLangDir, Settings.sCurLang));
-    const std::string help = GetHelpFilePath(Paths.sLangDir, Settings.sCurLang);
-    Settings.sHelpFile = std::filesystem::is_regular_file(help) ? help : GetHelpFilePath(Paths.sLangDir, "english");
-    Paths.sHelpFile = Settings.sHelpFile;
-    RecaptionAllWindows(Lang);
-    UpdateThumbnailCaption(Field.Wins[MW_THUMB], PocketTexts(Lang));
+    Session_.Lang.LoadLanguage(GetLangFilePath(Session_.Paths.sLangDir, Session_.Settings.sCurLang));
+    const std::string help = GetHelpFilePath(Session_.Paths.sLangDir, Session_.Settings.sCurLang);
+    Session_.Settings.sHelpFile = std::filesystem::is_regular_file(help) ? help : GetHelpFilePath(Session_.Paths.sLangDir, "english");
+    Session_.Paths.sHelpFile = Session_.Settings.sHelpFile;
+    RecaptionAllWindows(Session_.Lang);
+    UpdateThumbnailCaption(Session_.Field.Wins[MW_THUMB], PocketTexts(Session_.Lang));
     for (int32_t i = MW_POCKET; i < MW_POCKET + kPocketCount; ++i) UpdatePocketCount(i);
     UpdateCurWinMenuCaptions();
     if (loaded) {
-        DirtyMode = 1;
+        Session_.DirtyMode = 1;
         RedrawField();
     }
 }
@@ -290,7 +290,7 @@ void TF_Main::MI_HelpHomePageClick(bool productPage) {
 }
 
 std::string TF_Main::ReportPath() const {
-    return (std::filesystem::path(Paths.sDocsDir) / std::string(kReportFileName)).string();
+    return (std::filesystem::path(Session_.Paths.sDocsDir) / std::string(kReportFileName)).string();
 }
 
 void TF_Main::MI_HelpReportClick() {
@@ -300,16 +300,16 @@ void TF_Main::MI_HelpReportClick() {
     in.ReleaseDateText = ReleaseDateText();
     in.DateText = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString();
     in.ExePath = QCoreApplication::applicationFilePath().toStdString();
-    in.JigsPath = Paths.sJigsPath;
-    in.SavesPath = Paths.sSavesPath;
-    if (Game && Paths.bJigLoaded) {
-        in.Game = Game.get();
-        in.Windows = &Field;
+    in.JigsPath = Session_.Paths.sJigsPath;
+    in.SavesPath = Session_.Paths.sSavesPath;
+    if (Session_.Game && Session_.Paths.bJigLoaded) {
+        in.Game = Session_.Game.get();
+        in.Windows = &Session_.Field;
     }
-    in.sJig = Paths.sJig;
-    in.sSolve = Paths.sSolve;
-    in.sJigName = Paths.sJigName;
-    in.Settings = &Settings;
+    in.sJig = Session_.Paths.sJig;
+    in.sSolve = Session_.Paths.sSolve;
+    in.sJigName = Session_.Paths.sJigName;
+    in.Settings = &Session_.Settings;
     if (const QScreen* s = screen()) {
         in.ScreenW = s->geometry().width();
         in.ScreenH = s->geometry().height();
@@ -323,7 +323,7 @@ void TF_Main::MI_HelpReportClick() {
             // Without a viewer on this desktop the report would seem never
             // to have been made: say where it is.
             if (!ShellOpen(path))
-                MsgBoxOwner(this, Lang.GetLangTextF("Main Form", "MS_ReportNotShown", {path}), kMsgIconInformation);
+                MsgBoxOwner(this, Session_.Lang.GetLangTextF("Main Form", "MS_ReportNotShown", {path}), kMsgIconInformation);
             break;
         case TReportResult::CannotCreate: break;
         case TReportResult::WriteFailed:

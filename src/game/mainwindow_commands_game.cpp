@@ -26,7 +26,7 @@ namespace px {
 
 namespace {
 
-bool GameIn(const TF_Main& w) { return w.Game && w.Paths.bJigLoaded; }
+bool GameIn(const TF_Main& w) { return w.Session().Game && w.Session().Paths.bJigLoaded; }
 
 }  // namespace
 
@@ -35,8 +35,8 @@ void TF_Main::MI_GameSideClick(int32_t side) {
     TActionScope act(bInAction);
     if (!act.Owns()) return;
     DropSelection();
-    Host.ShowSide(side);
-    DirtyMode = 1;
+    Host_.ShowSide(side);
+    Session_.DirtyMode = 1;
     RedrawField();
 }
 
@@ -46,9 +46,9 @@ void TF_Main::SwapSides() {
     if (!act.Owns()) return;
     // A held group comes along to the other side; only a loose selection
     // is dropped.
-    if (Game->Play.DragState != 1) DropSelection();
-    Host.ShowSide(Field.Wins[MW_SIDE0].Visible ? MW_SIDE1 : MW_SIDE0);
-    DirtyMode = 1;
+    if (Session_.Game->Play.DragState != 1) DropSelection();
+    Host_.ShowSide(Session_.Field.Wins[MW_SIDE0].Visible ? MW_SIDE1 : MW_SIDE0);
+    Session_.DirtyMode = 1;
     RedrawField();
 }
 
@@ -57,16 +57,16 @@ namespace {
 // Toggles a floating window; one that appears starts at the top left.
 void ToggleFloatWindow(TF_Main& w, TFloatWin& win, int32_t index, bool toFront) {
     const bool show = win.Visible == 0;
-    SetWindowVisible(w.Field, index, show);
+    SetWindowVisible(w.Session().Field, index, show);
     if (show) {
         const int32_t width = win.Bounds.Right - win.Bounds.Left;
         const int32_t height = win.Bounds.Bottom - win.Bounds.Top;
         BoxSetXYWH(win.Bounds, 0, 0, width, height);
         LayoutWindow(win);
-        if (toFront) BringWindowToFront(w.Field, index);
+        if (toFront) BringWindowToFront(w.Session().Field, index);
     }
-    w.DirtyMode = 1;
-    w.Host.RefreshDragLayer();
+    w.Session().DirtyMode = 1;
+    w.Host().RefreshDragLayer();
     w.RedrawField();
 }
 
@@ -74,12 +74,12 @@ void ToggleFloatWindow(TF_Main& w, TFloatWin& win, int32_t index, bool toFront) 
 
 void TF_Main::MI_GameThumbClick() {
     if (!GameIn(*this)) return;
-    ToggleFloatWindow(*this, Field.Wins[MW_THUMB], MW_THUMB, true);
+    ToggleFloatWindow(*this, Session_.Field.Wins[MW_THUMB], MW_THUMB, true);
 }
 
 void TF_Main::MI_GameGlassClick() {
     if (!GameIn(*this)) return;
-    ToggleFloatWindow(*this, Field.GlassWin, MW_GLASS, false);
+    ToggleFloatWindow(*this, Session_.Field.GlassWin, MW_GLASS, false);
 }
 
 void TF_Main::MI_GameSelectAllClick() {
@@ -88,25 +88,25 @@ void TF_Main::MI_GameSelectAllClick() {
         TActionScope act(bInAction);
         if (!act.Owns()) return;
         DropSelection();
-        SelectPieces(*Game, Field, Host, true);
+        SelectPieces(*Session_.Game, Session_.Field, Host_, true);
     }
     RedrawField();
 }
 
 void TF_Main::MI_GameArrangeClick() {
-    if (GameIn(*this) && ArrangeSelection(*Game, Field, Host, Rng, bInAction)) {
+    if (GameIn(*this) && ArrangeSelection(*Session_.Game, Session_.Field, Host_, Session_.Rng, bInAction)) {
         SetModified();
-        DirtyMode = 1;
+        Session_.DirtyMode = 1;
         RedrawField();
     }
 }
 
 void TF_Main::MI_GameGatherClick() {
     if (!GameIn(*this) || bInAction) return;
-    if (MsgBoxOwner(this, Lang.GetLangText("Main Form", "Q_Gather"), kMsgYesNo | kMsgIconQuestion) != kIdYes) return;
-    GatherAllPieces(*Game, Field, Host, bInAction);
+    if (MsgBoxOwner(this, Session_.Lang.GetLangText("Main Form", "Q_Gather"), kMsgYesNo | kMsgIconQuestion) != kIdYes) return;
+    GatherAllPieces(*Session_.Game, Session_.Field, Host_, bInAction);
     SetModified();
-    DirtyMode = 1;
+    Session_.DirtyMode = 1;
     RedrawField();
 }
 
@@ -125,8 +125,8 @@ void TF_Main::MI_GameWeightClick() {
 void TF_Main::MI_PocketsPocketClick(int32_t pocket) {
     if (!GameIn(*this) || pocket < 0 || pocket >= kPocketCount) return;
     const int32_t win = MW_POCKET + pocket;
-    ShowPocket(win, Field.Wins[static_cast<size_t>(win)].Visible == 0);
-    Host.RefreshDragLayer();
+    ShowPocket(win, Session_.Field.Wins[static_cast<size_t>(win)].Visible == 0);
+    Host_.RefreshDragLayer();
     RedrawField();
 }
 
@@ -134,11 +134,11 @@ void TF_Main::MI_PocketsLayoutClick(bool tile) {
     if (!GameIn(*this)) return;
     TActionScope act(bInAction);
     if (!act.Owns()) return;
-    if (tile) TilePockets(*Game, Field, Host);
-    else CascadePockets(*Game, Field, Host);
+    if (tile) TilePockets(*Session_.Game, Session_.Field, Host_);
+    else CascadePockets(*Session_.Game, Session_.Field, Host_);
     for (int32_t k = 0; k < kPocketCount; ++k) UpdateWindowButton(MW_POCKET + k);
-    DirtyMode = 1;
-    Host.RefreshDragLayer();
+    Session_.DirtyMode = 1;
+    Host_.RefreshDragLayer();
     RedrawField();
 }
 
@@ -156,7 +156,7 @@ public:
         return W.BkgTexLoad(code);
     }
     void RedrawField() override {
-        W.DirtyMode = 1;
+        W.Session().DirtyMode = 1;
         W.RedrawField();
     }
 
@@ -174,13 +174,13 @@ void TF_Main::MI_GameBkgClick(bool allWindows) {
     const int32_t target = allWindows ? kTargetAllWindows : CurrentWindow();
     if (!allWindows && (target < 0 || target >= kBkgWindowCount)) return;
     TMainBkgHost bkgHost(*this);
-    TBkgPickTarget live(Settings.Bkg, Field, target, bkgHost);
+    TBkgPickTarget live(Session_.Settings.Bkg, Session_.Field, target, bkgHost);
     TTextureButtons buttons{};
-    LoadTextureButtons(buttons, Paths.sBkgPicsDir);
-    TF_ColorPicker picker(Lang, this);
+    LoadTextureButtons(buttons, Session_.Paths.sBkgPicsDir);
+    TF_ColorPicker picker(Session_.Lang, this);
     QAction* item = Commands.Actions[allWindows ? px::MI_GameBkgAll : px::MI_GameBkgCur];
     picker.setWindowTitle(ActionCaption(*item).remove(QLatin1Char('&')));
-    picker.Color = allWindows ? Settings.Bkg.lBkg : Settings.Bkg.WinBkg[static_cast<size_t>(target)];
+    picker.Color = allWindows ? Session_.Settings.Bkg.lBkg : Session_.Settings.Bkg.WinBkg[static_cast<size_t>(target)];
     picker.Target = target;
     picker.DefColors[0] = kPlainBkgColor;
     // One texture picture serves every window: a texture only for one
@@ -190,21 +190,19 @@ void TF_Main::MI_GameBkgClick(bool allWindows) {
     picker.Buttons = &buttons;
     picker.Live = &live;
     if (picker.exec() == QDialog::Accepted) {
-        Host.RefreshDragLayer();
+        Host_.RefreshDragLayer();
         SetModified();
     } else {
         // The picker put the values back; the windows take them again.
         ApplyWindowBkgs();
     }
     FreeTextureButtons(buttons);
-    DirtyMode = 1;
+    Session_.DirtyMode = 1;
     RedrawField();
 }
 
 bool TF_Main::BkgTexLoad(int32_t code) {
-    const bool ok = LoadBkgTexture(BkgTex, code, BkgSource());
-    SyncBkgTexture();
-    return ok;
+    return Session_.LoadBkgTexture(code, BkgSource());
 }
 
 void TF_Main::MI_GameInfoClick() {
@@ -212,32 +210,32 @@ void TF_Main::MI_GameInfoClick() {
     TActionScope act(bInAction);
     if (!act.Owns()) return;
     TInfoFacts facts;
-    facts.JigName = Paths.sJigName;
-    if (!Paths.sSolve.empty()) facts.SavedGameName = std::filesystem::path(Paths.sSolve).filename().string();
-    facts.Pieces = Game->JigP.TotalTileNum;
-    GetSolveProgress(*Game, true, facts.Unsolved, facts.SolvedPercent);
-    const TJigParams& j = Game->JigP;
-    facts.ShapesName = Lang.GetLangText("Load/Save Form", "PX_Shapes" + std::to_string(j.ShapeStyle % 8));
-    facts.BordersName = Lang.GetLangText("Load/Save Form", "PX_Borders" + std::to_string(j.BorderStyle % 4));
+    facts.JigName = Session_.Paths.sJigName;
+    if (!Session_.Paths.sSolve.empty()) facts.SavedGameName = std::filesystem::path(Session_.Paths.sSolve).filename().string();
+    facts.Pieces = Session_.Game->JigP.TotalTileNum;
+    GetSolveProgress(*Session_.Game, true, facts.Unsolved, facts.SolvedPercent);
+    const TJigParams& j = Session_.Game->JigP;
+    facts.ShapesName = Session_.Lang.GetLangText("Load/Save Form", "PX_Shapes" + std::to_string(j.ShapeStyle % 8));
+    facts.BordersName = Session_.Lang.GetLangText("Load/Save Form", "PX_Borders" + std::to_string(j.BorderStyle % 4));
     facts.Rotation = j.Rotate != 0;
     facts.Frame = j.BorderStyle >= 2;
-    F_Info->ShowFacts(facts, Lang);
+    F_Info->ShowFacts(facts, Session_.Lang);
     F_Info->exec();
 }
 
 // ---- Look, full screen, solved picture ------------------------------------------------
 
 void TF_Main::RebuildReliefs(bool embossChanged) {
-    const bool rotation = Game->JigP.Rotate != 0;
-    const bool styled = Settings.Opts.EmbossStyle != 0 || Settings.Opts.WoodStyle != 0;
-    Host.ShowProgress("Prog_ChangeEmboss", !styled ? 1 : rotation ? 5 : 2);
+    const bool rotation = Session_.Game->JigP.Rotate != 0;
+    const bool styled = Session_.Settings.Opts.EmbossStyle != 0 || Session_.Settings.Opts.WoodStyle != 0;
+    Host_.ShowProgress("Prog_ChangeEmboss", !styled ? 1 : rotation ? 5 : 2);
     if (embossChanged)
-        for (int32_t r = 0; r < (rotation ? 4 : 1); ++r) ResetMaskRelief(Game->ImageSlots[static_cast<size_t>(IS_MASK + r)]);
-    Host.StepProgress();
-    Field.Opts.Relief.EmbossStyle = Settings.Opts.EmbossStyle;
-    Field.Opts.Relief.WoodStyle = Settings.Opts.WoodStyle;
-    BuildReliefMaps(*Game, Field.Opts.Relief, Host);
-    Host.HideProgress();
+        for (int32_t r = 0; r < (rotation ? 4 : 1); ++r) ResetMaskRelief(Session_.Game->ImageSlots[static_cast<size_t>(IS_MASK + r)]);
+    Host_.StepProgress();
+    Session_.Field.Opts.Relief.EmbossStyle = Session_.Settings.Opts.EmbossStyle;
+    Session_.Field.Opts.Relief.WoodStyle = Session_.Settings.Opts.WoodStyle;
+    BuildReliefMaps(*Session_.Game, Session_.Field.Opts.Relief, Host_);
+    Host_.HideProgress();
 }
 
 void TF_Main::MI_FullScreenClick() {
@@ -249,7 +247,7 @@ void TF_Main::MI_FullScreenClick() {
 }
 
 void TF_Main::MI_FileSaveImageClick() {
-    if (!GameIn(*this) || Game->Play.bSolved == 0) return;
+    if (!GameIn(*this) || Session_.Game->Play.bSolved == 0) return;
     TActionScope act(bInAction);
     if (!act.Owns()) return;
     AskAndSaveSolvedImage();
@@ -274,11 +272,11 @@ void TF_Main::ConsoleCommand(const QString& text) {
         return;
     }
     TCutResources cut;
-    cut.ShapeDataPath = Paths.sDatFile;
-    TConsoleContext ctx{*Game, Field, Host, Rng, cut, Field.Opts.Relief, bInAction, bFormReady};
+    cut.ShapeDataPath = Session_.Paths.sDatFile;
+    TConsoleContext ctx{*Session_.Game, Session_.Field, Host_, Session_.Rng, cut, Session_.Field.Opts.Relief, bInAction, bFormReady};
     const TConsoleResult result = RunConsoleCommand(input, ctx);
     if (result == TConsoleResult::Done) SetModified();
-    DirtyMode = 1;
+    Session_.DirtyMode = 1;
     RedrawField();
     // A command that was refused or failed says why.
     if (result != TConsoleResult::Done) MsgBoxOwner(this, ConsoleResultMessage(result), kMsgIconWarning);

@@ -21,19 +21,19 @@
 namespace px {
 
 void TF_Main::LoadSettingsAndLanguage() {
-    TSettingsPaths sp = SettingsPathsIn(Paths.sAppDataDir, Paths.sLangDir);
-    sp.bFirstRun = Paths.bFirstRun;
-    sp.MovedFrom = Paths.MovedFrom;
-    sp.MovedTo = Paths.MovedTo;
+    TSettingsPaths sp = SettingsPathsIn(Session_.Paths.sAppDataDir, Session_.Paths.sLangDir);
+    sp.bFirstRun = Session_.Paths.bFirstRun;
+    sp.MovedFrom = Session_.Paths.MovedFrom;
+    sp.MovedTo = Session_.Paths.MovedTo;
     // The servers are known before the settings fall back to the first.
-    LoadDownloadSources(Paths.sProgDir + std::string(kDownloadSourcesFile));
-    LoadSettings(Settings, Lang, sp);
-    Paths.sHelpFile = Settings.sHelpFile;
-    ApplyPlayOptions();
-    RecaptionAllWindows(Lang);
-    UpdateThumbnailCaption(Field.Wins[MW_THUMB], PocketTexts(Lang));
+    LoadDownloadSources(Session_.Paths.sProgDir + std::string(kDownloadSourcesFile));
+    LoadSettings(Session_.Settings, Session_.Lang, sp);
+    Session_.Paths.sHelpFile = Session_.Settings.sHelpFile;
+    Session_.ApplyPlayOptions();
+    RecaptionAllWindows(Session_.Lang);
+    UpdateThumbnailCaption(Session_.Field.Wins[MW_THUMB], PocketTexts(Session_.Lang));
     for (int32_t i = MW_POCKET; i < MW_POCKET + kPocketCount; ++i)
-        UpdatePocketCaption(Field.Wins[static_cast<size_t>(i)], PocketTexts(Lang));
+        UpdatePocketCaption(Session_.Field.Wins[static_cast<size_t>(i)], PocketTexts(Session_.Lang));
     // As loaded, the items show the whole paths; once a file is added during
     // the run they show names.
     ShowRecentFiles(false);
@@ -43,18 +43,18 @@ void TF_Main::LoadSettingsAndLanguage() {
 void TF_Main::ShowRecentFiles(bool namesOnly) {
     for (int32_t i = 0; i < kRecentFileCount; ++i) {
         QAction* a = MI_FileLast[static_cast<size_t>(i)];
-        const bool used = i < Settings.LastFileNum;
-        const TRecentFile& f = Settings.RecentFiles[static_cast<size_t>(i)];
+        const bool used = i < Session_.Settings.LastFileNum;
+        const TRecentFile& f = Session_.Settings.RecentFiles[static_cast<size_t>(i)];
         a->setText(QString::fromStdString(RecentFileCaption(i, f, namesOnly)));
         a->setVisible(used);
         a->setEnabled(used && !Busy.bBusy);
     }
-    MI_FileLastSep->setVisible(Settings.LastFileNum > 0);
+    MI_FileLastSep->setVisible(Session_.Settings.LastFileNum > 0);
 }
 
 void TF_Main::AddRecentFile(const std::string& path) {
     if (path.empty()) return;
-    px::AddRecentFile(Settings.RecentFiles, Settings.LastFileNum, path);
+    px::AddRecentFile(Session_.Settings.RecentFiles, Session_.Settings.LastFileNum, path);
     ShowRecentFiles(true);
 }
 
@@ -82,18 +82,14 @@ void TF_Main::SetUiEnabled(bool enabled) {
     UpdateCommands();
 }
 
-bool TF_Main::SetModified() {
-    Settings.AutoSave.bModified = 1;
-    Settings.AutoSave.bAutoModified = 1;
-    return true;
-}
+void TF_Main::SetModified() { Session_.SetModified(); }
 
 bool TF_Main::AskSaveChanges() {
     TSaveQuestion q;
-    q.bModified = Settings.AutoSave.bModified != 0;
-    q.sSolve = &Paths.sSolve;
-    q.sAutoSave = Paths.sAutoSave;
-    q.Question = Lang.GetLangText("Main Form", "Q_SaveChanges");
+    q.bModified = Session_.Settings.AutoSave.bModified != 0;
+    q.sSolve = &Session_.Paths.sSolve;
+    q.sAutoSave = Session_.Paths.sAutoSave;
+    q.Question = Session_.Lang.GetLangText("Main Form", "Q_SaveChanges");
     q.Ask = [this](const std::string& text, int32_t flags) { return MsgBoxOwner(this, text, flags); };
     q.Save = [this](const std::string& path) { return SaveGameFile(path); };
     q.SaveAs = [this] { return SaveGameAs(); };
@@ -101,75 +97,32 @@ bool TF_Main::AskSaveChanges() {
 }
 
 bool TF_Main::SaveGameFile(const std::string& path, bool autoSave) {
-    TSaveOutcome out;
-    if (!Game) {
+    if (!Session_.Game) {
         MsgBoxOwner(this, "Cannot save the game \"" + path + "\": " + SaveErrorText(TSaveError::BadGame),
                     kMsgIconError);
         return false;
     }
-    TSaveContext ctx;
-    ctx.JigName = Paths.sJigName;
-    ctx.Bkg = Settings.Bkg;
-    ctx.PlaySettings = Settings.PlaySettings;
-    for (int32_t k = 0; k < kSavedPockets; ++k) {
-        const TFloatWin& w = Field.Wins[static_cast<size_t>(MW_POCKET + k)];
-        TPocketState& p = ctx.Pockets[static_cast<size_t>(k)];
-        p.Visible = w.Visible;
-        p.Left = w.Bounds.Left;
-        p.Top = w.Bounds.Top;
-        p.Right = w.Bounds.Right;
-        p.Bottom = w.Bounds.Bottom;
-        p.ScrollX = w.ScrollX;
-        p.ScrollY = w.ScrollY;
-    }
-    ctx.Thumbnail = &ThumbPic.Dib;
-    ctx.InfoText = InfoText;
-    TSaveRequest request;
-    request.Path = path;
-    request.AutoSavePath = Paths.sAutoSave;
-    request.Auto = autoSave;
-    TSaveFlags flags{Settings.AutoSave.bModified != 0, Settings.AutoSave.bAutoModified != 0};
-    // The autosave timer waits while this is set; the progress panel lets
-    // its ticks through meanwhile.
-    bSaving = true;
-    out = SaveGame(*Game, ctx, request, flags, Host, DiskFileSystem());
-    bSaving = false;
-    Settings.AutoSave.bModified = flags.bModified;
-    Settings.AutoSave.bAutoModified = flags.bAutoModified;
-    return out.Ok();
+    return Session_.SaveGame(path, autoSave, Host_);
 }
 
 TBkgSource TF_Main::BkgSource() const {
     TBkgSource s;
-    s.BkgPicsDir = Paths.sBkgPicsDir;
-    const QSize screenSize = screen() ? screen()->availableGeometry().size() : QSize(FieldW, FieldH);
-    const TFloatWin& side = Field.Wins[MW_SIDE0];
-    s.Width = std::max({screenSize.width(), FieldW, side.ContentW});
-    s.Height = std::max({screenSize.height(), FieldH, side.ContentH});
+    s.BkgPicsDir = Session_.Paths.sBkgPicsDir;
+    const QSize screenSize = screen() ? screen()->availableGeometry().size() : QSize(Session_.FieldW, Session_.FieldH);
+    const TFloatWin& side = Session_.Field.Wins[MW_SIDE0];
+    s.Width = std::max({screenSize.width(), Session_.FieldW, side.ContentW});
+    s.Height = std::max({screenSize.height(), Session_.FieldH, side.ContentH});
     return s;
 }
 
 void TF_Main::SetWindowBkg(int32_t i, int32_t value) {
-    px::SetWindowBkg(Field, Settings.Bkg, BkgTex, BkgSource(), i, value);
-    SyncBkgTexture();
-    DirtyMode = 1;
+    Session_.SetWindowBkg(i, value, BkgSource());
     RedrawField();
 }
 
 void TF_Main::ApplyWindowBkgs() {
-    px::ApplyWindowBkgs(Field, Settings.Bkg, BkgTex, BkgSource());
-    SyncBkgTexture();
-    DirtyMode = 1;
+    Session_.ApplyWindowBkgs(BkgSource());
     RedrawField();
-}
-
-void TF_Main::SyncBkgTexture() {
-    // The drawing holds its own copy, so the texture it paints never
-    // changes under it between two redraws.
-    if (BkgTex.Code == 0)
-        Render.BkgTexture = TOwnedDib();
-    else
-        Render.BkgTexture = BkgTex.Pic;
 }
 
 void TF_Main::UpdateCurWinMenuCaptions() {
@@ -181,7 +134,7 @@ void TF_Main::UpdateCurWinMenuCaptions() {
     const std::string allKey = pocket ? "MI_GameSelectAllPocket%d" : "MI_GameSelectAllWin%d";
     const int32_t number = pocket ? n - 1 : n + 1;
     const auto caption = [&](const std::string& key) {
-        return QString::fromStdString(Lang.GetLangTextF("Main Form", key, {number}));
+        return QString::fromStdString(Session_.Lang.GetLangTextF("Main Form", key, {number}));
     };
     // Set only on a change: the toolbar's hints follow every change of the
     // items, and this runs after every redraw.
@@ -197,9 +150,9 @@ void TF_Main::UpdateWindowButton(int32_t win) {
     // The pocket's button shows whether the pocket holds pieces; its tick
     // and latch follow the command state.
     bool holds = false;
-    if (Game && Paths.bJigLoaded) {
-        const int32_t n = PieceCount(*Game);
-        holds = std::any_of(Game->Pieces.begin(), Game->Pieces.begin() + n,
+    if (Session_.Game && Session_.Paths.bJigLoaded) {
+        const int32_t n = PieceCount(*Session_.Game);
+        holds = std::any_of(Session_.Game->Pieces.begin(), Session_.Game->Pieces.begin() + n,
                             [win](const TPiece& p) { return p.Win == win; });
     }
     if (P_Toolbar) P_Toolbar->SetToolbarGlyph(BS_Pocket1 + (win - MW_POCKET), holds ? kGlyphPocketFull : kGlyphPocketEmpty);
@@ -208,31 +161,26 @@ void TF_Main::UpdateWindowButton(int32_t win) {
 
 void TF_Main::UpdatePocketCount(int32_t win) {
     if (win < MW_POCKET || win >= MW_POCKET + kPocketCount) return;
-    px::UpdatePocketCount(Game.get(), Field.Wins[static_cast<size_t>(win)], PocketTexts(Lang));
+    px::UpdatePocketCount(Session_.Game.get(), Session_.Field.Wins[static_cast<size_t>(win)], PocketTexts(Session_.Lang));
     UpdateWindowButton(win);
 }
 
 void TF_Main::ShowPocket(int32_t win, bool show) {
-    px::ShowPocket(Field, Game.get(), win, show, FieldW, FieldH, PocketTexts(Lang));
+    px::ShowPocket(Session_.Field, Session_.Game.get(), win, show, Session_.FieldW, Session_.FieldH, PocketTexts(Session_.Lang));
     UpdateWindowButton(win);
-    DirtyMode = 1;
+    Session_.DirtyMode = 1;
     RedrawField();
 }
 
-void TF_Main::ShowHelpTopic(const std::string& topic) { px::ShowHelpTopic(Paths.sHelpFile, topic); }
-
-TFieldScene TF_Main::Scene() {
-    TGameState& game = Game ? *Game : NoGame_;
-    return TFieldScene{game, Field, Render, Paths.bJigLoaded && Game != nullptr};
-}
+void TF_Main::ShowHelpTopic(const std::string& topic) { px::ShowHelpTopic(Session_.Paths.sHelpFile, topic); }
 
 void TF_Main::RedrawField() {
-    TFieldScene s = Scene();
+    TFieldScene s = Session_.Scene();
     // What the window asks for joins what play asked for: a whole redraw
     // covers everything else.
-    if (DirtyMode != 0 && (DirtyMode == 1 || s.Game.Play.DirtyMode == 0)) s.Game.Play.DirtyMode = DirtyMode;
-    DirtyMode = 0;
-    if (!I_Field || Field.FieldW <= 0 || Field.FieldH <= 0) return;
+    if (Session_.DirtyMode != 0 && (Session_.DirtyMode == 1 || s.Game.Play.DirtyMode == 0)) s.Game.Play.DirtyMode = Session_.DirtyMode;
+    Session_.DirtyMode = 0;
+    if (!I_Field || Session_.Field.FieldW <= 0 || Session_.Field.FieldH <= 0) return;
     const TBox shown = px::RedrawField(s);
     I_Field->Present(shown);
     // What play changed (a selection, the solved state, the weight) shows
@@ -241,22 +189,22 @@ void TF_Main::RedrawField() {
 }
 
 void TF_Main::RedrawDragLayer(int mode) {
-    TFieldScene s = Scene();
+    TFieldScene s = Session_.Scene();
     px::RedrawDragLayer(s, mode);
 }
 
 void TF_Main::MoveDragLayer(bool windowChanged) {
-    TFieldScene s = Scene();
+    TFieldScene s = Session_.Scene();
     px::MoveDragLayer(s, windowChanged);
 }
 
 void TF_Main::UpdateWindowExtent(int32_t win) {
-    if (Game) px::UpdateWindowExtent(*Game, Field, win);
+    if (Session_.Game) px::UpdateWindowExtent(*Session_.Game, Session_.Field, win);
 }
 
 void TF_Main::PocketContentChanged(int32_t win) {
-    if (!Game) return;
-    RefreshPocketContent(*Game, Field, win);
+    if (!Session_.Game) return;
+    RefreshPocketContent(*Session_.Game, Session_.Field, win);
     UpdatePocketCount(win);
 }
 

@@ -33,12 +33,12 @@ void InstallStartHooks(TF_Main& main, TF_Help& quickHelp) {
         // Without a word, the help key would seem dead: name the file, over
         // the dialog the request came from.
         QWidget* owner = QApplication::activeModalWidget();
-        MsgBoxOwner(owner ? owner : &main, HelpFileUnreadableText(main.Lang, helpFile), kMsgIconWarning);
+        MsgBoxOwner(owner ? owner : &main, HelpFileUnreadableText(main.Session().Lang, helpFile), kMsgIconWarning);
     });
     quickHelp.OnKeyDown = [&main](QKeyEvent& e) { QCoreApplication::sendEvent(&main, &e); };
     quickHelp.OnKeyUp = [&main](QKeyEvent& e) { QCoreApplication::sendEvent(&main, &e); };
     QObject::connect(quickHelp.CB_Show, &QCheckBox::toggled, &main,
-                     [&main](bool on) { main.Settings.bQuickHelp = on; });
+                     [&main](bool on) { main.Session().Settings.bQuickHelp = on; });
     SetQuickHelpHook([&quickHelp](const QRect& mainFrame, bool show) {
         quickHelp.SetShowAtStart(show);
         if (!show) return;

@@ -1,10 +1,9 @@
-// The engine's host in the game window.
+// The engine's host for a session shown in a window.
 #include "game/windowhost.h"
 
 #include <QThread>
 
-#include "game/mainwindow.h"
-#include "game/msgbox.h"
+#include "game/session.h"
 
 namespace px {
 
@@ -21,33 +20,26 @@ void SetSoundPlayer(TSoundPlayer* player) { Player() = player; }
 
 void TWindowHost::ShowProgress(const std::string& textKey, int32_t max) {
     Step_ = 0;
-    W.ShowProgress(W.Lang.GetLangText("Main Form", textKey), max);
+    V.ShowProgress(S.Lang.GetLangText("Main Form", textKey), max);
 }
 
-void TWindowHost::StepProgress() { W.StepProgress(++Step_); }
+void TWindowHost::StepProgress() { V.StepProgress(++Step_); }
 
-void TWindowHost::HideProgress() {
-    W.HideProgress();
-}
+void TWindowHost::HideProgress() { V.HideProgress(); }
 
-int32_t TWindowHost::ShowMessage(const std::string& text, int32_t flags) { return MsgBoxOwner(&W, text, flags); }
+int32_t TWindowHost::ShowMessage(const std::string& text, int32_t flags) { return V.ShowMessage(text, flags); }
 
 void TWindowHost::PlaySound(const std::string& name, uint32_t flags) {
-    if (W.Settings.bSoundPlay && Player()) Player()->Play(name, (flags & kSoundNoWait) != 0);
+    if (S.Settings.bSoundPlay && Player()) Player()->Play(name, (flags & kSoundNoWait) != 0);
 }
 
-void TWindowHost::SetModified() { W.SetModified(); }
-
-void TWindowHost::RedrawField() { W.RedrawField(); }
-
-void TWindowHost::RedrawDragLayer(int mode) { W.RedrawDragLayer(mode); }
-
+void TWindowHost::SetModified() { V.SetModified(); }
+void TWindowHost::RedrawField() { V.RedrawField(); }
+void TWindowHost::RedrawDragLayer(int mode) { V.RedrawDragLayer(mode); }
 // The drawing finds the moved pieces' box from the pieces themselves.
-void TWindowHost::MoveDragLayer(int32_t, int32_t, bool windowChanged) { W.MoveDragLayer(windowChanged); }
-
-void TWindowHost::UpdateWindowExtent(int win) { W.UpdateWindowExtent(win); }
-
-void TWindowHost::PocketContentChanged(int win) { W.PocketContentChanged(win); }
+void TWindowHost::MoveDragLayer(int32_t, int32_t, bool windowChanged) { V.MoveDragLayer(windowChanged); }
+void TWindowHost::UpdateWindowExtent(int win) { V.UpdateWindowExtent(win); }
+void TWindowHost::PocketContentChanged(int win) { V.PocketContentChanged(win); }
 
 // A frame of the join star: the field was painted at once, so it shows
 // while the thread waits.
@@ -56,21 +48,19 @@ void TWindowHost::Sleep(int milliseconds) {
 }
 
 void TWindowHost::SetCurrentWindow(int win) {
-    px::SetCurrentWindow(W.Field, win);
-    W.UpdateCurWinMenuCaptions();
+    px::SetCurrentWindow(S.Field, win);
+    V.UpdateCurWinMenuCaptions();
 }
 
 void TWindowHost::BringWindowToFront(int win) {
-    px::BringWindowToFront(W.Field, win);
-    W.UpdateCurWinMenuCaptions();
+    px::BringWindowToFront(S.Field, win);
+    V.UpdateCurWinMenuCaptions();
 }
 
 // The menus and toolbar follow the records: Arrange reads the selection,
 // the solved-picture save the solved flag.
-void TWindowHost::SetArrangeEnabled(bool) { W.RefreshGameCommands(); }
-
-void TWindowHost::SetSaveImageEnabled(bool) { W.RefreshGameCommands(); }
-
-void TWindowHost::ShowFinishDialog() { W.ShowFinishDialog(); }
+void TWindowHost::SetArrangeEnabled(bool) { V.RefreshGameCommands(); }
+void TWindowHost::SetSaveImageEnabled(bool) { V.RefreshGameCommands(); }
+void TWindowHost::ShowFinishDialog() { V.ShowFinishDialog(); }
 
 }  // namespace px

@@ -1,21 +1,53 @@
 #pragma once
-// The engine's host inside the game window: progress steps go to the
-// progress panel (inside a busy scope), messages to message boxes over the
-// main window, sounds to the sound player, redraws to the field. The
-// window's ShowProgress opens the busy scope and HideProgress closes it.
-// Mouse play's requests (cursor, windows, the weight, the finish) reach the
-// window through the same host (windowhost_play.cpp).
+// The engine's host for a game session shown in a window: what concerns
+// only the session's records (the floating windows, the magnifier, the
+// thumbnail, the weight) it does on the session itself; progress, messages,
+// redraws, the cursor and the menus go to the window that shows the session
+// (TSessionView); sounds go to the sound player. Mouse play's requests reach
+// the session through the same host (windowhost_play.cpp).
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "engine/host.h"
 #include "field/play.h"
+#include "imaging/box.h"
 #include "platform/sound.h"
 
 namespace px {
 
-class TF_Main;
+class TGameSession;
+
+// What the host asks of the window that shows the session.
+class TSessionView {
+public:
+    virtual ~TSessionView() = default;
+    // The progress panel over the field: opening it starts a busy scope,
+    // hiding it ends the scope.
+    virtual void ShowProgress(const std::string& caption, int32_t max) = 0;
+    virtual void StepProgress(int32_t pos) = 0;
+    virtual void HideProgress() = 0;
+    // A message box over the window; gives the button pressed.
+    virtual int32_t ShowMessage(const std::string& text, int32_t flags) = 0;
+    virtual void SetModified() = 0;
+    // Redraws: the whole field as the dirty modes say, one box, the drag layer.
+    virtual void RedrawField() = 0;
+    virtual void RedrawFieldBox(const TBox& box) = 0;
+    virtual void RedrawDragLayer(int mode) = 0;
+    virtual void MoveDragLayer(bool windowChanged) = 0;
+    // A window's content changed: its extent, a pocket's count and button.
+    virtual void UpdateWindowExtent(int32_t win) = 0;
+    virtual void PocketContentChanged(int32_t win) = 0;
+    virtual void ShowPocket(int32_t win, bool show) = 0;
+    // The menus and the toolbar follow the records.
+    virtual void UpdateCurWinMenuCaptions() = 0;
+    virtual void RefreshGameCommands() = 0;
+    virtual void ResetToolbarHover() = 0;
+    virtual void SetFieldCursor(TFieldCursor cursor) = 0;
+    virtual void ShowFinishDialog() = 0;
+    virtual void MainWindowSize(int32_t& w, int32_t& h) = 0;
+    virtual void ResizeMainWindow(int32_t w, int32_t h) = 0;
+};
 
 // The sound layer installs its player here (it plays files of the program
 // folder by name); until then, and in tests, the game is silent. The host
@@ -24,7 +56,7 @@ void SetSoundPlayer(TSoundPlayer* player);
 
 class TWindowHost final : public TPlayHost {
 public:
-    explicit TWindowHost(TF_Main& main) : W(main) {}
+    TWindowHost(TGameSession& session, TSessionView& view) : S(session), V(view) {}
 
     void ShowProgress(const std::string& textKey, int32_t max) override;
     void StepProgress() override;
@@ -63,7 +95,8 @@ public:
     void WeightPlacing(bool placing) override;
 
 private:
-    TF_Main& W;
+    TGameSession& S;
+    TSessionView& V;
     int32_t Step_ = 0;
 };
 

@@ -117,7 +117,7 @@ TEST_F(MainWindowClose, YesWithAFailingSaveKeepsTheWindowOpen) {
     TF_Main w(home.Env());
     w.bFormReady = true;
     w.show();
-    w.Paths.sSolve = w.Paths.sSavesPath + "mine.sv8";
+    w.Session().Paths.sSolve = w.Session().Paths.sSavesPath + "mine.sv8";
     w.SetModified();
     std::vector<std::string> shown;
     SetMsgBoxAnswerer([&](const std::string& text, int32_t flags) {
@@ -129,24 +129,24 @@ TEST_F(MainWindowClose, YesWithAFailingSaveKeepsTheWindowOpen) {
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_NE(shown[1].find("mine.sv8"), std::string::npos);
     EXPECT_FALSE(w.bInAction);
-    EXPECT_TRUE(w.Settings.AutoSave.bModified);
+    EXPECT_TRUE(w.Session().Settings.AutoSave.bModified);
 
     SetMsgBoxAnswerer([](const std::string&, int32_t) { return kIdNo; });
     EXPECT_TRUE(w.close());
-    EXPECT_TRUE(std::filesystem::exists(w.Paths.sIniFileW));  // the settings were saved on the way out
+    EXPECT_TRUE(std::filesystem::exists(w.Session().Paths.sIniFileW));  // the settings were saved on the way out
 }
 
 TEST_F(MainWindowClose, RefusedWhileTheProgressPanelShows) {
     TF_Main w(home.Env());
     w.bFormReady = true;
     w.show();
-    w.Host.ShowProgress("Prog_OpenJig", 3);
-    w.Host.StepProgress();
+    w.Host().ShowProgress("Prog_OpenJig", 3);
+    w.Host().StepProgress();
     EXPECT_TRUE(w.Busy.bBusy);
     EXPECT_TRUE(w.P_Progress->isVisible());
     EXPECT_FALSE(w.close());
     EXPECT_TRUE(w.isVisible());
-    w.Host.HideProgress();
+    w.Host().HideProgress();
     EXPECT_FALSE(w.Busy.bBusy);
     EXPECT_TRUE(w.close());
 }

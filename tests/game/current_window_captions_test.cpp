@@ -65,7 +65,7 @@ TEST(CurrentWindowCaptions, EveryWayOfShowingHidingOrActivatingAWindowIsNamedInT
     TPlayWindow f;
     TF_Main& w = *f.W;
     ASSERT_TRUE(f.OpenSample());
-    w.DirtyMode = 1;
+    w.Session().DirtyMode = 1;
     w.RedrawField();
     THand hand{w.I_Field, {}};
     const auto toolbarClick = [&](int32_t slot) {
@@ -73,9 +73,9 @@ TEST(CurrentWindowCaptions, EveryWayOfShowingHidingOrActivatingAWindowIsNamedInT
         QTest::mouseMove(w.P_Toolbar, QPoint(p.Left + p.Width / 2, p.Top + p.Height / 2));
         QTest::mouseClick(w.P_Toolbar, Qt::LeftButton, {}, QPoint(p.Left + p.Width / 2, p.Top + p.Height / 2));
     };
-    const auto pocket = [&](int32_t k) -> TFloatWin& { return w.Field.Wins[static_cast<size_t>(MW_POCKET + k)]; };
+    const auto pocket = [&](int32_t k) -> TFloatWin& { return w.Session().Field.Wins[static_cast<size_t>(MW_POCKET + k)]; };
     // An empty spot of side 0: the pockets start at the right.
-    const QPoint sideSpot(w.Field.Wins[MW_SIDE0].Client.Left + 3, w.Field.Wins[MW_SIDE0].Client.Bottom - 3);
+    const QPoint sideSpot(w.Session().Field.Wins[MW_SIDE0].Client.Left + 3, w.Session().Field.Wins[MW_SIDE0].Client.Bottom - 3);
 
     struct TStep {
         const char* Name;
@@ -88,7 +88,7 @@ TEST(CurrentWindowCaptions, EveryWayOfShowingHidingOrActivatingAWindowIsNamedInT
         {"pocket 3 shown from the menu", [&] { w.Commands.Actions[MI_PocketsPocket3]->trigger(); }, MW_POCKET + 2},
         {"pocket 4 shown by its toolbar button", [&] { toolbarClick(BS_Pocket1 + 3); }, MW_POCKET + 3},
         {"side 1 activated by a press", [&] { hand.Click(sideSpot, Qt::LeftButton); }, MW_SIDE0},
-        {"pocket 2 activated by a press", [&] { hand.Click(ShownPoint(w.Field, MW_POCKET + 1), Qt::LeftButton); },
+        {"pocket 2 activated by a press", [&] { hand.Click(ShownPoint(w.Session().Field, MW_POCKET + 1), Qt::LeftButton); },
          MW_POCKET + 1},
         {"pocket 2 hidden by its key",
          [&] {

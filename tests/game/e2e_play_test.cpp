@@ -73,9 +73,9 @@ TEST(PlayEndToEnd, TheWeightKeyActsOnWhatThePlayerIsDoing) {
     TPlayWindow f;
     TF_Main& w = *f.W;
     ASSERT_TRUE(w.OpenFile(kSampleDir + "Mountain Lake.pz6")) << (f.Messages.empty() ? "" : f.Messages[0]);
-    TGameState& g = *w.Game;
-    SetWindowVisible(w.Field, MW_THUMB, false);
-    w.DirtyMode = 1;
+    TGameState& g = *w.Session().Game;
+    SetWindowVisible(w.Session().Field, MW_THUMB, false);
+    w.Session().DirtyMode = 1;
     w.RedrawField();
     THand hand{w.I_Field, {}};
     QAction* item = w.Commands.Actions[MI_GameWeight];
@@ -91,28 +91,28 @@ TEST(PlayEndToEnd, TheWeightKeyActsOnWhatThePlayerIsDoing) {
     // Over the field: the icon starts at the mouse; W again puts it away.
     QCursor::setPos(w.I_Field->mapToGlobal(QPoint(200, 150)));
     QTest::keyClick(&w, Qt::Key_W);
-    ASSERT_TRUE(w.Render.Weight.Placing);
-    EXPECT_EQ(w.Render.Weight.MouseX, 200);
-    EXPECT_EQ(w.Render.Weight.MouseY, 150);
+    ASSERT_TRUE(w.Session().Render.Weight.Placing);
+    EXPECT_EQ(w.Session().Render.Weight.MouseX, 200);
+    EXPECT_EQ(w.Session().Render.Weight.MouseY, 150);
     QTest::qWait(10);
     testing::SaveShot(w.grab().toImage(), "e2e_weight_placing.png");
     QTest::keyClick(&w, Qt::Key_W);
-    EXPECT_FALSE(w.Render.Weight.Placing);
+    EXPECT_FALSE(w.Session().Render.Weight.Placing);
     EXPECT_EQ(g.Play.WeightPiece, -1);
     // Over the toolbar the icon waits out of sight.
     QCursor::setPos(w.P_Toolbar->mapToGlobal(QPoint(300, 10)));
     QTest::keyClick(&w, Qt::Key_W);
-    ASSERT_TRUE(w.Render.Weight.Placing);
-    EXPECT_EQ(w.Render.Weight.MouseX, -100);
-    EXPECT_EQ(w.Render.Weight.MouseY, -100);
+    ASSERT_TRUE(w.Session().Render.Weight.Placing);
+    EXPECT_EQ(w.Session().Render.Weight.MouseX, -100);
+    EXPECT_EQ(w.Session().Render.Weight.MouseY, -100);
     QTest::keyClick(&w, Qt::Key_W);
-    ASSERT_FALSE(w.Render.Weight.Placing);
+    ASSERT_FALSE(w.Session().Render.Weight.Placing);
 
     // Press-drag and click-to-drag: the group in the hand is pinned at once
     // and put down where the hand lets it go.
     for (bool clickToDrag : {false, true}) {
         SCOPED_TRACE(clickToDrag ? "click-to-drag" : "press-drag");
-        w.Settings.PlaySettings.bClickToDrag = clickToDrag ? 1 : 0;
+        w.Session().Settings.PlaySettings.bClickToDrag = clickToDrag ? 1 : 0;
         const int32_t piece = clickToDrag ? 2 : 1;
         QPoint at;
         ASSERT_TRUE(HitPoint(w, piece, at));
@@ -137,7 +137,7 @@ TEST(PlayEndToEnd, TheWeightKeyActsOnWhatThePlayerIsDoing) {
     // With a weight set, W takes it off, wherever the mouse is.
     QTest::keyClick(&w, Qt::Key_W);
     EXPECT_EQ(g.Play.WeightPiece, -1);
-    EXPECT_FALSE(w.Render.Weight.Placing);
+    EXPECT_FALSE(w.Session().Render.Weight.Placing);
     says("Weight", false);
     EXPECT_TRUE(f.Messages.empty()) << f.Messages[0];
 }
@@ -148,12 +148,12 @@ TEST(PlayEndToEnd, APocketParkedLowKeepsOnlyItsCaptionOnTheField) {
     TPlayWindow f;
     TF_Main& w = *f.W;
     ASSERT_TRUE(w.OpenFile(kSampleDir + "Mountain Lake.pz6")) << (f.Messages.empty() ? "" : f.Messages[0]);
-    SetWindowVisible(w.Field, MW_THUMB, false);
+    SetWindowVisible(w.Session().Field, MW_THUMB, false);
     w.ShowPocket(MW_POCKET, true);
-    w.DirtyMode = 1;
+    w.Session().DirtyMode = 1;
     w.RedrawField();
     THand hand{w.I_Field, {}};
-    TFloatWin& pocket = w.Field.Wins[MW_POCKET];
+    TFloatWin& pocket = w.Session().Field.Wins[MW_POCKET];
     const int32_t a = pocket.BorderW + pocket.CaptionH;
     struct TCase {
         const char* Name;
@@ -161,9 +161,9 @@ TEST(PlayEndToEnd, APocketParkedLowKeepsOnlyItsCaptionOnTheField) {
         int32_t WantTop;
     };
     const TCase cases[] = {
-        {"partly below stays", w.FieldH - pocket.Bounds.Height / 2, w.FieldH - pocket.Bounds.Height / 2},
-        {"caption just on the field stays", w.FieldH - a - 1, w.FieldH - a - 1},
-        {"below the field comes up to its caption", w.FieldH + 40, w.FieldH - a},
+        {"partly below stays", w.Session().FieldH - pocket.Bounds.Height / 2, w.Session().FieldH - pocket.Bounds.Height / 2},
+        {"caption just on the field stays", w.Session().FieldH - a - 1, w.Session().FieldH - a - 1},
+        {"below the field comes up to its caption", w.Session().FieldH + 40, w.Session().FieldH - a},
         {"above the top comes down", -30, 0},
     };
     for (const TCase& c : cases) {
@@ -177,8 +177,8 @@ TEST(PlayEndToEnd, APocketParkedLowKeepsOnlyItsCaptionOnTheField) {
         EXPECT_TRUE(pocket.Visible);
     }
     hand.Drag(QPoint(pocket.Bounds.Left + 2 * a, pocket.Bounds.Top + pocket.BorderW + pocket.CaptionH / 2),
-              QPoint(pocket.Bounds.Left + 2 * a, w.FieldH - pocket.Bounds.Height / 3));
-    EXPECT_GT(pocket.Bounds.Bottom, w.FieldH);
+              QPoint(pocket.Bounds.Left + 2 * a, w.Session().FieldH - pocket.Bounds.Height / 3));
+    EXPECT_GT(pocket.Bounds.Bottom, w.Session().FieldH);
     QTest::qWait(10);
     testing::SaveShot(w.grab().toImage(), "e2e_pocket_parked_low.png");
 }
@@ -193,8 +193,8 @@ TEST(PlayEndToEnd, TheRoomForPiecesFollowsEveryChangeOfTheFieldsSize) {
     w.resize(600, 520);
     QTRY_COMPARE(w.width(), 600);
     ASSERT_TRUE(w.OpenFile(kSampleDir + "Mountain Lake.pz6")) << (f.Messages.empty() ? "" : f.Messages[0]);
-    TGameState& g = *w.Game;
-    SetWindowVisible(w.Field, MW_THUMB, false);
+    TGameState& g = *w.Session().Game;
+    SetWindowVisible(w.Session().Field, MW_THUMB, false);
     THand hand{w.I_Field, {}};
     const int32_t picW = g.ImageSlots[IS_PIC].Width, picH = g.ImageSlots[IS_PIC].Height;
 
@@ -215,24 +215,24 @@ TEST(PlayEndToEnd, TheRoomForPiecesFollowsEveryChangeOfTheFieldsSize) {
         const QSize before = w.P_Field->size();
         step.Act();
         QTRY_VERIFY(w.P_Field->size() != before);
-        QTRY_COMPARE(QSize(w.FieldW, w.FieldH), w.P_Field->size());
-        ASSERT_EQ(w.Field.FieldW, w.FieldW);
-        EXPECT_EQ(w.Field.SideExtentW, std::max(w.FieldW, picW));
-        EXPECT_EQ(w.Field.SideExtentH, std::max(w.FieldH, picH));
+        QTRY_COMPARE(QSize(w.Session().FieldW, w.Session().FieldH), w.P_Field->size());
+        ASSERT_EQ(w.Session().Field.FieldW, w.Session().FieldW);
+        EXPECT_EQ(w.Session().Field.SideExtentW, std::max(w.Session().FieldW, picW));
+        EXPECT_EQ(w.Session().Field.SideExtentH, std::max(w.Session().FieldH, picH));
         for (int32_t s : {MW_SIDE0, MW_SIDE1}) {
-            EXPECT_EQ(w.Field.Wins[static_cast<size_t>(s)].ContentW, w.Field.SideExtentW);
-            EXPECT_EQ(w.Field.Wins[static_cast<size_t>(s)].ContentH, w.Field.SideExtentH);
+            EXPECT_EQ(w.Session().Field.Wins[static_cast<size_t>(s)].ContentW, w.Session().Field.SideExtentW);
+            EXPECT_EQ(w.Session().Field.Wins[static_cast<size_t>(s)].ContentH, w.Session().Field.SideExtentH);
         }
-        EXPECT_EQ(w.Field.Wins[MW_POCKET].MaxW, w.Field.SideExtentW);
-        EXPECT_EQ(w.Field.Wins[MW_POCKET + 3].MaxH, w.Field.SideExtentH);
+        EXPECT_EQ(w.Session().Field.Wins[MW_POCKET].MaxW, w.Session().Field.SideExtentW);
+        EXPECT_EQ(w.Session().Field.Wins[MW_POCKET + 3].MaxH, w.Session().Field.SideExtentH);
         // The middle of every piece lies inside the room.
         for (int32_t i = 0; i < PieceCount(g); ++i) {
             const TPiece& p = g.Pieces[static_cast<size_t>(i)];
-            EXPECT_LE(p.X + p.RotW / 2, w.Field.SideExtentW) << "piece " << i;
-            EXPECT_LE(p.Y + p.RotH / 2, w.Field.SideExtentH) << "piece " << i;
+            EXPECT_LE(p.X + p.RotW / 2, w.Session().Field.SideExtentW) << "piece " << i;
+            EXPECT_LE(p.Y + p.RotH / 2, w.Session().Field.SideExtentH) << "piece " << i;
         }
         // A piece carried to the bottom right of the field stays there.
-        const TFloatWin& side = w.Field.Wins[MW_SIDE0];
+        const TFloatWin& side = w.Session().Field.Wins[MW_SIDE0];
         int32_t piece = -1;
         QPoint at;
         for (int32_t i = 0; i < PieceCount(g) && piece < 0; ++i)
@@ -247,7 +247,7 @@ TEST(PlayEndToEnd, TheRoomForPiecesFollowsEveryChangeOfTheFieldsSize) {
             EXPECT_EQ(p.X, wantX);
             EXPECT_EQ(p.Y, wantY);
         }
-        EXPECT_GT(p.X + p.RotW, w.FieldW - 3 * p.RotW);
+        EXPECT_GT(p.X + p.RotW, w.Session().FieldW - 3 * p.RotW);
     }
     QTest::qWait(10);
     testing::SaveShot(w.grab().toImage(), "e2e_field_resized.png");
@@ -260,10 +260,10 @@ TEST(PlayEndToEnd, APictureTogetherButTurnedIsSolvedOnlyWhenTurnedUpright) {
     TPlayWindow f;
     TF_Main& w = *f.W;
     ASSERT_TRUE(f.OpenSample());
-    TGameState& g = *w.Game;
+    TGameState& g = *w.Session().Game;
     const int32_t n = PieceCount(g);
     THand hand{w.I_Field, {}};
-    const TPlaySettings& bind = w.Settings.PlaySettings;
+    const TPlaySettings& bind = w.Session().Settings.PlaySettings;
     QPoint at;
     // Every piece a quarter turn clockwise from upright, by the player's clicks.
     for (int32_t i = 0; i < n; ++i)
@@ -301,13 +301,13 @@ TEST(PlayEndToEnd, EveryPieceCarriedToItsPlaceSolvesSavesAndResumes) {
     TPlayWindow f;
     TF_Main& w = *f.W;
     ASSERT_TRUE(f.OpenSample());
-    TGameState& g = *w.Game;
+    TGameState& g = *w.Session().Game;
     const int32_t n = PieceCount(g);
     ASSERT_LE(n, 60) << "the largest piece size gives few pieces";
-    w.DirtyMode = 1;
+    w.Session().DirtyMode = 1;
     w.RedrawField();
     THand hand{w.I_Field, {}};
-    const TPlaySettings& bind = w.Settings.PlaySettings;
+    const TPlaySettings& bind = w.Session().Settings.PlaySettings;
     QPoint at;
 
     // Every piece upright: the first turn of each by the wheel (a notch
@@ -333,7 +333,7 @@ TEST(PlayEndToEnd, EveryPieceCarriedToItsPlaceSolvesSavesAndResumes) {
 
     // Piece 0 goes where the whole picture will lie in view, and the weight
     // pins it so the pieces still loose stay above the growing picture.
-    const TFloatWin& side = w.Field.Wins[MW_SIDE0];
+    const TFloatWin& side = w.Session().Field.Wins[MW_SIDE0];
     ASSERT_LE(g.JigP.ImageW, side.Client.Width);
     ASSERT_LE(g.JigP.ImageH, side.Client.Height);
     const int32_t originX = side.ScrollX + (side.Client.Width - g.JigP.ImageW) / 2;
@@ -344,10 +344,10 @@ TEST(PlayEndToEnd, EveryPieceCarriedToItsPlaceSolvesSavesAndResumes) {
     ASSERT_TRUE(HitPoint(w, 0, at));
     StartWeightPlacing(w.PlayContext(), at.x() + 30, at.y() + 30);
     hand.Move(at);
-    EXPECT_EQ(w.Render.Weight.MouseX, at.x());
+    EXPECT_EQ(w.Session().Render.Weight.MouseX, at.x());
     hand.Click(at, Qt::LeftButton);
     ASSERT_EQ(g.Play.WeightPiece, 0);
-    EXPECT_FALSE(w.Render.WeightFollowsMouse);
+    EXPECT_FALSE(w.Session().Render.WeightFollowsMouse);
 
     // Every other group to its place: pieces next to the picture first, so
     // each drop fits one that is already there.
@@ -385,14 +385,14 @@ TEST(PlayEndToEnd, EveryPieceCarriedToItsPlaceSolvesSavesAndResumes) {
     // solved picture written where the dialog said.
     for (int32_t i = 1; i < n; ++i) EXPECT_EQ(g.Pieces[static_cast<size_t>(i)].Group, g.Pieces[0].Group);
     EXPECT_EQ(answer.Shown, 1);
-    EXPECT_EQ(solvedPicture, w.Paths.sPicturesDir + (w.Paths.sPicturesDir.back() == '/' ? "" : "/") +
+    EXPECT_EQ(solvedPicture, w.Session().Paths.sPicturesDir + (w.Session().Paths.sPicturesDir.back() == '/' ? "" : "/") +
                                  "Mountain Lake.bmp");
     const std::string bmp = testing::ReadFile(picturePath);
     int64_t bw = 0, bh = 0;
     ASSERT_TRUE(ReadBmpSize(std::span(reinterpret_cast<const uint8_t*>(bmp.data()), bmp.size()), bw, bh));
     EXPECT_EQ(bw, g.ImageSlots[IS_PIC].Width + 2);
     EXPECT_EQ(bh, g.ImageSlots[IS_PIC].Height + 52);
-    EXPECT_NE(w.Settings.AutoSave.bModified, 0);
+    EXPECT_NE(w.Session().Settings.AutoSave.bModified, 0);
     QTest::qWait(10);
     testing::SaveShot(w.grab().toImage(), "e2e_solved.png");
 
@@ -403,7 +403,7 @@ TEST(PlayEndToEnd, EveryPieceCarriedToItsPlaceSolvesSavesAndResumes) {
         const TPiece& p = g.Pieces[static_cast<size_t>(i)];
         solved.push_back({p.X, p.Y, p.Rot});
     }
-    const std::string saved = w.Paths.sSavesPath + "solved.sv8";
+    const std::string saved = w.Session().Paths.sSavesPath + "solved.sv8";
     w.RunDirView = [&](const TDirViewRequest&) {
         TDirViewResult r;
         r.Ok = true;
@@ -412,14 +412,14 @@ TEST(PlayEndToEnd, EveryPieceCarriedToItsPlaceSolvesSavesAndResumes) {
     };
     w.MI_FileSaveAsClick();
     ASSERT_TRUE(fs::exists(saved));
-    EXPECT_EQ(w.Settings.AutoSave.bModified, 0);
+    EXPECT_EQ(w.Session().Settings.AutoSave.bModified, 0);
     // Another game opened while the weight is being placed: the icon does
     // not come along.
     StartWeightPlacing(w.PlayContext(), 40, 40);
     ASSERT_TRUE(w.OpenFile(kSampleDir + "Rose Window.pz6"));
-    EXPECT_FALSE(w.Render.Weight.Placing);
+    EXPECT_FALSE(w.Session().Render.Weight.Placing);
     ASSERT_TRUE(w.OpenFile(saved));
-    TGameState& back = *w.Game;
+    TGameState& back = *w.Session().Game;
     ASSERT_EQ(PieceCount(back), n);
     for (int32_t i = 0; i < n; ++i) {
         const TPiece& p = back.Pieces[static_cast<size_t>(i)];

@@ -98,7 +98,7 @@ QImage Shown(TF_Main& w) {
     return w.I_Field->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 QImage Composed(TF_Main& w) {
-    w.DirtyMode = 1;
+    w.Session().DirtyMode = 1;
     w.RedrawField();
     return Shown(w);
 }
@@ -123,13 +123,13 @@ struct TAgreement {
 // press there takes its group; where a press takes a piece, no other
 // group's piece is drawn over it.
 TAgreement CheckDrawnIsTaken(TF_Main& w, const QImage& field, int32_t step) {
-    TGameState& g = *w.Game;
-    TPlayField& f = w.Field;
+    TGameState& g = *w.Session().Game;
+    TPlayField& f = w.Session().Field;
     const int32_t n = PieceCount(g);
     const int32_t saved = f.CurWin;
     TAgreement out;
-    for (int32_t y = 0; y < std::min(field.height(), w.FieldH); y += step)
-        for (int32_t x = 0; x < std::min(field.width(), w.FieldW); x += step) {
+    for (int32_t y = 0; y < std::min(field.height(), w.Session().FieldH); y += step)
+        for (int32_t x = 0; x < std::min(field.width(), w.Session().FieldW); x += step) {
             const int32_t win = WindowShownAt(f, x, y);
             if (win < 0) continue;
             f.CurWin = win;
@@ -161,16 +161,16 @@ TAgreement CheckDrawnIsTaken(TF_Main& w, const QImage& field, int32_t step) {
 // Taking piece k off the field changes the windows' contents only in k's
 // box and the border it casts: no piece is drawn a second time, elsewhere.
 std::string CheckDrawnOnce(TF_Main& w, const QImage& full, int32_t k) {
-    TGameState& g = *w.Game;
+    TGameState& g = *w.Session().Game;
     TPiece& p = g.Pieces[static_cast<size_t>(k)];
-    const TFloatWin& win = w.Field.Wins[p.Win];
+    const TFloatWin& win = w.Session().Field.Wins[p.Win];
     if (!win.Visible) return "";
-    const int32_t reach = w.Field.Opts.Relief.WoodWidth;
+    const int32_t reach = w.Session().Field.Opts.Relief.WoodWidth;
     TBox box;
     BoxSetXYWH(box, win.Client.Left - win.ScrollX + p.X - reach, win.Client.Top - win.ScrollY + p.Y - reach,
                p.RotW + 2 * reach, p.RotH + 2 * reach);
     const uint8_t home = p.Win;
-    p.Win = w.Field.Wins[MW_SIDE0].Visible ? MW_SIDE1 : MW_SIDE0;  // the side not shown
+    p.Win = w.Session().Field.Wins[MW_SIDE0].Visible ? MW_SIDE1 : MW_SIDE0;  // the side not shown
     const QImage without = Composed(w);
     p.Win = home;
     Composed(w);
@@ -180,7 +180,7 @@ std::string CheckDrawnOnce(TF_Main& w, const QImage& full, int32_t k) {
         for (int32_t x = 0; x < full.width(); ++x)
             // A window's caption may count its pieces: only the contents are compared.
             if (full.pixel(x, y) != without.pixel(x, y) && !BoxContains(box, x, y) &&
-                WindowShownAt(w.Field, x, y) >= 0)
+                WindowShownAt(w.Session().Field, x, y) >= 0)
                 return "piece " + std::to_string(k) + " also shows at " + std::to_string(x) + "," + std::to_string(y);
     }
     return "";
@@ -189,7 +189,7 @@ std::string CheckDrawnOnce(TF_Main& w, const QImage& full, int32_t k) {
 // Two loose pieces of one turn that are neighbours in the picture, each
 // reachable by a press; false when there are none.
 bool NeighbourPair(TF_Main& w, int32_t& a, int32_t& b) {
-    TGameState& g = *w.Game;
+    TGameState& g = *w.Session().Game;
     const int32_t n = PieceCount(g);
     QPoint at;
     for (int32_t i = 0; i < n; ++i) {
@@ -208,10 +208,10 @@ bool NeighbourPair(TF_Main& w, int32_t& a, int32_t& b) {
 
 // HitPoint for a piece in window win, which the press makes current.
 bool HitPointIn(TF_Main& w, int32_t win, int32_t i, QPoint& at) {
-    const int32_t saved = w.Field.CurWin;
-    w.Field.CurWin = win;
+    const int32_t saved = w.Session().Field.CurWin;
+    w.Session().Field.CurWin = win;
     const bool found = HitPoint(w, i, at);
-    w.Field.CurWin = saved;
+    w.Session().Field.CurWin = saved;
     return found;
 }
 
@@ -229,22 +229,22 @@ TEST_P(FieldSeam, WhatIsDrawnOnTopIsWhatAPressTakes) {
     TF_Main& w = *f.W;
     // The picture's own colours on the field: no emboss, a shadow border
     // that falls only on what lies below.
-    w.Settings.Opts.EmbossStyle = 0;
-    w.Settings.Opts.WoodStyle = 2;
-    TJigParams& level = w.Settings.DefJigP;
+    w.Session().Settings.Opts.EmbossStyle = 0;
+    w.Session().Settings.Opts.WoodStyle = 2;
+    TJigParams& level = w.Session().Settings.DefJigP;
     level.Level = kLadderRungs - 4;
     level.BorderStyle = c.Border;
     level.SpreadOut = 0;  // scattered at random, so pieces overlap
     const auto jigsaw = PackCodedJigsaw(f.Home.Dir.Path(), 640, 480);
     ASSERT_TRUE(w.OpenFile(jigsaw.string())) << (f.Messages.empty() ? "" : f.Messages[0]);
-    SetWindowVisible(w.Field, MW_THUMB, false);
+    SetWindowVisible(w.Session().Field, MW_THUMB, false);
     if (c.Reload) {
         const std::string saved = (f.Home.Dir.Path() / "seam.sv8").string();
         ASSERT_TRUE(w.SaveGameFile(saved));
         ASSERT_TRUE(w.OpenFile(saved)) << (f.Messages.empty() ? "" : f.Messages[0]);
-        SetWindowVisible(w.Field, MW_THUMB, false);
+        SetWindowVisible(w.Session().Field, MW_THUMB, false);
     }
-    TGameState& g = *w.Game;
+    TGameState& g = *w.Session().Game;
     const int32_t n = PieceCount(g);
     ASSERT_GT(n, 20);
     EXPECT_EQ(HasFramePiece(g.JigP), c.Border >= 2);
@@ -288,25 +288,25 @@ TEST_P(FieldSeam, WhatIsDrawnOnTopIsWhatAPressTakes) {
          }},
         {"a band of pieces selected and carried",
          [&] {
-             const QPoint from(w.Field.Wins[MW_SIDE0].Client.Left + 4, w.Field.Wins[MW_SIDE0].Client.Top + 4);
+             const QPoint from(w.Session().Field.Wins[MW_SIDE0].Client.Left + 4, w.Session().Field.Wins[MW_SIDE0].Client.Top + 4);
              hand.Drag(from, from + QPoint(400, 300));
              int32_t sel = -1;
              for (int32_t i = 0; i < n && sel < 0; ++i)
                  if (g.Pieces[static_cast<size_t>(i)].Selected && HitPoint(w, i, at)) sel = i;
              ASSERT_GE(sel, 0) << "the band caught no piece whole";
              hand.Drag(at, at + QPoint(250, 120));
-             hand.Click(QPoint(w.FieldW - 3, w.FieldH - 3), Qt::LeftButton);  // let the selection go
+             hand.Click(QPoint(w.Session().FieldW - 3, w.Session().FieldH - 3), Qt::LeftButton);  // let the selection go
          }},
         {"pieces moved into a pocket",
          [&] {
              w.ShowPocket(MW_POCKET, true);
-             const TFloatWin& pocket = w.Field.Wins[MW_POCKET];
+             const TFloatWin& pocket = w.Session().Field.Wins[MW_POCKET];
              for (int32_t i = 0; i < n && pocketed.size() < 3; ++i) {
                  const bool joined = g.Pieces[static_cast<size_t>(i)].Group == g.Pieces[static_cast<size_t>(a)].Group;
                  if (joined || !HitPointIn(w, MW_SIDE0, i, at)) continue;
                  const int32_t k = static_cast<int32_t>(pocketed.size());
                  // The first press on a window that is not current only makes it current.
-                 if (w.Field.CurWin != MW_SIDE0) hand.Click(at, Qt::LeftButton);
+                 if (w.Session().Field.CurWin != MW_SIDE0) hand.Click(at, Qt::LeftButton);
                  hand.Drag(at, QPoint(pocket.Client.Left + 40 + 60 * k, pocket.Client.Top + 40 + 30 * k));
                  pocketed.push_back(i);
              }
@@ -314,7 +314,7 @@ TEST_P(FieldSeam, WhatIsDrawnOnTopIsWhatAPressTakes) {
          }},
         {"one back from the pocket",
          [&] {
-             const TFloatWin& pocket = w.Field.Wins[MW_POCKET];
+             const TFloatWin& pocket = w.Session().Field.Wins[MW_POCKET];
              ASSERT_TRUE(HitPointIn(w, MW_POCKET, pocketed[1], at));
              hand.Drag(at, QPoint(pocket.Bounds.Left - 80, pocket.Bounds.Bottom + 40));
              EXPECT_EQ(g.Pieces[static_cast<size_t>(pocketed[1])].Win, MW_SIDE0);
@@ -357,8 +357,8 @@ TEST(FieldSeamWeight, TheIconLeavesNoTrailAsItFollowsTheMouse) {
     THand hand{w.I_Field, {}};
     QCursor::setPos(w.I_Field->mapToGlobal(QPoint(200, 150)));
     QTest::keyClick(&w, Qt::Key_W);
-    ASSERT_TRUE(w.Render.Weight.Placing);
-    const TWeightState& icon = w.Render.Weight;
+    ASSERT_TRUE(w.Session().Render.Weight.Placing);
+    const TWeightState& icon = w.Session().Render.Weight;
     for (const QPoint p : {QPoint(260, 180), QPoint(330, 230), QPoint(420, 260), QPoint(520, 300), QPoint(640, 420),
                            QPoint(700, 200)}) {
         SCOPED_TRACE(std::to_string(p.x()) + "," + std::to_string(p.y()));
@@ -378,7 +378,7 @@ TEST(FieldSeamWeight, TheIconLeavesNoTrailAsItFollowsTheMouse) {
         testing::SaveShot(shown, "seam_weight_moving.png");
     }
     QTest::keyClick(&w, Qt::Key_W);  // put away
-    EXPECT_FALSE(w.Render.Weight.Placing);
+    EXPECT_FALSE(w.Session().Render.Weight.Placing);
     EXPECT_EQ(FirstDifference(Shown(w), before), "");
 }
 

@@ -149,14 +149,14 @@ struct TFlowWindow {
     }
     ~TFlowWindow() {
         // The window asks nothing on the way out.
-        W->Settings.AutoSave.bModified = 0;
+        W->Session().Settings.AutoSave.bModified = 0;
         W.reset();
     }
     bool Open(const std::string& name) { return W->OpenFile(kSampleDir + name); }
     // Opens a sample and saves it as `saved` in the saved-games folder; the
     // saved game's path, empty when either failed.
     std::string OpenAndSave(const std::string& name, const std::string& saved) {
-        const std::string path = W->Paths.sSavesPath + saved;
+        const std::string path = W->Session().Paths.sSavesPath + saved;
         return Open(name) && W->SaveGameFile(path) ? path : std::string();
     }
 };
@@ -165,21 +165,21 @@ TEST(FileFlowWindow, OpeningAJigsawShowsItsPiecesSpreadOnTheFirstSide) {
     TFlowWindow f;
     TF_Main& w = *f.W;
     ASSERT_TRUE(f.Open("Mountain Lake.pz6")) << (f.Messages.empty() ? "" : f.Messages[0]);
-    EXPECT_TRUE(w.Paths.bJigLoaded);
-    EXPECT_EQ(w.Paths.sJig, kSampleDir + "Mountain Lake.pz6");
-    EXPECT_EQ(w.Paths.sJigName, "Mountain Lake");
-    EXPECT_TRUE(w.Paths.sSolve.empty());
-    ASSERT_TRUE(w.Game);
-    EXPECT_GT(w.Game->JigP.TotalTileNum, 1);
-    EXPECT_EQ(w.Settings.RecentFiles[0].sPath, w.Paths.sJig);
+    EXPECT_TRUE(w.Session().Paths.bJigLoaded);
+    EXPECT_EQ(w.Session().Paths.sJig, kSampleDir + "Mountain Lake.pz6");
+    EXPECT_EQ(w.Session().Paths.sJigName, "Mountain Lake");
+    EXPECT_TRUE(w.Session().Paths.sSolve.empty());
+    ASSERT_TRUE(w.Session().Game);
+    EXPECT_GT(w.Session().Game->JigP.TotalTileNum, 1);
+    EXPECT_EQ(w.Session().Settings.RecentFiles[0].sPath, w.Session().Paths.sJig);
     EXPECT_TRUE(w.T_AutoSave->isActive());
-    EXPECT_EQ(w.Settings.AutoSave.bModified, 0);
-    EXPECT_GT(w.ThumbPic.Dib.Width, 0);                    // kept for the saved game
-    EXPECT_GT(w.Field.Wins[MW_THUMB].MaxW, 0);              // the thumbnail window knows the picture
-    EXPECT_GE(w.Field.SideExtentW, w.FieldW);
-    EXPECT_TRUE(w.Field.Wins[MW_SIDE0].Visible);
-    EXPECT_FALSE(w.Field.Wins[MW_SIDE1].Visible);
-    for (const TPiece& p : w.Game->Pieces) EXPECT_EQ(p.Win, MW_SIDE0);
+    EXPECT_EQ(w.Session().Settings.AutoSave.bModified, 0);
+    EXPECT_GT(w.Session().ThumbPic.Dib.Width, 0);                    // kept for the saved game
+    EXPECT_GT(w.Session().Field.Wins[MW_THUMB].MaxW, 0);              // the thumbnail window knows the picture
+    EXPECT_GE(w.Session().Field.SideExtentW, w.Session().FieldW);
+    EXPECT_TRUE(w.Session().Field.Wins[MW_SIDE0].Visible);
+    EXPECT_FALSE(w.Session().Field.Wins[MW_SIDE1].Visible);
+    for (const TPiece& p : w.Session().Game->Pieces) EXPECT_EQ(p.Win, MW_SIDE0);
 
     QTest::qWait(20);
     const QImage shot = w.grab().toImage();
@@ -187,8 +187,8 @@ TEST(FileFlowWindow, OpeningAJigsawShowsItsPiecesSpreadOnTheFirstSide) {
     // Pieces are spread over the field: the field shows more than its grey.
     int grey = 0, other = 0;
     const QPoint at = w.P_Field->pos();
-    for (int y = 10; y < w.FieldH - 10; y += 7)
-        for (int x = 10; x < w.FieldW - 10; x += 7)
+    for (int y = 10; y < w.Session().FieldH - 10; y += 7)
+        for (int x = 10; x < w.Session().FieldW - 10; x += 7)
             (shot.pixel(at.x() + x, at.y() + y) == qRgb(0x98, 0x98, 0x98) ? grey : other) += 1;
     EXPECT_GT(other, (grey + other) / 5);
     EXPECT_GT(grey, (grey + other) / 10);
@@ -198,20 +198,20 @@ TEST(FileFlowWindow, ANewJigsawClosesThePocketsAndBringsTheThumbnailToTheTopLeft
     TFlowWindow f;
     TF_Main& w = *f.W;
     ASSERT_TRUE(f.Open("Mountain Lake.pz6"));
-    TFloatWin& thumb = w.Field.Wins[MW_THUMB];
+    TFloatWin& thumb = w.Session().Field.Wins[MW_THUMB];
     BoxSetXYWH(thumb.Bounds, 300, 200, thumb.Bounds.Width, thumb.Bounds.Height);
     LayoutWindow(thumb);
-    SetWindowVisible(w.Field, MW_THUMB, true);
+    SetWindowVisible(w.Session().Field, MW_THUMB, true);
     w.ShowPocket(MW_POCKET, true);
-    ASSERT_TRUE(w.Field.Wins[MW_POCKET].Visible);
+    ASSERT_TRUE(w.Session().Field.Wins[MW_POCKET].Visible);
 
     ASSERT_TRUE(f.Open("Patchwork Quilt.pz6"));
-    EXPECT_FALSE(w.Field.Wins[MW_POCKET].Visible);
+    EXPECT_FALSE(w.Session().Field.Wins[MW_POCKET].Visible);
     EXPECT_FALSE(w.MI_Pockets[0]->isChecked());
     ASSERT_TRUE(thumb.Visible);
     EXPECT_EQ(thumb.Bounds.Left, 0);
     EXPECT_EQ(thumb.Bounds.Top, 0);
-    EXPECT_EQ(w.Field.WinOrder[kFloatWinCount - 1], MW_THUMB);
+    EXPECT_EQ(w.Session().Field.WinOrder[kFloatWinCount - 1], MW_THUMB);
     QTest::qWait(20);
     const QImage shot = w.grab().toImage();
     SaveShot(shot, "flow_thumbnail.png");
@@ -227,20 +227,20 @@ TEST(FileFlowWindow, ASavedGameOpensAndABadFileKeepsTheRunningGame) {
     TF_Main& w = *f.W;
     const std::string saved = f.OpenAndSave("Rose Window.pz6", "rose.sv8");
     ASSERT_FALSE(saved.empty());
-    const int32_t pieces = w.Game->JigP.TotalTileNum;
+    const int32_t pieces = w.Session().Game->JigP.TotalTileNum;
     ASSERT_TRUE(f.Open("Harbour at Dusk.pz6"));
 
     // Saved game: the game, its file and its name come back.
     ASSERT_TRUE(w.OpenFile(saved));
-    EXPECT_EQ(w.Paths.sSolve, saved);
-    EXPECT_EQ(w.Paths.sJigName, "Rose Window");
-    EXPECT_EQ(w.Game->JigP.TotalTileNum, pieces);
-    EXPECT_TRUE(w.Field.Wins[MW_SIDE0].Visible);
+    EXPECT_EQ(w.Session().Paths.sSolve, saved);
+    EXPECT_EQ(w.Session().Paths.sJigName, "Rose Window");
+    EXPECT_EQ(w.Session().Game->JigP.TotalTileNum, pieces);
+    EXPECT_TRUE(w.Session().Field.Wins[MW_SIDE0].Visible);
 
     // A damaged file of either kind: a message, and the game plays on.
-    const TGameState* before = w.Game.get();
-    const std::string badJig = w.Paths.sJigsPath + "broken.pz6";
-    const std::string badGame = w.Paths.sSavesPath + "broken.sv8";
+    const TGameState* before = w.Session().Game.get();
+    const std::string badJig = w.Session().Paths.sJigsPath + "broken.pz6";
+    const std::string badGame = w.Session().Paths.sSavesPath + "broken.sv8";
     testing::WriteFile(badJig, "PZ6 but nothing after it");
     std::string header = std::string(SavedGameMagic) + std::string(40, '\xff');
     testing::WriteFile(badGame, header);
@@ -249,10 +249,10 @@ TEST(FileFlowWindow, ASavedGameOpensAndABadFileKeepsTheRunningGame) {
         f.Messages.clear();
         EXPECT_FALSE(w.OpenFile(bad));
         EXPECT_EQ(f.Messages.size(), 1u);
-        EXPECT_EQ(w.Game.get(), before);
-        EXPECT_TRUE(w.Paths.bJigLoaded);
-        EXPECT_EQ(w.Paths.sSolve, saved);
-        EXPECT_EQ(w.Settings.RecentFiles[0].sPath, saved);
+        EXPECT_EQ(w.Session().Game.get(), before);
+        EXPECT_TRUE(w.Session().Paths.bJigLoaded);
+        EXPECT_EQ(w.Session().Paths.sSolve, saved);
+        EXPECT_EQ(w.Session().Settings.RecentFiles[0].sPath, saved);
     }
 }
 
@@ -260,17 +260,17 @@ TEST(FileFlowWindow, ASavedGameWithAllItsPiecesOnTheSecondSideShowsThatSide) {
     TFlowWindow f;
     TF_Main& w = *f.W;
     ASSERT_TRUE(f.Open("Starry Hills.pz6"));
-    for (TPiece& p : w.Game->Pieces) p.Win = MW_SIDE1;
-    const std::string saved = w.Paths.sSavesPath + "hills.sv8";
+    for (TPiece& p : w.Session().Game->Pieces) p.Win = MW_SIDE1;
+    const std::string saved = w.Session().Paths.sSavesPath + "hills.sv8";
     ASSERT_TRUE(w.SaveGameFile(saved));
     ASSERT_TRUE(f.Open("Starry Hills.pz6"));
-    ASSERT_TRUE(w.Field.Wins[MW_SIDE0].Visible);
+    ASSERT_TRUE(w.Session().Field.Wins[MW_SIDE0].Visible);
 
     ASSERT_TRUE(w.OpenFile(saved));
-    EXPECT_TRUE(w.Field.Wins[MW_SIDE1].Visible);
-    EXPECT_FALSE(w.Field.Wins[MW_SIDE0].Visible);
-    EXPECT_EQ(w.Render.VisibleSide, MW_SIDE1);
-    EXPECT_EQ(w.Field.CurWin, MW_SIDE1);
+    EXPECT_TRUE(w.Session().Field.Wins[MW_SIDE1].Visible);
+    EXPECT_FALSE(w.Session().Field.Wins[MW_SIDE0].Visible);
+    EXPECT_EQ(w.Session().Render.VisibleSide, MW_SIDE1);
+    EXPECT_EQ(w.Session().Field.CurWin, MW_SIDE1);
 }
 
 TEST(FileFlowWindow, TheOpenDialogsOkOpensAndCancelKeepsEverything) {
@@ -282,9 +282,9 @@ TEST(FileFlowWindow, TheOpenDialogsOkOpensAndCancelKeepsEverything) {
     w.ShowOpenDialog({}, false);
     ASSERT_EQ(f.Requests.size(), 1u);
     EXPECT_EQ(f.Requests[0].Mode, kDirOpen);
-    EXPECT_EQ(f.Requests[0].SelectedPath, w.Paths.sJigsPath + "First.pz6");
+    EXPECT_EQ(f.Requests[0].SelectedPath, w.Session().Paths.sJigsPath + "First.pz6");
     EXPECT_EQ(f.Requests[0].FileName, "First.pz6");
-    EXPECT_FALSE(w.Game);
+    EXPECT_FALSE(w.Session().Game);
 
     // OK on a jigsaw with the dialog's level and seed: opened at that seed.
     f.Next.Ok = true;
@@ -292,9 +292,9 @@ TEST(FileFlowWindow, TheOpenDialogsOkOpensAndCancelKeepsEverything) {
     f.Next.Folder = kSampleDir;
     TPreviewInput in;
     in.Path = f.Next.Path;
-    in.DefJigP = w.Settings.DefJigP;
-    in.FitAreaW = w.FieldW;
-    in.FitAreaH = w.FieldH;
+    in.DefJigP = w.Session().Settings.DefJigP;
+    in.FitAreaW = w.Session().FieldW;
+    in.FitAreaH = w.Session().FieldH;
     TPreview preview = PreviewFile(in);
     ASSERT_TRUE(preview.Readable);
     ASSERT_TRUE(CountDefaultLevel(preview.Level));
@@ -302,19 +302,19 @@ TEST(FileFlowWindow, TheOpenDialogsOkOpensAndCancelKeepsEverything) {
     f.Next.SeedText = "12345";
     f.Next.SideThumb = preview.SideThumbs[0];
     w.ShowOpenDialog({}, false);
-    ASSERT_TRUE(w.Game);
-    EXPECT_EQ(w.Game->JigP.GameSeed, 12345);
-    EXPECT_EQ(w.Paths.sLastOpenDir, kSampleDir);
+    ASSERT_TRUE(w.Session().Game);
+    EXPECT_EQ(w.Session().Game->JigP.GameSeed, 12345);
+    EXPECT_EQ(w.Session().Paths.sLastOpenDir, kSampleDir);
     // File > Open now preselects the running jigsaw.
     f.Next.Ok = false;
     EXPECT_FALSE(w.bInAction);
-    EXPECT_EQ(w.Paths.sJig, kSampleDir + "Starry Hills.pz6");
+    EXPECT_EQ(w.Session().Paths.sJig, kSampleDir + "Starry Hills.pz6");
     const size_t asked = f.Requests.size();
     w.MI_FileOpenClick();
     ASSERT_EQ(f.Requests.size(), asked + 1);
     EXPECT_EQ(f.Requests.back().SelectedPath, kSampleDir + "Starry Hills.pz6");
     EXPECT_FALSE(w.bInAction);
-    EXPECT_EQ(w.Paths.sJigName, "Starry Hills");
+    EXPECT_EQ(w.Session().Paths.sJigName, "Starry Hills");
 }
 
 TEST(FileFlowWindow, ARecentSavedGameOpensAtOnceAndARecentJigsawThroughTheDialog) {
@@ -326,14 +326,14 @@ TEST(FileFlowWindow, ARecentSavedGameOpensAtOnceAndARecentJigsawThroughTheDialog
     const size_t asked = f.Requests.size();
     w.MI_FileLastClick(0);
     EXPECT_EQ(f.Requests.size(), asked);  // no dialog
-    EXPECT_EQ(w.Paths.sSolve, saved);
+    EXPECT_EQ(w.Session().Paths.sSolve, saved);
 
     w.AddRecentFile(kSampleDir + "Fruit Still Life.pz6");
     f.Next.Ok = false;
     w.MI_FileLastClick(0);
     ASSERT_EQ(f.Requests.size(), asked + 1);
     EXPECT_EQ(f.Requests.back().SelectedPath, kSampleDir + "Fruit Still Life.pz6");
-    EXPECT_EQ(w.Paths.sSolve, saved);  // Cancel kept the game
+    EXPECT_EQ(w.Session().Paths.sSolve, saved);  // Cancel kept the game
 }
 
 TEST(FileFlowWindow, SaveAsWritesTheChosenNameAsASavedGame) {
@@ -342,23 +342,23 @@ TEST(FileFlowWindow, SaveAsWritesTheChosenNameAsASavedGame) {
     ASSERT_TRUE(f.Open("Patchwork Quilt.pz6"));
     w.SetModified();
     f.Next.Ok = true;
-    f.Next.Path = w.Paths.sSavesPath + "quilt.pz6";  // typed with the jigsaw's extension
+    f.Next.Path = w.Session().Paths.sSavesPath + "quilt.pz6";  // typed with the jigsaw's extension
     w.MI_FileSaveAsClick();
     ASSERT_EQ(f.Requests.back().Mode, kDirSave);
-    EXPECT_EQ(w.Paths.sSolve, w.Paths.sSavesPath + "quilt.sv8");
-    EXPECT_TRUE(fs::exists(w.Paths.sSolve));
-    EXPECT_FALSE(fs::exists(w.Paths.sSavesPath + "quilt.pz6"));
-    EXPECT_EQ(w.Settings.AutoSave.bModified, 0);
-    EXPECT_EQ(w.Settings.RecentFiles[0].sPath, w.Paths.sSolve);
-    EXPECT_EQ(w.Paths.sLastSaveDir, w.Paths.sSavesPath);
+    EXPECT_EQ(w.Session().Paths.sSolve, w.Session().Paths.sSavesPath + "quilt.sv8");
+    EXPECT_TRUE(fs::exists(w.Session().Paths.sSolve));
+    EXPECT_FALSE(fs::exists(w.Session().Paths.sSavesPath + "quilt.pz6"));
+    EXPECT_EQ(w.Session().Settings.AutoSave.bModified, 0);
+    EXPECT_EQ(w.Session().Settings.RecentFiles[0].sPath, w.Session().Paths.sSolve);
+    EXPECT_EQ(w.Session().Paths.sLastSaveDir, w.Session().Paths.sSavesPath);
 
     // Save while the game's file is the autosave file asks for a new name.
-    w.Paths.sSolve = w.Paths.sAutoSave;
+    w.Session().Paths.sSolve = w.Session().Paths.sAutoSave;
     f.Next.Ok = false;
     const size_t asked = f.Requests.size();
     w.MI_FileSaveClick();
     EXPECT_EQ(f.Requests.size(), asked + 1);
-    EXPECT_TRUE(w.Paths.sSolve.empty());
+    EXPECT_TRUE(w.Session().Paths.sSolve.empty());
 }
 
 TEST(FileFlowWindow, AFailedSaveOnCloseKeepsTheWindowOpenAndTheChanges) {
@@ -367,29 +367,29 @@ TEST(FileFlowWindow, AFailedSaveOnCloseKeepsTheWindowOpenAndTheChanges) {
     ASSERT_TRUE(f.Open("Flower Meadow.pz6"));
     w.SetModified();
     // The game's file lies in a folder that is gone: its save must fail.
-    w.Paths.sSolve = w.Paths.sSavesPath + "gone/flowers.sv8";
+    w.Session().Paths.sSolve = w.Session().Paths.sSavesPath + "gone/flowers.sv8";
     f.Answer = kIdYes;
     EXPECT_FALSE(w.close());
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(w.Settings.AutoSave.bModified, 1);
+    EXPECT_EQ(w.Session().Settings.AutoSave.bModified, 1);
     EXPECT_FALSE(w.bInAction);
     ASSERT_GE(f.Messages.size(), 2u);  // the question, then why the save failed
 
     // Cancel in the save dialog that Yes leads to counts as Cancel.
-    w.Paths.sSolve.clear();
+    w.Session().Paths.sSolve.clear();
     f.Next.Ok = false;
     EXPECT_FALSE(w.close());
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(w.Settings.AutoSave.bModified, 1);
+    EXPECT_EQ(w.Session().Settings.AutoSave.bModified, 1);
 }
 
 TEST(FileFlowWindow, TheAutosaveTickSavesOnceTheIntervalIsOverAndSomethingChanged) {
     TFlowWindow f;
     TF_Main& w = *f.W;
-    w.Settings.AutoSave.iIntervalMin = 10;
+    w.Session().Settings.AutoSave.iIntervalMin = 10;
     f.Now = 50000;
     ASSERT_TRUE(f.Open("Fractal Garden.pz6"));
-    const std::string autoFile = w.Paths.sAutoSave;
+    const std::string autoFile = w.Session().Paths.sAutoSave;
     struct Step {
         int64_t At;
         bool Change;   // the player changes the game just before the tick
@@ -416,14 +416,14 @@ TEST(FileFlowWindow, TheAutosaveTickSavesOnceTheIntervalIsOverAndSomethingChange
     }
     EXPECT_EQ(w.T_AutoSave->interval(), kAutoSaveTickMs);
     // An autosave leaves the game unsaved for the save question.
-    EXPECT_EQ(w.Settings.AutoSave.bModified, 1);
-    EXPECT_EQ(w.Settings.AutoSave.bAutoModified, 0);
+    EXPECT_EQ(w.Session().Settings.AutoSave.bModified, 1);
+    EXPECT_EQ(w.Session().Settings.AutoSave.bAutoModified, 0);
 }
 
 TEST(FileFlowWindow, TheFirstDownloadedJigsawIsOfferedWithItsExtensionReplaced) {
     TFlowWindow f;
     TF_Main& w = *f.W;
-    const std::string base = w.Paths.sJigsPath + "Fresh";
+    const std::string base = w.Session().Paths.sJigsPath + "Fresh";
     testing::WriteFile(base + ".pz6", "x");
     testing::WriteFile(base + ".pz4", "x");
     f.Answer = kIdYes;
@@ -436,7 +436,7 @@ TEST(FileFlowWindow, TheFirstDownloadedJigsawIsOfferedWithItsExtensionReplaced) 
     // Nothing fetched, or nothing on disk: no question.
     f.Messages.clear();
     w.OfferFirstDownloaded("");
-    w.OfferFirstDownloaded(w.Paths.sJigsPath + "Missing");
+    w.OfferFirstDownloaded(w.Session().Paths.sJigsPath + "Missing");
     EXPECT_TRUE(f.Messages.empty());
     EXPECT_EQ(f.Requests.size(), 1u);
 }

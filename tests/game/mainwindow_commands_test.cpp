@@ -84,13 +84,13 @@ struct TCommandWindow {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(W.get()));
     }
     ~TCommandWindow() {
-        W->Settings.AutoSave.bModified = 0;
+        W->Session().Settings.AutoSave.bModified = 0;
         W.reset();
         SetShellOpenHandler(nullptr);
     }
     bool Open() { return W->OpenFile(kSample); }
-    bool SideShown() const { return W->Field.Wins[MW_SIDE1].Visible != 0; }
-    bool ThumbShown() const { return W->Field.Wins[MW_THUMB].Visible != 0; }
+    bool SideShown() const { return W->Session().Field.Wins[MW_SIDE1].Visible != 0; }
+    bool ThumbShown() const { return W->Session().Field.Wins[MW_THUMB].Visible != 0; }
     QRect Slot(int32_t slot) const {
         const TBarPlace& p = W->P_Toolbar->Layout().Places[static_cast<size_t>(slot)];
         return QRect(p.Left, p.Top, p.Width, p.Height);
@@ -133,10 +133,10 @@ TEST(CommandWindow, KeysRunTheirCommandsOnRelease) {
 
     // S with the game bound to a file saves it there without a dialog;
     // Shift+S always asks where.
-    w.Paths.sSolve = w.Paths.sSavesPath + "keys.sv8";
+    w.Session().Paths.sSolve = w.Session().Paths.sSavesPath + "keys.sv8";
     Stroke(&w, Qt::Key_S);
     EXPECT_TRUE(f.Requests.empty());
-    EXPECT_TRUE(fs::exists(w.Paths.sSolve));
+    EXPECT_TRUE(fs::exists(w.Session().Paths.sSolve));
     Stroke(&w, Qt::Key_S, Qt::ShiftModifier);
     ASSERT_EQ(f.Requests.size(), 1u);
     EXPECT_EQ(f.Requests[0].Mode, kDirSave);
@@ -166,7 +166,7 @@ TEST(CommandWindow, SpaceKeepsAHeldSelectionAndDropsALooseOne) {
     TF_Main& w = *f.W;
     testing::SetPlayLevel(w, false);
     ASSERT_TRUE(f.Open());
-    TGameState& g = *w.Game;
+    TGameState& g = *w.Session().Game;
     auto selected = [&] { return std::vector<int>{g.Pieces[0].Selected, g.Pieces[1].Selected}; };
     auto select = [&] {
         g.Pieces[0].Selected = g.Pieces[1].Selected = 1;
@@ -214,9 +214,9 @@ TEST(CommandWindow, TheJoinToleranceSetInTheOptionsReachesTheDrop) {
             options->B_Ok->click();
         });
         w.Commands.Actions[MI_Options]->trigger();
-        ASSERT_EQ(w.Settings.Opts.iStuckKoef, t.Koef);
+        ASSERT_EQ(w.Session().Settings.Opts.iStuckKoef, t.Koef);
 
-        TGameState& g = *w.Game;
+        TGameState& g = *w.Session().Game;
         const int32_t sd = g.JigP.StuckDist;
         ASSERT_GE(sd, 3) << "the default tolerance must reach farther than StuckDist";
         const int32_t off = t.OffByDefaultReach ? static_cast<int32_t>(std::nearbyint(sd * 12 / 10.0)) : sd;
@@ -224,7 +224,7 @@ TEST(CommandWindow, TheJoinToleranceSetInTheOptionsReachesTheDrop) {
         ASSERT_NE(off < static_cast<int32_t>(std::nearbyint(sd * 12 / 10.0)), t.Joins);
         // A piece and a neighbour across an edge, both in view; the piece is
         // dropped where it belongs beside the neighbour, `off` too far right.
-        const TFloatWin& side = w.Field.Wins[MW_SIDE0];
+        const TFloatWin& side = w.Session().Field.Wins[MW_SIDE0];
         int32_t p = -1, q = -1;
         QPoint from, to;
         for (int32_t i = 0; i < PieceCount(g) && p < 0; ++i)
@@ -270,9 +270,9 @@ TEST(CommandWindow, AutoRepeatAndOverlappingKeysRunOneCommandAtMost) {
     QTest::keyPress(&w, Qt::Key_1);
     QTest::keyRelease(&w, Qt::Key_T);
     EXPECT_EQ(f.ThumbShown(), thumbNow);
-    EXPECT_FALSE(w.Field.Wins[MW_POCKET].Visible);
+    EXPECT_FALSE(w.Session().Field.Wins[MW_POCKET].Visible);
     QTest::keyRelease(&w, Qt::Key_1);
-    EXPECT_TRUE(w.Field.Wins[MW_POCKET].Visible);
+    EXPECT_TRUE(w.Session().Field.Wins[MW_POCKET].Visible);
     EXPECT_TRUE(w.MI_Pockets[0]->isChecked());
     EXPECT_TRUE(w.P_Toolbar->IsButtonDown(BS_Pocket1));
 }
@@ -290,11 +290,11 @@ TEST(CommandWindow, ADisabledCommandRunsNothingByKeyOrButton) {
     EXPECT_EQ(f.SideShown(), side);
     // With a game, Arrange waits for a selection.
     ASSERT_TRUE(f.Open());
-    const int32_t x0 = w.Game->Pieces[0].X;
+    const int32_t x0 = w.Session().Game->Pieces[0].X;
     Stroke(&w, Qt::Key_R);
     f.ClickButton(BS_Arrange);
-    EXPECT_EQ(w.Game->Pieces[0].X, x0);
-    EXPECT_EQ(w.Settings.AutoSave.bModified, 0);
+    EXPECT_EQ(w.Session().Game->Pieces[0].X, x0);
+    EXPECT_EQ(w.Session().Settings.AutoSave.bModified, 0);
     // Select All enables it.
     Stroke(&w, Qt::Key_A);
     EXPECT_TRUE(w.Commands.Actions[MI_GameArrange]->isEnabled());
@@ -306,7 +306,7 @@ TEST(CommandWindow, CtrlShiftCTogglesTheConsoleAndOnlyThat) {
     TF_Main& w = *f.W;
     ASSERT_TRUE(f.Open());
     const bool thumb = f.ThumbShown();
-    const bool pocket = w.Field.Wins[MW_POCKET].Visible != 0;
+    const bool pocket = w.Session().Field.Wins[MW_POCKET].Visible != 0;
     Stroke(&w, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
     EXPECT_FALSE(w.P_Console->IsShown());
     Stroke(&w, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
@@ -320,7 +320,7 @@ TEST(CommandWindow, CtrlShiftCTogglesTheConsoleAndOnlyThat) {
     QTest::keyClick(edit, Qt::Key_Escape);
     EXPECT_FALSE(w.P_Console->IsShown());
     // Cascade (plain C) never opened anything on the way.
-    EXPECT_EQ(w.Field.Wins[MW_POCKET].Visible != 0, pocket);
+    EXPECT_EQ(w.Session().Field.Wins[MW_POCKET].Visible != 0, pocket);
 }
 
 // ---- Toolbar and menu ----------------------------------------------------------------------
@@ -336,8 +336,8 @@ TEST(CommandWindow, AToolbarClickRunsTheSameHandlerAsItsMenuItem) {
     } const cases[] = {
         {BS_Thumb, MI_GameThumb, [&] { return f.ThumbShown(); }},
         {BS_Win2, MI_GameWin2, [&] { return f.SideShown(); }},
-        {BS_Pocket1 + 2, MI_PocketsPocket3, [&] { return w.Field.Wins[MW_POCKET + 2].Visible != 0; }},
-        {BS_Glass, MI_GameGlass, [&] { return w.Field.GlassWin.Visible != 0; }},
+        {BS_Pocket1 + 2, MI_PocketsPocket3, [&] { return w.Session().Field.Wins[MW_POCKET + 2].Visible != 0; }},
+        {BS_Glass, MI_GameGlass, [&] { return w.Session().Field.GlassWin.Visible != 0; }},
     };
     for (const Case& c : cases) {
         const bool before = c.State();
@@ -379,7 +379,7 @@ TEST(CommandWindow, GameCommandsFollowTheOpenGame) {
     EXPECT_TRUE(w.Commands.Actions[MI_FileLastSep]->isVisible());
 
     // Single-window play keeps the side commands off.
-    w.Settings.PlaySettings.bSingleWin = 1;
+    w.Session().Settings.PlaySettings.bSingleWin = 1;
     w.UpdateCommands();
     EXPECT_FALSE(on(MI_GameWin2));
     EXPECT_FALSE(w.P_Toolbar->IsButtonEnabled(BS_Win2));
@@ -401,7 +401,7 @@ TEST(CommandWindow, InfoShowsTheGamesFactsAndTheSolvedPictureGoesToThePicturesFo
     AnswerNextDialog([&](QWidget* dialog) {
         auto* info = qobject_cast<TF_Info*>(dialog);
         ASSERT_NE(info, nullptr);
-        EXPECT_TRUE(info->L_PieceNum->text().contains(QString::number(w.Game->JigP.TotalTileNum)));
+        EXPECT_TRUE(info->L_PieceNum->text().contains(QString::number(w.Session().Game->JigP.TotalTileNum)));
         EXPECT_EQ(info->L_Jig->text(), QStringLiteral("Mountain Lake"));
         EXPECT_TRUE(w.bInAction);  // autosave waits while the box shows
         info->accept();
@@ -418,7 +418,7 @@ TEST(CommandWindow, InfoShowsTheGamesFactsAndTheSolvedPictureGoesToThePicturesFo
         return target;
     };
     EXPECT_FALSE(w.Commands.Actions[MI_FileSaveImage]->isEnabled());
-    w.Game->Play.bSolved = 1;
+    w.Session().Game->Play.bSolved = 1;
     w.UpdateCommands();
     ASSERT_TRUE(w.Commands.Actions[MI_FileSaveImage]->isEnabled());
     w.Commands.Actions[MI_FileSaveImage]->trigger();
@@ -436,7 +436,7 @@ TEST(CommandWindow, InfoShowsTheGamesFactsAndTheSolvedPictureGoesToThePicturesFo
     };
     w.Commands.Actions[MI_FileSaveImage]->trigger();
     ASSERT_EQ(suggested.size(), 2u);
-    EXPECT_EQ(suggested[1], w.Paths.sProgDir + "Mountain Lake.bmp");
+    EXPECT_EQ(suggested[1], w.Session().Paths.sProgDir + "Mountain Lake.bmp");
 }
 
 // ---- Options, console, report ----------------------------------------------------------
@@ -445,9 +445,9 @@ TEST(CommandWindow, OptionsOkAppliesAChangedEmbossStyleToTheRunningField) {
     TCommandWindow f;
     TF_Main& w = *f.W;
     ASSERT_TRUE(f.Open());
-    const uint8_t before = w.Settings.Opts.EmbossStyle;
+    const uint8_t before = w.Session().Settings.Opts.EmbossStyle;
     const uint8_t wanted = before == 0 ? 2 : 0;
-    const TDib& mask = w.Game->ImageSlots[IS_MASK];
+    const TDib& mask = w.Session().Game->ImageSlots[IS_MASK];
     const std::vector<uint8_t> maskBefore(mask.Bits, mask.Bits + static_cast<size_t>(mask.Stride) * mask.Height);
     AnswerNextDialog([&](QWidget* dialog) {
         auto* options = qobject_cast<TF_Options*>(dialog);
@@ -456,8 +456,8 @@ TEST(CommandWindow, OptionsOkAppliesAChangedEmbossStyleToTheRunningField) {
         options->B_Ok->click();
     });
     w.Commands.Actions[MI_Options]->trigger();
-    EXPECT_EQ(w.Settings.Opts.EmbossStyle, wanted);
-    EXPECT_EQ(w.Field.Opts.Relief.EmbossStyle, wanted);
+    EXPECT_EQ(w.Session().Settings.Opts.EmbossStyle, wanted);
+    EXPECT_EQ(w.Session().Field.Opts.Relief.EmbossStyle, wanted);
     const std::vector<uint8_t> maskAfter(mask.Bits, mask.Bits + static_cast<size_t>(mask.Stride) * mask.Height);
     EXPECT_NE(maskAfter, maskBefore);  // the relief was built again for the new style
     EXPECT_FALSE(w.bInAction);
@@ -471,7 +471,7 @@ TEST(CommandWindow, OptionsOkAppliesAChangedEmbossStyleToTheRunningField) {
         options->B_Cancel->click();
     });
     w.Commands.Actions[MI_Options]->trigger();
-    EXPECT_EQ(w.Settings.Opts.EmbossStyle, wanted);
+    EXPECT_EQ(w.Session().Settings.Opts.EmbossStyle, wanted);
 }
 
 // A language chosen in the options re-captions the field's windows that
@@ -479,7 +479,7 @@ TEST(CommandWindow, OptionsOkAppliesAChangedEmbossStyleToTheRunningField) {
 TEST(CommandWindow, ANewLanguageRecaptionsTheThumbnailAndThePockets) {
     TCommandWindow f;
     TF_Main& w = *f.W;
-    EXPECT_EQ(w.Field.Wins[MW_THUMB].Caption, "Thumbnail");
+    EXPECT_EQ(w.Session().Field.Wins[MW_THUMB].Caption, "Thumbnail");
     testing::WriteFile(f.Home.Prog + "/language/zz.lng",
                        "\xEF\xBB\xBF[Language Info]\n<EngName> Zedish\n[Pocket]\n<PocketCaption> Tasche %d (%d)\n"
                        "[Thumbnail]\n<FormCaption> Vorschau\n");
@@ -492,9 +492,9 @@ TEST(CommandWindow, ANewLanguageRecaptionsTheThumbnailAndThePockets) {
         options->B_Ok->click();
     });
     w.Commands.Actions[MI_Options]->trigger();
-    EXPECT_EQ(w.Settings.sCurLang, "zz");
-    EXPECT_EQ(w.Field.Wins[MW_THUMB].Caption, "Vorschau");
-    EXPECT_EQ(w.Field.Wins[MW_POCKET].Caption, "Tasche 1 (0)");
+    EXPECT_EQ(w.Session().Settings.sCurLang, "zz");
+    EXPECT_EQ(w.Session().Field.Wins[MW_THUMB].Caption, "Vorschau");
+    EXPECT_EQ(w.Session().Field.Wins[MW_POCKET].Caption, "Tasche 1 (0)");
     ASSERT_TRUE(f.Open());
     w.Commands.Actions[MI_GameThumb]->trigger();
     ASSERT_TRUE(f.ThumbShown());
@@ -528,14 +528,14 @@ TEST(CommandWindow, OptionsOkReadsTheChosenLanguageAgain) {
     };
     writeZedish("Vorschau", "Aufmachen");
     ok(true);
-    ASSERT_EQ(w.Settings.sCurLang, "zz");
-    EXPECT_EQ(w.Field.Wins[MW_THUMB].Caption, "Vorschau");
+    ASSERT_EQ(w.Session().Settings.sCurLang, "zz");
+    EXPECT_EQ(w.Session().Field.Wins[MW_THUMB].Caption, "Vorschau");
     EXPECT_EQ(w.Commands.Actions[MI_FileOpen]->text().toStdString(), "Aufmachen");
 
     writeZedish("Miniatur", "Oeffnen");
     ok(false);
-    EXPECT_EQ(w.Settings.sCurLang, "zz");
-    EXPECT_EQ(w.Field.Wins[MW_THUMB].Caption, "Miniatur");
+    EXPECT_EQ(w.Session().Settings.sCurLang, "zz");
+    EXPECT_EQ(w.Session().Field.Wins[MW_THUMB].Caption, "Miniatur");
     EXPECT_EQ(w.Commands.Actions[MI_FileOpen]->text().toStdString(), "Oeffnen");
     EXPECT_TRUE(f.Messages.empty()) << f.Messages[0];
 }
@@ -546,12 +546,12 @@ TEST(CommandWindow, ConsoleCommandsRunThroughThePanel) {
     ASSERT_TRUE(f.Open());
     f.TypeInConsole("  cmd-gather-jigs ");
     EXPECT_FALSE(w.P_Console->IsShown());
-    for (int32_t i = 0; i < PieceCount(*w.Game); ++i) {
-        const TPiece& p = w.Game->Pieces[static_cast<size_t>(i)];
+    for (int32_t i = 0; i < PieceCount(*w.Session().Game); ++i) {
+        const TPiece& p = w.Session().Game->Pieces[static_cast<size_t>(i)];
         EXPECT_EQ(p.X, p.RotX) << i;
         EXPECT_EQ(p.Y, p.RotY) << i;
     }
-    EXPECT_EQ(w.Settings.AutoSave.bModified, 1);
+    EXPECT_EQ(w.Session().Settings.AutoSave.bModified, 1);
     EXPECT_FALSE(w.bInAction);
 
     f.TypeInConsole("CMD-GATHER-JIGS");
@@ -564,25 +564,25 @@ TEST(CommandWindow, TheRecutLetsGoOfAHeldGroupAndARefusalSaysWhy) {
     TF_Main& w = *f.W;
     ASSERT_TRUE(f.Open());
     // A group picked up with the mouse, held while the command is typed.
-    SetWindowVisible(w.Field, MW_THUMB, false);
+    SetWindowVisible(w.Session().Field, MW_THUMB, false);
     QPoint at(-1, -1);
-    for (int32_t y = 5; y < w.FieldH && at.x() < 0; y += 7)
-        for (int32_t x = 5; x < w.FieldW && at.x() < 0; x += 7)
-            if (HitTestPiece(*w.Game, w.Field, x, y) >= 0) at = QPoint(x, y);
+    for (int32_t y = 5; y < w.Session().FieldH && at.x() < 0; y += 7)
+        for (int32_t x = 5; x < w.Session().FieldW && at.x() < 0; x += 7)
+            if (HitTestPiece(*w.Session().Game, w.Session().Field, x, y) >= 0) at = QPoint(x, y);
     ASSERT_GE(at.x(), 0);
     QTest::mousePress(w.I_Field, Qt::LeftButton, {}, at);
-    ASSERT_EQ(w.Game->Play.DragState, 1);
-    const int32_t held = w.Game->Play.HeldPiece;
-    const int32_t heldX = w.Game->Pieces[static_cast<size_t>(held)].X;
+    ASSERT_EQ(w.Session().Game->Play.DragState, 1);
+    const int32_t held = w.Session().Game->Play.HeldPiece;
+    const int32_t heldX = w.Session().Game->Pieces[static_cast<size_t>(held)].X;
     f.TypeInConsole("cmd-recut-jigsaw");
     EXPECT_TRUE(f.Messages.empty()) << f.Messages[0];
-    EXPECT_EQ(w.Game->Play.DragState, 0);
-    EXPECT_EQ(w.Game->Play.HeldPiece, -1);
-    EXPECT_EQ(w.Game->Pieces[static_cast<size_t>(held)].X, heldX);
-    for (int32_t i = 0; i < PieceCount(*w.Game); ++i) EXPECT_EQ(w.Game->Pieces[static_cast<size_t>(i)].Group, i);
+    EXPECT_EQ(w.Session().Game->Play.DragState, 0);
+    EXPECT_EQ(w.Session().Game->Play.HeldPiece, -1);
+    EXPECT_EQ(w.Session().Game->Pieces[static_cast<size_t>(held)].X, heldX);
+    for (int32_t i = 0; i < PieceCount(*w.Session().Game); ++i) EXPECT_EQ(w.Session().Game->Pieces[static_cast<size_t>(i)].Group, i);
     // The button let go afterwards puts nothing down.
     QTest::mouseRelease(w.I_Field, Qt::LeftButton, {}, at + QPoint(30, 30));
-    EXPECT_EQ(w.Game->Pieces[static_cast<size_t>(held)].X, heldX);
+    EXPECT_EQ(w.Session().Game->Pieces[static_cast<size_t>(held)].X, heldX);
 
     // Refused while another command runs: the box says so.
     w.bInAction = true;
@@ -639,7 +639,7 @@ TEST(CommandWindow, TheBackgroundPickerShowsPicksLiveAndCancelPutsEveryWindowBac
     TCommandWindow f;
     TF_Main& w = *f.W;
     ASSERT_TRUE(f.Open());
-    const TBkgBlock before = w.Settings.Bkg;
+    const TBkgBlock before = w.Session().Settings.Bkg;
     const TBox cell = PaletteCell(5);
     const auto pick = [&](QWidget* dialog) {
         auto* picker = qobject_cast<TF_ColorPicker*>(dialog);
@@ -650,21 +650,21 @@ TEST(CommandWindow, TheBackgroundPickerShowsPicksLiveAndCancelPutsEveryWindowBac
     // Cancel after a live pick: every window as it was.
     AnswerNextDialog([&](QWidget* dialog) {
         TF_ColorPicker* picker = pick(dialog);
-        EXPECT_EQ(w.Settings.Bkg.lBkg, PaletteColors[5]);
-        EXPECT_EQ(w.Field.Wins[MW_SIDE1].Bkg, PaletteColors[5]);
+        EXPECT_EQ(w.Session().Settings.Bkg.lBkg, PaletteColors[5]);
+        EXPECT_EQ(w.Session().Field.Wins[MW_SIDE1].Bkg, PaletteColors[5]);
         picker->B_Cancel->click();
     });
     Stroke(&w, Qt::Key_B);
-    EXPECT_EQ(w.Settings.Bkg.lBkg, before.lBkg);
-    EXPECT_EQ(w.Settings.Bkg.WinBkg, before.WinBkg);
-    EXPECT_EQ(w.Field.Wins[MW_SIDE0].Bkg, before.WinBkg[0]);
-    EXPECT_EQ(w.Settings.AutoSave.bModified, 0);
+    EXPECT_EQ(w.Session().Settings.Bkg.lBkg, before.lBkg);
+    EXPECT_EQ(w.Session().Settings.Bkg.WinBkg, before.WinBkg);
+    EXPECT_EQ(w.Session().Field.Wins[MW_SIDE0].Bkg, before.WinBkg[0]);
+    EXPECT_EQ(w.Session().Settings.AutoSave.bModified, 0);
     // Shift+B picks for the current window only; OK keeps it.
     AnswerNextDialog([&](QWidget* dialog) { pick(dialog)->B_OK->click(); });
     Stroke(&w, Qt::Key_B, Qt::ShiftModifier);
-    EXPECT_EQ(w.Settings.Bkg.WinBkg[MW_SIDE0], PaletteColors[5]);
-    EXPECT_EQ(w.Settings.Bkg.WinBkg[MW_SIDE1], before.WinBkg[MW_SIDE1]);
-    EXPECT_EQ(w.Settings.AutoSave.bModified, 1);
+    EXPECT_EQ(w.Session().Settings.Bkg.WinBkg[MW_SIDE0], PaletteColors[5]);
+    EXPECT_EQ(w.Session().Settings.Bkg.WinBkg[MW_SIDE1], before.WinBkg[MW_SIDE1]);
+    EXPECT_EQ(w.Session().Settings.AutoSave.bModified, 1);
     EXPECT_FALSE(w.bInAction);
 }
 
@@ -695,20 +695,20 @@ TEST(CommandWindow, WhatTheBackgroundPickersShowIsWhatIsSavedInEverySequence) {
     const auto shownAsStored = [&](const char* when) {
         SCOPED_TRACE(when);
         for (int32_t i = 0; i < kBkgWindowCount; ++i) {
-            const int32_t v = w.Settings.Bkg.WinBkg[static_cast<size_t>(i)];
-            EXPECT_EQ(w.Field.Wins[static_cast<size_t>(i)].Bkg, v) << "window " << i;
+            const int32_t v = w.Session().Settings.Bkg.WinBkg[static_cast<size_t>(i)];
+            EXPECT_EQ(w.Session().Field.Wins[static_cast<size_t>(i)].Bkg, v) << "window " << i;
             // A textured window is painted with the one texture the field holds.
             if (IsTextureIndex(v)) {
-                EXPECT_EQ(w.BkgTex.Code, v) << "window " << i;
+                EXPECT_EQ(w.Session().BkgTex.Code, v) << "window " << i;
             }
         }
     };
     w.ShowPocket(MW_POCKET, true);
     for (const TStep& step : steps) {
         SCOPED_TRACE(step.Name);
-        SetCurrentWindow(w.Field, step.Current);
+        SetCurrentWindow(w.Session().Field, step.Current);
         w.UpdateCurWinMenuCaptions();
-        const TBkgBlock before = w.Settings.Bkg;
+        const TBkgBlock before = w.Session().Settings.Bkg;
         bool texturesOffered = true;
         AnswerNextDialog([&](QWidget* dialog) {
             auto* picker = qobject_cast<TF_ColorPicker*>(dialog);
@@ -730,7 +730,7 @@ TEST(CommandWindow, WhatTheBackgroundPickersShowIsWhatIsSavedInEverySequence) {
         const int32_t want = step.What == Pick::Texture ? (step.AllWindows ? kFirstTextureCode + step.Index : -1)
                                                         : PaletteColors[static_cast<size_t>(step.Index)];
         for (int32_t i = 0; i < kBkgWindowCount; ++i) {
-            const int32_t v = w.Settings.Bkg.WinBkg[static_cast<size_t>(i)];
+            const int32_t v = w.Session().Settings.Bkg.WinBkg[static_cast<size_t>(i)];
             if (step.AllWindows || i == step.Current)
                 EXPECT_EQ(v, want < 0 ? before.WinBkg[static_cast<size_t>(i)] : want) << "window " << i;
             else
@@ -740,13 +740,13 @@ TEST(CommandWindow, WhatTheBackgroundPickersShowIsWhatIsSavedInEverySequence) {
     }
 
     // Saved and opened again: every window shows what it showed.
-    const TBkgBlock saved = w.Settings.Bkg;
+    const TBkgBlock saved = w.Session().Settings.Bkg;
     ASSERT_TRUE(std::any_of(saved.WinBkg.begin(), saved.WinBkg.end(), [](int32_t v) { return IsTextureIndex(v); }));
-    w.Paths.sSolve = w.Paths.sSavesPath + "backgrounds.sv8";
+    w.Session().Paths.sSolve = w.Session().Paths.sSavesPath + "backgrounds.sv8";
     Stroke(&w, Qt::Key_S);
-    ASSERT_TRUE(fs::exists(w.Paths.sSolve));
-    ASSERT_TRUE(w.OpenFile(w.Paths.sSavesPath + "backgrounds.sv8"));
-    EXPECT_EQ(w.Settings.Bkg.WinBkg, saved.WinBkg);
+    ASSERT_TRUE(fs::exists(w.Session().Paths.sSolve));
+    ASSERT_TRUE(w.OpenFile(w.Session().Paths.sSavesPath + "backgrounds.sv8"));
+    EXPECT_EQ(w.Session().Settings.Bkg.WinBkg, saved.WinBkg);
     shownAsStored("after the reload");
 }
 
@@ -757,8 +757,8 @@ TEST(CommandWindow, OpeningAnyGameBringsTheThumbnailAndMagnifierBackToTheTopLeft
     TCommandWindow f;
     TF_Main& w = *f.W;
     ASSERT_TRUE(f.Open());
-    const std::string saved = w.Paths.sSavesPath + "windows.sv8";
-    w.Paths.sSolve = saved;
+    const std::string saved = w.Session().Paths.sSavesPath + "windows.sv8";
+    w.Session().Paths.sSolve = saved;
     Stroke(&w, Qt::Key_S);
     ASSERT_TRUE(fs::exists(saved));
     struct TCase {
@@ -774,25 +774,25 @@ TEST(CommandWindow, OpeningAnyGameBringsTheThumbnailAndMagnifierBackToTheTopLeft
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        TFloatWin& thumb = w.Field.Wins[MW_THUMB];
-        TFloatWin& glass = w.Field.GlassWin;
-        SetWindowVisible(w.Field, MW_THUMB, c.Thumb);
-        SetWindowVisible(w.Field, MW_GLASS, c.Glass);
+        TFloatWin& thumb = w.Session().Field.Wins[MW_THUMB];
+        TFloatWin& glass = w.Session().Field.GlassWin;
+        SetWindowVisible(w.Session().Field, MW_THUMB, c.Thumb);
+        SetWindowVisible(w.Session().Field, MW_GLASS, c.Glass);
         BoxSetXYWH(thumb.Bounds, 300, 200, thumb.Bounds.Width, thumb.Bounds.Height);
         LayoutWindow(thumb);
         BoxSetXYWH(glass.Bounds, 250, 150, glass.Bounds.Width, glass.Bounds.Height);
         LayoutWindow(glass);
         // A pocket in front of the thumbnail.
         w.ShowPocket(MW_POCKET + 1, true);
-        ASSERT_EQ(w.Field.WinOrder.back(), MW_POCKET + 1);
-        w.Settings.AutoSave.bModified = 0;
+        ASSERT_EQ(w.Session().Field.WinOrder.back(), MW_POCKET + 1);
+        w.Session().Settings.AutoSave.bModified = 0;
         ASSERT_TRUE(w.OpenFile(c.Path));
         EXPECT_EQ(thumb.Visible != 0, c.Thumb);
         EXPECT_EQ(glass.Visible != 0, c.Glass);
         if (c.Thumb) {
             EXPECT_EQ(thumb.Bounds.Left, 0);
             EXPECT_EQ(thumb.Bounds.Top, 0);
-            EXPECT_EQ(w.Field.WinOrder.back(), MW_THUMB);
+            EXPECT_EQ(w.Session().Field.WinOrder.back(), MW_THUMB);
         }
         if (c.Glass) {
             EXPECT_EQ(glass.Bounds.Left, 0);
@@ -813,8 +813,8 @@ TEST(CommandWindow, TheDownloadDialogKeepsItsStateAndItsMessagesCarryTheProductN
     TF_Main& w = *f.W;
     // Nothing listens there: each showing's catalogue fails at once, which
     // is told and followed by the offer of another server.
-    w.Settings.Opts.sDnSrc = "127.0.0.1:1";
-    w.Settings.Opts.bUseSecure = 0;
+    w.Session().Settings.Opts.sDnSrc = "127.0.0.1:1";
+    w.Session().Settings.Opts.bUseSecure = 0;
     SetMsgBoxAnswerer(nullptr);  // the real boxes, answered below
 
     struct TShownBox {
@@ -883,7 +883,7 @@ TEST(CommandWindow, FullScreenLatchesItsButtonAndShowsTheWindowButtons) {
     EXPECT_FALSE(w.P_Toolbar->IsButtonDown(BS_FullScreen));
     EXPECT_FALSE(w.P_Toolbar->Layout().Places[BS_Close].Visible);
     // Every piece stays on the field it was rescaled to.
-    for (int32_t i = 0; i < PieceCount(*w.Game); ++i) EXPECT_LT(w.Game->Pieces[static_cast<size_t>(i)].X, w.Field.SideExtentW);
+    for (int32_t i = 0; i < PieceCount(*w.Session().Game); ++i) EXPECT_LT(w.Session().Game->Pieces[static_cast<size_t>(i)].X, w.Session().Field.SideExtentW);
 }
 
 // ---- The look -----------------------------------------------------------------------------

@@ -91,7 +91,7 @@ struct TPlayWindow {
         SetPlayLevel(*W, true);
     }
     ~TPlayWindow() {
-        W->Settings.AutoSave.bModified = 0;
+        W->Session().Settings.AutoSave.bModified = 0;
         W.reset();
     }
     // Opens the sample with turned pieces, the thumbnail out of the way.
@@ -100,8 +100,8 @@ struct TPlayWindow {
             ADD_FAILURE() << (Messages.empty() ? "" : Messages[0]);
             return false;
         }
-        SetWindowVisible(W->Field, MW_THUMB, false);
-        return PieceCount(*W->Game) > 1 && W->Game->JigP.Rotate == 1;
+        SetWindowVisible(W->Session().Field, MW_THUMB, false);
+        return PieceCount(*W->Session().Game) > 1 && W->Session().Game->JigP.Rotate == 1;
     }
 };
 

@@ -52,13 +52,13 @@ TEST(StartHooks, TheFirstOpenQuickHelpAndHelpReachTheirWindows) {
     EXPECT_TRUE(quickHelp.isVisible());
     EXPECT_EQ(quickHelp.pos(), QuickHelpPlace(main.frameGeometry(), quickHelp.frameGeometry().size()));
     quickHelp.CB_Show->setChecked(false);
-    EXPECT_FALSE(main.Settings.bQuickHelp);
+    EXPECT_FALSE(main.Session().Settings.bQuickHelp);
     // The menu's quick help shows the box again and leaves the setting.
     quickHelp.hide();
     main.Commands.Actions[MI_HelpQuick]->trigger();
     EXPECT_TRUE(quickHelp.isVisible());
     EXPECT_FALSE(quickHelp.CB_Show->isChecked());
-    EXPECT_FALSE(main.Settings.bQuickHelp);
+    EXPECT_FALSE(main.Session().Settings.bQuickHelp);
     // Keys pressed in the box act in the main window: T with no game does
     // nothing, M pops the menu up.
     QTest::keyClick(&quickHelp, Qt::Key_M);

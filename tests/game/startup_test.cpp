@@ -37,10 +37,10 @@ TEST(Startup, MainWindowOpensCaptionedAndCloses) {
     window.LoadSettingsAndLanguage();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Parvex"));
-    EXPECT_EQ(window.FieldW, window.P_Field->width());
-    EXPECT_GT(window.FieldW, 0);
-    EXPECT_EQ(window.Field.Wins[MW_SIDE0].Bounds.Width, window.FieldW);
-    EXPECT_EQ(window.Field.Wins[MW_POCKET].Caption, "Pocket 1 (0)");
+    EXPECT_EQ(window.Session().FieldW, window.P_Field->width());
+    EXPECT_GT(window.Session().FieldW, 0);
+    EXPECT_EQ(window.Session().Field.Wins[MW_SIDE0].Bounds.Width, window.Session().FieldW);
+    EXPECT_EQ(window.Session().Field.Wins[MW_POCKET].Caption, "Pocket 1 (0)");
     EXPECT_TRUE(window.close());
     EXPECT_FALSE(window.isVisible());
 }
@@ -53,9 +53,9 @@ TEST(Startup, TheProgressPanelStandsCentredOverTheField) {
     window.show();
     window.LoadSettingsAndLanguage();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.Host.ShowProgress("Prog_OpenJig", 4);
-    window.Host.StepProgress();
-    window.Host.StepProgress();
+    window.Host().ShowProgress("Prog_OpenJig", 4);
+    window.Host().StepProgress();
+    window.Host().StepProgress();
     const QImage shot = window.grab().toImage();
     SaveShot(shot, "main_progress.png");
     const QRect panel = window.P_Progress->geometry().translated(window.P_Field->pos());
@@ -69,7 +69,7 @@ TEST(Startup, TheProgressPanelStandsCentredOverTheField) {
     EXPECT_EQ(shot.pixel(5, window.P_Field->y() + 5), qRgb(0x98, 0x98, 0x98));
     // The skin's rounded corner lets the field show through.
     EXPECT_EQ(shot.pixel(panel.topLeft()), qRgb(0x98, 0x98, 0x98));
-    window.Host.HideProgress();
+    window.Host().HideProgress();
     EXPECT_FALSE(window.P_Progress->isVisible());
 }
 
@@ -144,7 +144,7 @@ TEST(Startup, TheDownloadServersComeFromTheProgramFolder) {
         TF_Main window(home.Env());
         window.LoadSettingsAndLanguage();
         EXPECT_EQ(DownloadSources(), (std::vector<std::string>{"jigsaws.example.org", "mirror.example.org"}));
-        EXPECT_EQ(window.Settings.Opts.sDnSrc, "jigsaws.example.org");
+        EXPECT_EQ(window.Session().Settings.Opts.sDnSrc, "jigsaws.example.org");
     }
     std::filesystem::remove(home.Prog + "/download-servers.txt");
     TF_Main window(home.Env());
@@ -166,25 +166,25 @@ TEST(Startup, FullScreenStaysWholeWhenTheWorkAreaChanges) {
     window.SetFullScreen(false);
     window.resize(640, 480);
     window.WorkAreaChanged();
-    EXPECT_EQ(window.FieldW, window.P_Field->width());  // a windowed one is laid out again
-    EXPECT_EQ(window.Field.Wins[MW_SIDE1].Bounds.Height, window.P_Field->height());
+    EXPECT_EQ(window.Session().FieldW, window.P_Field->width());  // a windowed one is laid out again
+    EXPECT_EQ(window.Session().Field.Wins[MW_SIDE1].Bounds.Height, window.P_Field->height());
 }
 
 TEST(Startup, LeftoversOfAnInterruptedSaveGo) {
     testing::TTempHome home;
     TF_Main window(home.Env());
-    const std::string reportDir = std::filesystem::path(window.Paths.sReportFile).parent_path().string() + "/";
-    testing::WriteFile(window.Paths.sSaveTemp, "half");
+    const std::string reportDir = std::filesystem::path(window.Session().Paths.sReportFile).parent_path().string() + "/";
+    testing::WriteFile(window.Session().Paths.sSaveTemp, "half");
     // Leftovers of a save, of the settings and of the report, each beside
     // its file; what is ours but no leftover, and what is not ours, stays.
-    const std::string folders[] = {window.Paths.sSavesPath, window.Paths.sAppDataDir, reportDir};
+    const std::string folders[] = {window.Session().Paths.sSavesPath, window.Session().Paths.sAppDataDir, reportDir};
     for (const std::string& dir : folders) {
         testing::WriteFile(dir + "parvex-1234-abcd.svt", "half");
         testing::WriteFile(dir + "keep.sv8", "a game");
         testing::WriteFile(dir + "other-1.svt", "not ours");
     }
     // A save in progress holds its file locked.
-    const std::string busy = window.Paths.sAppDataDir + "parvex-99-beef.svt";
+    const std::string busy = window.Session().Paths.sAppDataDir + "parvex-99-beef.svt";
     testing::WriteFile(busy, "being written");
     const int fd = ::open(busy.c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
@@ -192,7 +192,7 @@ TEST(Startup, LeftoversOfAnInterruptedSaveGo) {
 
     window.RemoveStaleSaves();
     ::close(fd);
-    EXPECT_FALSE(std::filesystem::exists(window.Paths.sSaveTemp));
+    EXPECT_FALSE(std::filesystem::exists(window.Session().Paths.sSaveTemp));
     for (const std::string& dir : folders) {
         EXPECT_FALSE(std::filesystem::exists(dir + "parvex-1234-abcd.svt")) << dir;
         EXPECT_TRUE(std::filesystem::exists(dir + "keep.sv8")) << dir;
