@@ -153,7 +153,7 @@ bool PlayLargestJigsaw(int32_t seconds, int64_t budgetMiB) {
     bool opened = false;
     {
         TF_Main w(TStartEnv{home.Prog, &*home.Registry});
-        w.bFormReady = true;
+        w.SetFormReady(true);
         w.resize(1920, 1080);
         w.show();
         w.LoadSettingsAndLanguage();
@@ -192,7 +192,7 @@ bool PlayLargestJigsaw(int32_t seconds, int64_t budgetMiB) {
             ScrollTo(w, 0, 0);
             phase("scrolled");
 
-            QWidget* canvas = reinterpret_cast<QWidget*>(w.I_Field);
+            QWidget* canvas = reinterpret_cast<QWidget*>(w.FieldCanvas());
             w.MI_GameSelectAllClick();
             Settle();
             int32_t x = side.Client.Left + side.Client.Width / 3, y = side.Client.Top + side.Client.Height / 3;

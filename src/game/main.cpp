@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     px::TF_Help quickHelp(&main);
     px::InstallStartHooks(main, quickHelp);
     main.RemoveStaleSaves();
-    main.bFormReady = true;
+    main.SetFormReady(true);
     main.show();
     splash->raise();  // above the main window until it goes
     main.LoadSettingsAndLanguage();

@@ -94,13 +94,13 @@ void TF_Main::FormCreate(const TStartEnv& env) {
     T_AutoSave->setObjectName(QStringLiteral("T_AutoSave"));
     T_AutoSave->setInterval(kAutoSaveTickMs);
     connect(T_AutoSave, &QTimer::timeout, this, [this] { T_AutoSaveTimer(); });
-    MonoClockMs = [] {
+    Hooks.MonoClockMs = [] {
         return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                         std::chrono::steady_clock::now().time_since_epoch())
                                         .count());
     };
-    RunDirView = [this](const TDirViewRequest& request) { return ShowDirView(request); };
-    ListOpenFolder = [](const std::string& folder) { return TF_DirView::ListedFiles(folder, kDirOpen); };
+    Hooks.RunDirView = [this](const TDirViewRequest& request) { return ShowDirView(request); };
+    Hooks.ListOpenFolder = [](const std::string& folder) { return TF_DirView::ListedFiles(folder, kDirOpen); };
     Busy.Panel = P_Progress;
     Busy.SetUiEnabled = [this](bool e) { SetUiEnabled(e); };
 

@@ -22,6 +22,7 @@
 #include "field/render.h"
 #include "field/winbkg.h"
 #include "game/commandmenu.h"
+#include "game/closequery.h"
 #include "game/commands.h"
 #include "game/play_qt.h"
 #include "game/progress.h"
@@ -49,6 +50,25 @@ struct TStartEnv {
     const TRegistryStore* Registry = nullptr;
 };
 
+// Where the window's dialogs and clock are plugged in: the window fills
+// them with the real ones; the start sequence and the tests put their own.
+struct TMainHooks {
+    // The open/save dialog as the flow shows it.
+    std::function<TDirViewResult(const TDirViewRequest&)> RunDirView;
+    // The files a folder lists in the open dialog (its first filter).
+    std::function<std::vector<std::string>(const std::string& folder)> ListOpenFolder;
+    // The autosave timer's clock: monotonic milliseconds.
+    std::function<int64_t()> MonoClockMs;
+    // Called when the game commands' enabling changes (the command table
+    // plugs in here); gets whether a game is loaded.
+    std::function<void(bool gameLoaded)> OnGameCommandsChanged;
+    // The save dialog of the solved picture, given the suggested path; the
+    // chosen path, empty on Cancel.
+    std::function<std::string(const std::string& suggested)> RunSolvedImageDialog;
+    // The quick-help box lives with the start sequence.
+    std::function<void()> QuickHelpCommand;
+};
+
 class TF_Main : public QMainWindow, private TSessionView {
     Q_OBJECT
 public:
@@ -59,6 +79,8 @@ public:
     TGameSession& Session() { return Session_; }
     const TGameSession& Session() const { return Session_; }
     TWindowHost& Host() { return Host_; }
+    // The window's only public state: what is plugged into it.
+    TMainHooks Hooks;
 
     // ---- Start-up, after the windows exist --------------------------------
     // Deletes the temporary files an interrupted save left in the
@@ -125,16 +147,6 @@ public:
     // the menus and toolbar follow an open.
     void RefreshGameCommands() override;
 
-    // The open/save dialog as the flow shows it; tests answer it here.
-    using TDirViewRunner = std::function<TDirViewResult(const TDirViewRequest&)>;
-    TDirViewRunner RunDirView;
-    // The files a folder lists in the open dialog (its first filter).
-    std::function<std::vector<std::string>(const std::string& folder)> ListOpenFolder;
-    // The autosave timer's clock: monotonic milliseconds; tests set their own.
-    std::function<int64_t()> MonoClockMs;
-    // Called when the game commands' enabling changes (the command table
-    // plugs in here); gets whether a game is loaded.
-    std::function<void(bool gameLoaded)> OnGameCommandsChanged;
 
     // ---- Mouse play (mainwindow_play.cpp) ----------------------------------------
     // The play handlers' view of the records, brought up to date: the field
@@ -150,31 +162,30 @@ public:
     // Asks for a file in the pictures folder and writes the solved picture
     // there; false when nothing was written.
     bool AskAndSaveSolvedImage();
-    // The save dialog of the solved picture, given the suggested path; the
-    // chosen path, empty on Cancel. Tests answer it here.
-    std::function<std::string(const std::string& suggested)> RunSolvedImageDialog;
-    TMouseState Mouse;
 
-    // ---- The window's own state ----------------------------------------------------
-    TBusyState Busy;
-    bool bInAction = false;
-    bool bFormReady = false;
-    bool bInLayout = false;
-    // Full screen was switched: the next change of the field's size carries
-    // every group to its place relative to the new field.
-    bool bRescaleOnFieldResize = false;
-    bool bFullScreen = false;
-
-    QWidget* P_Field = nullptr;  // the field area; the field canvas fills it
-    TFieldCanvas* I_Field = nullptr;
-    TF_Info* F_Info = nullptr;      // the picture information box; open fills its text and thumbnail
-    QTimer* T_AutoSave = nullptr;
-    TProgressPanel* P_Progress = nullptr;
-    // The recent-file, separator and pocket items of the popup menu, by
-    // their own names (the command table makes them).
-    std::array<QAction*, kRecentFileCount> MI_FileLast{};
-    QAction* MI_FileLastSep = nullptr;
-    std::array<QAction*, kPocketCount> MI_Pockets{};
+    // ---- What the window shows and where it stands ----------------------------------
+    QWidget* FieldArea() const { return P_Field; }
+    TFieldCanvas* FieldCanvas() const { return I_Field; }
+    TProgressPanel* Progress() const { return P_Progress; }
+    TToolbar* Toolbar() const { return P_Toolbar; }
+    TConsolePanel* ConsolePanel() const { return P_Console; }
+    QTimer* AutoSaveTimer() const { return T_AutoSave; }
+    QAction* RecentFileItem(int32_t i) const { return MI_FileLast[static_cast<size_t>(i)]; }
+    QAction* RecentFilesSeparator() const { return MI_FileLastSep; }
+    QAction* PocketItem(int32_t k) const { return MI_Pockets[static_cast<size_t>(k)]; }
+    const TCommandActions& CommandActions() const { return Commands; }
+    // The command flags as last applied: the key dispatch reads them.
+    const TCommandFlags& AppliedCommandFlags() const { return CommandFlags; }
+    const TBusyState& BusyState() const { return Busy; }
+    bool InAction() const { return bInAction; }
+    bool UiEnabled() const { return bUiEnabled; }
+    bool FullScreen() const { return bFullScreen; }
+    // The window is shown and laid out: resizes reach the field from now on.
+    void SetFormReady(bool ready) { bFormReady = ready; }
+    // Holds the window as a command does while it runs (autosave and other
+    // commands wait), and as long work does.
+    TActionScope HoldAction() { return TActionScope(bInAction); }
+    TBusyScope HoldBusy() { return TBusyScope(Busy); }
 
     // ---- Commands: the popup menu, the toolbar and the keys ------------------
     // (mainwindow_commands.cpp, mainwindow_commands_game.cpp). Every menu
@@ -217,16 +228,6 @@ public:
     bool BkgTexLoad(int32_t code);
     // The file the system report is written to (the documents folder).
     std::string ReportPath() const;
-    TToolbar* P_Toolbar = nullptr;
-    TConsolePanel* P_Console = nullptr;
-    TCommandActions Commands;
-    TCommandFlags CommandFlags;  // as last applied: the key dispatch reads it
-    TKeyDispatcher KeyDispatcher;
-    std::unique_ptr<TF_Options> F_Options;
-    bool bUiEnabled = true;
-    // The quick-help box lives with the start sequence: it plugs its
-    // command in here.
-    std::function<void()> QuickHelpCommand;
     // ---- end of the commands block -------------------------------------------
 
 protected:
@@ -244,6 +245,36 @@ private:
 
     TGameSession Session_;
     TWindowHost Host_{Session_, *this};
+    TMouseState Mouse;
+
+    // ---- The window's own state ----------------------------------------------
+    TBusyState Busy;
+    bool bInAction = false;
+    bool bFormReady = false;
+    bool bInLayout = false;
+    // Full screen was switched: the next change of the field's size carries
+    // every group to its place relative to the new field.
+    bool bRescaleOnFieldResize = false;
+    bool bFullScreen = false;
+
+    QWidget* P_Field = nullptr;  // the field area; the field canvas fills it
+    TFieldCanvas* I_Field = nullptr;
+    TF_Info* F_Info = nullptr;      // the picture information box; open fills its text and thumbnail
+    QTimer* T_AutoSave = nullptr;
+    TProgressPanel* P_Progress = nullptr;
+    // The recent-file, separator and pocket items of the popup menu, by
+    // their own names (the command table makes them).
+    std::array<QAction*, kRecentFileCount> MI_FileLast{};
+    QAction* MI_FileLastSep = nullptr;
+    std::array<QAction*, kPocketCount> MI_Pockets{};
+
+    TToolbar* P_Toolbar = nullptr;
+    TConsolePanel* P_Console = nullptr;
+    TCommandActions Commands;
+    TCommandFlags CommandFlags;  // as last applied: the key dispatch reads it
+    TKeyDispatcher KeyDispatcher;
+    std::unique_ptr<TF_Options> F_Options;
+    bool bUiEnabled = true;
 
     void FormCreate(const TStartEnv& env);
     void FormDestroy();

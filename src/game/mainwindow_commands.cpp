@@ -281,7 +281,7 @@ void TF_Main::MI_OptionsClick() {
 // ---- Help ------------------------------------------------------------------------------
 
 void TF_Main::MI_HelpQuickClick() {
-    if (QuickHelpCommand) QuickHelpCommand();
+    if (Hooks.QuickHelpCommand) Hooks.QuickHelpCommand();
 }
 
 void TF_Main::MI_HelpHomePageClick(bool productPage) {

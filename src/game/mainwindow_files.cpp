@@ -86,7 +86,7 @@ TDirViewResult TF_Main::ShowDirView(const TDirViewRequest& request) {
 
 bool TF_Main::SaveGameAs() {
     if (!Session_.Game || !Session_.Paths.bJigLoaded) return false;
-    const TDirViewResult r = RunDirView(DirViewRequest(kDirSave));
+    const TDirViewResult r = Hooks.RunDirView(DirViewRequest(kDirSave));
     if (r.RunningSaveDeleted) {
         Session_.Paths.sSolve.clear();
         SetModified();
@@ -164,7 +164,7 @@ void TF_Main::ShowOpenDialog(const std::string& given, bool direct) {
     if (path.empty()) {
         const std::string folder = IsFolder(request.LastDir) ? request.LastDir : request.DefaultDir;
         path = OpenDialogPreselect(Session_.Paths.sSolve, Session_.Paths.sJig, folder,
-                                   ListOpenFolder ? ListOpenFolder(folder) : std::vector<std::string>{});
+                                   Hooks.ListOpenFolder ? Hooks.ListOpenFolder(folder) : std::vector<std::string>{});
     }
     if (IsFile(path)) {
         Session_.Paths.sLastOpenDir = FolderOf(path);
@@ -172,7 +172,7 @@ void TF_Main::ShowOpenDialog(const std::string& given, bool direct) {
     }
     request.SelectedPath = path;
     request.FileName = NameOf(path);
-    TDirViewResult r = RunDirView(request);
+    TDirViewResult r = Hooks.RunDirView(request);
     if (r.RunningSaveDeleted) {
         Session_.Paths.sSolve.clear();
         SetModified();
@@ -229,7 +229,7 @@ bool TF_Main::OpenFile(const std::string& path, const TDirViewResult* chosen) {
     RefreshGameCommands();
     UpdateCurWinMenuCaptions();
     RedrawField();
-    s.AutoSaveLastMs = MonoClockMs();
+    s.AutoSaveLastMs = Hooks.MonoClockMs();
     T_AutoSave->start();
     return true;
 }
@@ -249,7 +249,7 @@ void TF_Main::ShowGamePictures() {
 void TF_Main::RefreshGameCommands() {
     const bool loaded = Session_.Paths.bJigLoaded && Session_.Game != nullptr;
     SetUiEnabled(!Busy.bBusy);
-    if (OnGameCommandsChanged) OnGameCommandsChanged(loaded);
+    if (Hooks.OnGameCommandsChanged) Hooks.OnGameCommandsChanged(loaded);
 }
 
 // ---- Downloads and autosave -----------------------------------------------------------
@@ -269,7 +269,7 @@ void TF_Main::OfferFirstDownloaded(const std::string& firstDownloaded) {
 }
 
 void TF_Main::T_AutoSaveTimer() {
-    if (!Session_.AutoSaveDue(MonoClockMs(), bInAction, Busy.bBusy)) return;
+    if (!Session_.AutoSaveDue(Hooks.MonoClockMs(), bInAction, Busy.bBusy)) return;
     TActionScope act(bInAction);
     SaveGameFile(Session_.Paths.sAutoSave, true);
 }

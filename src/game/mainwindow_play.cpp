@@ -24,7 +24,7 @@ void TF_Main::InitPlay() {
     // in click-to-drag.
     I_Field->setMouseTracking(true);
     I_Field->SetInput([this]() -> TPlayInput& { return FieldInput(); });
-    RunSolvedImageDialog = [this](const std::string& suggested) {
+    Hooks.RunSolvedImageDialog = [this](const std::string& suggested) {
         QFileDialog dialog(this, QString::fromStdString(Session_.Lang.GetLangText("Main Form", "SD_SaveImage")),
                            QString::fromStdString(suggested), QStringLiteral("Bitmap (*.bmp)"));
         dialog.setObjectName(QStringLiteral("SD_SaveImage"));
@@ -71,7 +71,7 @@ void TF_Main::ShowFinishDialog() {
 bool TF_Main::AskAndSaveSolvedImage() {
     if (!Session_.Game || !Session_.Paths.bJigLoaded || !Session_.Game->Play.bSolved) return false;
     const std::string folder = SolvedImageFolder(Session_.Paths.sPicturesDir, Session_.Paths.sProgDir, Session_.Paths.sDocsDir);
-    const std::string path = RunSolvedImageDialog(folder + SuggestedSolvedImageName(Session_.Paths.sJigName));
+    const std::string path = Hooks.RunSolvedImageDialog(folder + SuggestedSolvedImageName(Session_.Paths.sJigName));
     if (path.empty()) return false;
     TSolvedCaption caption;
     caption.InfoLines = F_Info->InfoLines();

@@ -50,7 +50,7 @@ void InstallStartHooks(TF_Main& main, TF_Help& quickHelp) {
     });
     // The menu's quick help shows the box without touching its "show at
     // start" setting.
-    main.QuickHelpCommand = [&main, &quickHelp] {
+    main.Hooks.QuickHelpCommand = [&main, &quickHelp] {
         quickHelp.adjustSize();
         quickHelp.show();
         quickHelp.move(QuickHelpPlace(main.frameGeometry(), quickHelp.frameGeometry().size()));
@@ -59,7 +59,7 @@ void InstallStartHooks(TF_Main& main, TF_Help& quickHelp) {
     // The first open runs like one from the menu: autosave and a second
     // command wait for it.
     SetOpenDialogHook([](TF_Main& m, const std::string& startFile) {
-        TActionScope act(m.bInAction);
+        TActionScope act = m.HoldAction();
         if (act.Owns()) m.ShowOpenDialog(startFile, false);
     });
 }

@@ -115,7 +115,7 @@ protected:
 
 TEST_F(MainWindowClose, YesWithAFailingSaveKeepsTheWindowOpen) {
     TF_Main w(home.Env());
-    w.bFormReady = true;
+    w.SetFormReady(true);
     w.show();
     w.Session().Paths.sSolve = w.Session().Paths.sSavesPath + "mine.sv8";
     w.SetModified();
@@ -128,7 +128,7 @@ TEST_F(MainWindowClose, YesWithAFailingSaveKeepsTheWindowOpen) {
     EXPECT_TRUE(w.isVisible());
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_NE(shown[1].find("mine.sv8"), std::string::npos);
-    EXPECT_FALSE(w.bInAction);
+    EXPECT_FALSE(w.InAction());
     EXPECT_TRUE(w.Session().Settings.AutoSave.bModified);
 
     SetMsgBoxAnswerer([](const std::string&, int32_t) { return kIdNo; });
@@ -138,16 +138,16 @@ TEST_F(MainWindowClose, YesWithAFailingSaveKeepsTheWindowOpen) {
 
 TEST_F(MainWindowClose, RefusedWhileTheProgressPanelShows) {
     TF_Main w(home.Env());
-    w.bFormReady = true;
+    w.SetFormReady(true);
     w.show();
     w.Host().ShowProgress("Prog_OpenJig", 3);
     w.Host().StepProgress();
-    EXPECT_TRUE(w.Busy.bBusy);
-    EXPECT_TRUE(w.P_Progress->isVisible());
+    EXPECT_TRUE(w.BusyState().bBusy);
+    EXPECT_TRUE(w.Progress()->isVisible());
     EXPECT_FALSE(w.close());
     EXPECT_TRUE(w.isVisible());
     w.Host().HideProgress();
-    EXPECT_FALSE(w.Busy.bBusy);
+    EXPECT_FALSE(w.BusyState().bBusy);
     EXPECT_TRUE(w.close());
 }
 

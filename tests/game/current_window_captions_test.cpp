@@ -67,11 +67,11 @@ TEST(CurrentWindowCaptions, EveryWayOfShowingHidingOrActivatingAWindowIsNamedInT
     ASSERT_TRUE(f.OpenSample());
     w.Session().DirtyMode = 1;
     w.RedrawField();
-    THand hand{w.I_Field, {}};
+    THand hand{w.FieldCanvas(), {}};
     const auto toolbarClick = [&](int32_t slot) {
-        const TBarPlace& p = w.P_Toolbar->Layout().Places[static_cast<size_t>(slot)];
-        QTest::mouseMove(w.P_Toolbar, QPoint(p.Left + p.Width / 2, p.Top + p.Height / 2));
-        QTest::mouseClick(w.P_Toolbar, Qt::LeftButton, {}, QPoint(p.Left + p.Width / 2, p.Top + p.Height / 2));
+        const TBarPlace& p = w.Toolbar()->Layout().Places[static_cast<size_t>(slot)];
+        QTest::mouseMove(w.Toolbar(), QPoint(p.Left + p.Width / 2, p.Top + p.Height / 2));
+        QTest::mouseClick(w.Toolbar(), Qt::LeftButton, {}, QPoint(p.Left + p.Width / 2, p.Top + p.Height / 2));
     };
     const auto pocket = [&](int32_t k) -> TFloatWin& { return w.Session().Field.Wins[static_cast<size_t>(MW_POCKET + k)]; };
     // An empty spot of side 0: the pockets start at the right.
@@ -85,7 +85,7 @@ TEST(CurrentWindowCaptions, EveryWayOfShowingHidingOrActivatingAWindowIsNamedInT
     const TStep steps[] = {
         {"pocket 1 shown by its key", [&] { QTest::keyClick(&w, Qt::Key_1); }, MW_POCKET},
         {"pocket 2 shown by its key", [&] { QTest::keyClick(&w, Qt::Key_2); }, MW_POCKET + 1},
-        {"pocket 3 shown from the menu", [&] { w.Commands.Actions[MI_PocketsPocket3]->trigger(); }, MW_POCKET + 2},
+        {"pocket 3 shown from the menu", [&] { w.CommandActions().Actions[MI_PocketsPocket3]->trigger(); }, MW_POCKET + 2},
         {"pocket 4 shown by its toolbar button", [&] { toolbarClick(BS_Pocket1 + 3); }, MW_POCKET + 3},
         {"side 1 activated by a press", [&] { hand.Click(sideSpot, Qt::LeftButton); }, MW_SIDE0},
         {"pocket 2 activated by a press", [&] { hand.Click(ShownPoint(w.Session().Field, MW_POCKET + 1), Qt::LeftButton); },
@@ -105,14 +105,14 @@ TEST(CurrentWindowCaptions, EveryWayOfShowingHidingOrActivatingAWindowIsNamedInT
              EXPECT_FALSE(pocket(3).Visible);
          },
          -1},
-        {"pocket 3 hidden from the menu", [&] { w.Commands.Actions[MI_PocketsPocket3]->trigger(); }, -1},
+        {"pocket 3 hidden from the menu", [&] { w.CommandActions().Actions[MI_PocketsPocket3]->trigger(); }, -1},
         {"pocket 1 hidden by its toolbar button",
          [&] {
              toolbarClick(BS_Pocket1);
              EXPECT_FALSE(pocket(0).Visible);
          },
          -1},
-        {"the second side shown", [&] { w.Commands.Actions[MI_GameWin2]->trigger(); }, MW_SIDE1},
+        {"the second side shown", [&] { w.CommandActions().Actions[MI_GameWin2]->trigger(); }, MW_SIDE1},
     };
     for (const TStep& step : steps) {
         SCOPED_TRACE(step.Name);
@@ -124,12 +124,12 @@ TEST(CurrentWindowCaptions, EveryWayOfShowingHidingOrActivatingAWindowIsNamedInT
         }
         const std::string bkg = "Bkg for " + WindowName(cur);
         const std::string all = "Select All in " + WindowName(cur);
-        EXPECT_EQ(w.Commands.Actions[MI_GameBkgCur]->text().remove('&').toStdString(), bkg);
-        EXPECT_EQ(w.Commands.Actions[MI_GameSelectAll]->text().remove('&').toStdString(), all);
-        EXPECT_TRUE(w.P_Toolbar->ButtonHint(BS_BkgCur).startsWith(QString::fromStdString(bkg)))
-            << w.P_Toolbar->ButtonHint(BS_BkgCur).toStdString();
-        EXPECT_TRUE(w.P_Toolbar->ButtonHint(BS_SelectAll).startsWith(QString::fromStdString(all)))
-            << w.P_Toolbar->ButtonHint(BS_SelectAll).toStdString();
+        EXPECT_EQ(w.CommandActions().Actions[MI_GameBkgCur]->text().remove('&').toStdString(), bkg);
+        EXPECT_EQ(w.CommandActions().Actions[MI_GameSelectAll]->text().remove('&').toStdString(), all);
+        EXPECT_TRUE(w.Toolbar()->ButtonHint(BS_BkgCur).startsWith(QString::fromStdString(bkg)))
+            << w.Toolbar()->ButtonHint(BS_BkgCur).toStdString();
+        EXPECT_TRUE(w.Toolbar()->ButtonHint(BS_SelectAll).startsWith(QString::fromStdString(all)))
+            << w.Toolbar()->ButtonHint(BS_SelectAll).toStdString();
         EXPECT_EQ(PickerTitle(w), bkg);
         if (step.Want == MW_POCKET + 3) testing::SaveShot(w.grab().toImage(), "captions_pocket4_current.png");
     }

@@ -77,19 +77,19 @@ TEST(PlayEndToEnd, TheWeightKeyActsOnWhatThePlayerIsDoing) {
     SetWindowVisible(w.Session().Field, MW_THUMB, false);
     w.Session().DirtyMode = 1;
     w.RedrawField();
-    THand hand{w.I_Field, {}};
-    QAction* item = w.Commands.Actions[MI_GameWeight];
+    THand hand{w.FieldCanvas(), {}};
+    QAction* item = w.CommandActions().Actions[MI_GameWeight];
     const auto says = [&](const char* caption, bool on) {
         EXPECT_EQ(item->text().toStdString(), caption);
         EXPECT_EQ(item->isChecked(), on);
-        EXPECT_TRUE(w.P_Toolbar->ButtonHint(BS_Weight).startsWith(QString::fromUtf8(caption)))
-            << w.P_Toolbar->ButtonHint(BS_Weight).toStdString();
-        EXPECT_EQ(w.P_Toolbar->ButtonGlyph(BS_Weight), on ? kGlyphWeightOn : kGlyphWeightOff);
+        EXPECT_TRUE(w.Toolbar()->ButtonHint(BS_Weight).startsWith(QString::fromUtf8(caption)))
+            << w.Toolbar()->ButtonHint(BS_Weight).toStdString();
+        EXPECT_EQ(w.Toolbar()->ButtonGlyph(BS_Weight), on ? kGlyphWeightOn : kGlyphWeightOff);
     };
     says("Weight", false);
 
     // Over the field: the icon starts at the mouse; W again puts it away.
-    QCursor::setPos(w.I_Field->mapToGlobal(QPoint(200, 150)));
+    QCursor::setPos(w.FieldCanvas()->mapToGlobal(QPoint(200, 150)));
     QTest::keyClick(&w, Qt::Key_W);
     ASSERT_TRUE(w.Session().Render.Weight.Placing);
     EXPECT_EQ(w.Session().Render.Weight.MouseX, 200);
@@ -100,7 +100,7 @@ TEST(PlayEndToEnd, TheWeightKeyActsOnWhatThePlayerIsDoing) {
     EXPECT_FALSE(w.Session().Render.Weight.Placing);
     EXPECT_EQ(g.Play.WeightPiece, -1);
     // Over the toolbar the icon waits out of sight.
-    QCursor::setPos(w.P_Toolbar->mapToGlobal(QPoint(300, 10)));
+    QCursor::setPos(w.Toolbar()->mapToGlobal(QPoint(300, 10)));
     QTest::keyClick(&w, Qt::Key_W);
     ASSERT_TRUE(w.Session().Render.Weight.Placing);
     EXPECT_EQ(w.Session().Render.Weight.MouseX, -100);
@@ -152,7 +152,7 @@ TEST(PlayEndToEnd, APocketParkedLowKeepsOnlyItsCaptionOnTheField) {
     w.ShowPocket(MW_POCKET, true);
     w.Session().DirtyMode = 1;
     w.RedrawField();
-    THand hand{w.I_Field, {}};
+    THand hand{w.FieldCanvas(), {}};
     TFloatWin& pocket = w.Session().Field.Wins[MW_POCKET];
     const int32_t a = pocket.BorderW + pocket.CaptionH;
     struct TCase {
@@ -195,7 +195,7 @@ TEST(PlayEndToEnd, TheRoomForPiecesFollowsEveryChangeOfTheFieldsSize) {
     ASSERT_TRUE(w.OpenFile(kSampleDir + "Mountain Lake.pz6")) << (f.Messages.empty() ? "" : f.Messages[0]);
     TGameState& g = *w.Session().Game;
     SetWindowVisible(w.Session().Field, MW_THUMB, false);
-    THand hand{w.I_Field, {}};
+    THand hand{w.FieldCanvas(), {}};
     const int32_t picW = g.ImageSlots[IS_PIC].Width, picH = g.ImageSlots[IS_PIC].Height;
 
     struct TStep {
@@ -212,10 +212,10 @@ TEST(PlayEndToEnd, TheRoomForPiecesFollowsEveryChangeOfTheFieldsSize) {
     };
     for (const TStep& step : steps) {
         SCOPED_TRACE(step.Name);
-        const QSize before = w.P_Field->size();
+        const QSize before = w.FieldArea()->size();
         step.Act();
-        QTRY_VERIFY(w.P_Field->size() != before);
-        QTRY_COMPARE(QSize(w.Session().FieldW, w.Session().FieldH), w.P_Field->size());
+        QTRY_VERIFY(w.FieldArea()->size() != before);
+        QTRY_COMPARE(QSize(w.Session().FieldW, w.Session().FieldH), w.FieldArea()->size());
         ASSERT_EQ(w.Session().Field.FieldW, w.Session().FieldW);
         EXPECT_EQ(w.Session().Field.SideExtentW, std::max(w.Session().FieldW, picW));
         EXPECT_EQ(w.Session().Field.SideExtentH, std::max(w.Session().FieldH, picH));
@@ -262,7 +262,7 @@ TEST(PlayEndToEnd, APictureTogetherButTurnedIsSolvedOnlyWhenTurnedUpright) {
     ASSERT_TRUE(f.OpenSample());
     TGameState& g = *w.Session().Game;
     const int32_t n = PieceCount(g);
-    THand hand{w.I_Field, {}};
+    THand hand{w.FieldCanvas(), {}};
     const TPlaySettings& bind = w.Session().Settings.PlaySettings;
     QPoint at;
     // Every piece a quarter turn clockwise from upright, by the player's clicks.
@@ -277,7 +277,7 @@ TEST(PlayEndToEnd, APictureTogetherButTurnedIsSolvedOnlyWhenTurnedUpright) {
     SortGroupOrder(g);
     TFinishAnswerer answer;
     int savesAsked = 0;
-    w.RunSolvedImageDialog = [&](const std::string&) {
+    w.Hooks.RunSolvedImageDialog = [&](const std::string&) {
         ++savesAsked;
         return std::string();
     };
@@ -285,7 +285,7 @@ TEST(PlayEndToEnd, APictureTogetherButTurnedIsSolvedOnlyWhenTurnedUpright) {
     ASSERT_TRUE(HitPoint(w, 0, at));
     hand.Click(at, Qt::LeftButton);
     EXPECT_EQ(g.Play.bSolved, 0);
-    EXPECT_FALSE(w.Commands.Actions[MI_FileSaveImage]->isEnabled());
+    EXPECT_FALSE(w.CommandActions().Actions[MI_FileSaveImage]->isEnabled());
     QTest::qWait(20);
     EXPECT_EQ(answer.Shown, 0);
     // A quarter turn back: upright, solved, the finish box shown once.
@@ -306,7 +306,7 @@ TEST(PlayEndToEnd, EveryPieceCarriedToItsPlaceSolvesSavesAndResumes) {
     ASSERT_LE(n, 60) << "the largest piece size gives few pieces";
     w.Session().DirtyMode = 1;
     w.RedrawField();
-    THand hand{w.I_Field, {}};
+    THand hand{w.FieldCanvas(), {}};
     const TPlaySettings& bind = w.Session().Settings.PlaySettings;
     QPoint at;
 
@@ -355,7 +355,7 @@ TEST(PlayEndToEnd, EveryPieceCarriedToItsPlaceSolvesSavesAndResumes) {
     std::string solvedPicture;
     const std::string picturePath = (f.Home.Dir / "solved.bmp").string();
     fs::create_directories(f.Home.Pics);  // the dialog opens in the pictures folder when there is one
-    w.RunSolvedImageDialog = [&](const std::string& suggested) {
+    w.Hooks.RunSolvedImageDialog = [&](const std::string& suggested) {
         solvedPicture = suggested;
         return picturePath;
     };
@@ -404,7 +404,7 @@ TEST(PlayEndToEnd, EveryPieceCarriedToItsPlaceSolvesSavesAndResumes) {
         solved.push_back({p.X, p.Y, p.Rot});
     }
     const std::string saved = w.Session().Paths.sSavesPath + "solved.sv8";
-    w.RunDirView = [&](const TDirViewRequest&) {
+    w.Hooks.RunDirView = [&](const TDirViewRequest&) {
         TDirViewResult r;
         r.Ok = true;
         r.Path = saved;

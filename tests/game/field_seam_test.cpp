@@ -95,7 +95,7 @@ int32_t WindowShownAt(const TPlayField& f, int32_t x, int32_t y) {
 
 QImage Shown(TF_Main& w) {
     QApplication::processEvents();
-    return w.I_Field->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return w.FieldCanvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 QImage Composed(TF_Main& w) {
     w.Session().DirtyMode = 1;
@@ -248,7 +248,7 @@ TEST_P(FieldSeam, WhatIsDrawnOnTopIsWhatAPressTakes) {
     const int32_t n = PieceCount(g);
     ASSERT_GT(n, 20);
     EXPECT_EQ(HasFramePiece(g.JigP), c.Border >= 2);
-    THand hand{w.I_Field, {}};
+    THand hand{w.FieldCanvas(), {}};
     QPoint at, to;
 
     struct TStep {
@@ -354,8 +354,8 @@ TEST(FieldSeamWeight, TheIconLeavesNoTrailAsItFollowsTheMouse) {
     TF_Main& w = *f.W;
     ASSERT_TRUE(f.OpenSample());
     const QImage before = Composed(w);
-    THand hand{w.I_Field, {}};
-    QCursor::setPos(w.I_Field->mapToGlobal(QPoint(200, 150)));
+    THand hand{w.FieldCanvas(), {}};
+    QCursor::setPos(w.FieldCanvas()->mapToGlobal(QPoint(200, 150)));
     QTest::keyClick(&w, Qt::Key_W);
     ASSERT_TRUE(w.Session().Render.Weight.Placing);
     const TWeightState& icon = w.Session().Render.Weight;

@@ -128,7 +128,7 @@ struct TFlowWindow {
             Messages.push_back(text);
             return Answer;
         });
-        W->RunDirView = [this](const TDirViewRequest& r) {
+        W->Hooks.RunDirView = [this](const TDirViewRequest& r) {
             Requests.push_back(r);
             TDirViewResult out;
             out.Ok = Next.Ok;
@@ -140,8 +140,8 @@ struct TFlowWindow {
             out.RunningSaveDeleted = Next.RunningSaveDeleted;
             return out;
         };
-        W->MonoClockMs = [this] { return Now; };
-        W->bFormReady = true;
+        W->Hooks.MonoClockMs = [this] { return Now; };
+        W->SetFormReady(true);
         W->resize(1000, 700);
         W->show();
         W->LoadSettingsAndLanguage();
@@ -172,7 +172,7 @@ TEST(FileFlowWindow, OpeningAJigsawShowsItsPiecesSpreadOnTheFirstSide) {
     ASSERT_TRUE(w.Session().Game);
     EXPECT_GT(w.Session().Game->JigP.TotalTileNum, 1);
     EXPECT_EQ(w.Session().Settings.RecentFiles[0].sPath, w.Session().Paths.sJig);
-    EXPECT_TRUE(w.T_AutoSave->isActive());
+    EXPECT_TRUE(w.AutoSaveTimer()->isActive());
     EXPECT_EQ(w.Session().Settings.AutoSave.bModified, 0);
     EXPECT_GT(w.Session().ThumbPic.Dib.Width, 0);                    // kept for the saved game
     EXPECT_GT(w.Session().Field.Wins[MW_THUMB].MaxW, 0);              // the thumbnail window knows the picture
@@ -186,7 +186,7 @@ TEST(FileFlowWindow, OpeningAJigsawShowsItsPiecesSpreadOnTheFirstSide) {
     SaveShot(shot, "flow_open_jigsaw.png");
     // Pieces are spread over the field: the field shows more than its grey.
     int grey = 0, other = 0;
-    const QPoint at = w.P_Field->pos();
+    const QPoint at = w.FieldArea()->pos();
     for (int y = 10; y < w.Session().FieldH - 10; y += 7)
         for (int x = 10; x < w.Session().FieldW - 10; x += 7)
             (shot.pixel(at.x() + x, at.y() + y) == qRgb(0x98, 0x98, 0x98) ? grey : other) += 1;
@@ -207,7 +207,7 @@ TEST(FileFlowWindow, ANewJigsawClosesThePocketsAndBringsTheThumbnailToTheTopLeft
 
     ASSERT_TRUE(f.Open("Patchwork Quilt.pz6"));
     EXPECT_FALSE(w.Session().Field.Wins[MW_POCKET].Visible);
-    EXPECT_FALSE(w.MI_Pockets[0]->isChecked());
+    EXPECT_FALSE(w.PocketItem(0)->isChecked());
     ASSERT_TRUE(thumb.Visible);
     EXPECT_EQ(thumb.Bounds.Left, 0);
     EXPECT_EQ(thumb.Bounds.Top, 0);
@@ -216,7 +216,7 @@ TEST(FileFlowWindow, ANewJigsawClosesThePocketsAndBringsTheThumbnailToTheTopLeft
     const QImage shot = w.grab().toImage();
     SaveShot(shot, "flow_thumbnail.png");
     // The thumbnail shows the new picture inside its frame.
-    const QPoint at = w.P_Field->pos();
+    const QPoint at = w.FieldArea()->pos();
     const QPoint mid(at.x() + thumb.Client.Left + thumb.Client.Width / 2, at.y() + thumb.Client.Top + thumb.Client.Height / 2);
     EXPECT_NE(shot.pixel(mid), qRgb(0x98, 0x98, 0x98));
     EXPECT_NE(shot.pixel(mid), qRgb(0xFF, 0xFF, 0xFF));
@@ -277,7 +277,7 @@ TEST(FileFlowWindow, TheOpenDialogsOkOpensAndCancelKeepsEverything) {
     TFlowWindow f;
     TF_Main& w = *f.W;
     // With no game the dialog preselects the first file its folder lists.
-    w.ListOpenFolder = [](const std::string&) { return std::vector<std::string>{"First.pz6", "Second.pz6"}; };
+    w.Hooks.ListOpenFolder = [](const std::string&) { return std::vector<std::string>{"First.pz6", "Second.pz6"}; };
     f.Next.Ok = false;
     w.ShowOpenDialog({}, false);
     ASSERT_EQ(f.Requests.size(), 1u);
@@ -307,13 +307,13 @@ TEST(FileFlowWindow, TheOpenDialogsOkOpensAndCancelKeepsEverything) {
     EXPECT_EQ(w.Session().Paths.sLastOpenDir, kSampleDir);
     // File > Open now preselects the running jigsaw.
     f.Next.Ok = false;
-    EXPECT_FALSE(w.bInAction);
+    EXPECT_FALSE(w.InAction());
     EXPECT_EQ(w.Session().Paths.sJig, kSampleDir + "Starry Hills.pz6");
     const size_t asked = f.Requests.size();
     w.MI_FileOpenClick();
     ASSERT_EQ(f.Requests.size(), asked + 1);
     EXPECT_EQ(f.Requests.back().SelectedPath, kSampleDir + "Starry Hills.pz6");
-    EXPECT_FALSE(w.bInAction);
+    EXPECT_FALSE(w.InAction());
     EXPECT_EQ(w.Session().Paths.sJigName, "Starry Hills");
 }
 
@@ -372,7 +372,7 @@ TEST(FileFlowWindow, AFailedSaveOnCloseKeepsTheWindowOpenAndTheChanges) {
     EXPECT_FALSE(w.close());
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.Session().Settings.AutoSave.bModified, 1);
-    EXPECT_FALSE(w.bInAction);
+    EXPECT_FALSE(w.InAction());
     ASSERT_GE(f.Messages.size(), 2u);  // the question, then why the save failed
 
     // Cancel in the save dialog that Yes leads to counts as Cancel.
@@ -409,12 +409,15 @@ TEST(FileFlowWindow, TheAutosaveTickSavesOnceTheIntervalIsOverAndSomethingChange
         fs::remove(autoFile, ec);
         f.Now = s.At;
         if (s.Change) w.SetModified();
-        w.bInAction = s.InAction;
-        w.T_AutoSaveTimer();
-        w.bInAction = false;
+        if (s.InAction) {
+            TActionScope running = w.HoldAction();
+            w.T_AutoSaveTimer();
+        } else {
+            w.T_AutoSaveTimer();
+        }
         EXPECT_EQ(fs::exists(autoFile), s.Saved);
     }
-    EXPECT_EQ(w.T_AutoSave->interval(), kAutoSaveTickMs);
+    EXPECT_EQ(w.AutoSaveTimer()->interval(), kAutoSaveTickMs);
     // An autosave leaves the game unsaved for the save question.
     EXPECT_EQ(w.Session().Settings.AutoSave.bModified, 1);
     EXPECT_EQ(w.Session().Settings.AutoSave.bAutoModified, 0);
@@ -431,7 +434,7 @@ TEST(FileFlowWindow, TheFirstDownloadedJigsawIsOfferedWithItsExtensionReplaced) 
     w.OfferFirstDownloaded(base + ".zip");
     ASSERT_EQ(f.Requests.size(), 1u);
     EXPECT_EQ(f.Requests[0].SelectedPath, base + ".pz4");
-    EXPECT_FALSE(w.bInAction);
+    EXPECT_FALSE(w.InAction());
 
     // Nothing fetched, or nothing on disk: no question.
     f.Messages.clear();

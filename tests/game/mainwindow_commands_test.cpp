@@ -73,11 +73,11 @@ struct TCommandWindow {
             Opened.push_back(target);
             return DesktopOpens;
         });
-        W->RunDirView = [this](const TDirViewRequest& r) {
+        W->Hooks.RunDirView = [this](const TDirViewRequest& r) {
             Requests.push_back(r);
             return TDirViewResult{};  // cancelled
         };
-        W->bFormReady = true;
+        W->SetFormReady(true);
         W->resize(1000, 700);
         W->show();
         W->LoadSettingsAndLanguage();
@@ -92,13 +92,13 @@ struct TCommandWindow {
     bool SideShown() const { return W->Session().Field.Wins[MW_SIDE1].Visible != 0; }
     bool ThumbShown() const { return W->Session().Field.Wins[MW_THUMB].Visible != 0; }
     QRect Slot(int32_t slot) const {
-        const TBarPlace& p = W->P_Toolbar->Layout().Places[static_cast<size_t>(slot)];
+        const TBarPlace& p = W->Toolbar()->Layout().Places[static_cast<size_t>(slot)];
         return QRect(p.Left, p.Top, p.Width, p.Height);
     }
-    void ClickButton(int32_t slot) { QTest::mouseClick(W->P_Toolbar, Qt::LeftButton, {}, Slot(slot).center()); }
+    void ClickButton(int32_t slot) { QTest::mouseClick(W->Toolbar(), Qt::LeftButton, {}, Slot(slot).center()); }
     // Opens the console with its keys, types the text and Return.
     void TypeInConsole(const char* text) {
-        auto* edit = W->P_Console->findChild<QLineEdit*>();
+        auto* edit = W->ConsolePanel()->findChild<QLineEdit*>();
         ASSERT_NE(edit, nullptr);
         Stroke(W.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
         QTest::keyClicks(edit, text);
@@ -145,7 +145,7 @@ TEST(CommandWindow, KeysRunTheirCommandsOnRelease) {
     ASSERT_FALSE(f.SideShown());
     Stroke(&w, Qt::Key_Space);
     EXPECT_TRUE(f.SideShown());
-    EXPECT_TRUE(w.Commands.Actions[MI_GameWin2]->isChecked());
+    EXPECT_TRUE(w.CommandActions().Actions[MI_GameWin2]->isChecked());
     Stroke(&w, Qt::Key_Space, Qt::ShiftModifier);
     EXPECT_TRUE(f.SideShown());
     Stroke(&w, Qt::Key_Space);
@@ -175,14 +175,14 @@ TEST(CommandWindow, SpaceKeepsAHeldSelectionAndDropsALooseOne) {
     QPoint at;
     ASSERT_TRUE(testing::HitPoint(w, 0, at));
     select();
-    QTest::mousePress(w.I_Field, Qt::LeftButton, Qt::KeyboardModifiers(), at);
+    QTest::mousePress(w.FieldCanvas(), Qt::LeftButton, Qt::KeyboardModifiers(), at);
     ASSERT_EQ(g.Play.DragState, 1);
     ASSERT_EQ(g.Play.HeldPiece, 0);
     Stroke(&w, Qt::Key_Space);
     EXPECT_TRUE(f.SideShown());
     EXPECT_EQ(g.Play.DragState, 1);
     EXPECT_EQ(selected(), (std::vector<int>{1, 1})) << "the held selection was dropped";
-    QTest::mouseRelease(w.I_Field, Qt::LeftButton, Qt::KeyboardModifiers(), at);
+    QTest::mouseRelease(w.FieldCanvas(), Qt::LeftButton, Qt::KeyboardModifiers(), at);
     ASSERT_EQ(g.Play.DragState, 0);
 
     select();
@@ -213,7 +213,7 @@ TEST(CommandWindow, TheJoinToleranceSetInTheOptionsReachesTheDrop) {
             options->SB_StuckKoef->setValue(t.Koef);
             options->B_Ok->click();
         });
-        w.Commands.Actions[MI_Options]->trigger();
+        w.CommandActions().Actions[MI_Options]->trigger();
         ASSERT_EQ(w.Session().Settings.Opts.iStuckKoef, t.Koef);
 
         TGameState& g = *w.Session().Game;
@@ -240,9 +240,9 @@ TEST(CommandWindow, TheJoinToleranceSetInTheOptionsReachesTheDrop) {
                 break;
             }
         ASSERT_GE(p, 0) << "no piece can be dropped beside a neighbour in view";
-        QTest::mousePress(w.I_Field, Qt::LeftButton, Qt::KeyboardModifiers(), from);
+        QTest::mousePress(w.FieldCanvas(), Qt::LeftButton, Qt::KeyboardModifiers(), from);
         ASSERT_EQ(g.Play.HeldPiece, p);
-        QTest::mouseRelease(w.I_Field, Qt::LeftButton, Qt::KeyboardModifiers(), to);
+        QTest::mouseRelease(w.FieldCanvas(), Qt::LeftButton, Qt::KeyboardModifiers(), to);
         EXPECT_EQ(g.Pieces[static_cast<size_t>(p)].Group == g.Pieces[static_cast<size_t>(q)].Group, t.Joins)
             << "piece " << p << " dropped " << off << " px off its place beside " << q << " (StuckDist " << sd << ")";
     }
@@ -273,8 +273,8 @@ TEST(CommandWindow, AutoRepeatAndOverlappingKeysRunOneCommandAtMost) {
     EXPECT_FALSE(w.Session().Field.Wins[MW_POCKET].Visible);
     QTest::keyRelease(&w, Qt::Key_1);
     EXPECT_TRUE(w.Session().Field.Wins[MW_POCKET].Visible);
-    EXPECT_TRUE(w.MI_Pockets[0]->isChecked());
-    EXPECT_TRUE(w.P_Toolbar->IsButtonDown(BS_Pocket1));
+    EXPECT_TRUE(w.PocketItem(0)->isChecked());
+    EXPECT_TRUE(w.Toolbar()->IsButtonDown(BS_Pocket1));
 }
 
 TEST(CommandWindow, ADisabledCommandRunsNothingByKeyOrButton) {
@@ -297,8 +297,8 @@ TEST(CommandWindow, ADisabledCommandRunsNothingByKeyOrButton) {
     EXPECT_EQ(w.Session().Settings.AutoSave.bModified, 0);
     // Select All enables it.
     Stroke(&w, Qt::Key_A);
-    EXPECT_TRUE(w.Commands.Actions[MI_GameArrange]->isEnabled());
-    EXPECT_TRUE(w.P_Toolbar->IsButtonEnabled(BS_Arrange));
+    EXPECT_TRUE(w.CommandActions().Actions[MI_GameArrange]->isEnabled());
+    EXPECT_TRUE(w.Toolbar()->IsButtonEnabled(BS_Arrange));
 }
 
 TEST(CommandWindow, CtrlShiftCTogglesTheConsoleAndOnlyThat) {
@@ -308,17 +308,17 @@ TEST(CommandWindow, CtrlShiftCTogglesTheConsoleAndOnlyThat) {
     const bool thumb = f.ThumbShown();
     const bool pocket = w.Session().Field.Wins[MW_POCKET].Visible != 0;
     Stroke(&w, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-    EXPECT_FALSE(w.P_Console->IsShown());
+    EXPECT_FALSE(w.ConsolePanel()->IsShown());
     Stroke(&w, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_TRUE(w.P_Console->IsShown());
-    EXPECT_TRUE(w.P_Console->isVisible());
+    EXPECT_TRUE(w.ConsolePanel()->IsShown());
+    EXPECT_TRUE(w.ConsolePanel()->isVisible());
     // Keys typed into the console are not shortcuts.
-    auto* edit = w.P_Console->findChild<QLineEdit*>();
+    auto* edit = w.ConsolePanel()->findChild<QLineEdit*>();
     ASSERT_NE(edit, nullptr);
     QTest::keyClicks(edit, "t");
     EXPECT_EQ(f.ThumbShown(), thumb);
     QTest::keyClick(edit, Qt::Key_Escape);
-    EXPECT_FALSE(w.P_Console->IsShown());
+    EXPECT_FALSE(w.ConsolePanel()->IsShown());
     // Cascade (plain C) never opened anything on the way.
     EXPECT_EQ(w.Session().Field.Wins[MW_POCKET].Visible != 0, pocket);
 }
@@ -343,13 +343,13 @@ TEST(CommandWindow, AToolbarClickRunsTheSameHandlerAsItsMenuItem) {
         const bool before = c.State();
         f.ClickButton(c.Slot);
         EXPECT_NE(c.State(), before) << "button " << c.Slot;
-        w.Commands.Actions[static_cast<size_t>(c.Row)]->trigger();
-        if (c.Row == MI_GameWin2) w.Commands.Actions[MI_GameWin1]->trigger();  // the side items show, not toggle
+        w.CommandActions().Actions[static_cast<size_t>(c.Row)]->trigger();
+        if (c.Row == MI_GameWin2) w.CommandActions().Actions[MI_GameWin1]->trigger();  // the side items show, not toggle
         EXPECT_EQ(c.State(), before) << "menu row " << c.Row;
     }
     // The save button asks as the menu's Save does for a game without a file.
     f.ClickButton(BS_Save);
-    w.Commands.Actions[MI_FileSave]->trigger();
+    w.CommandActions().Actions[MI_FileSave]->trigger();
     ASSERT_EQ(f.Requests.size(), 2u);
     EXPECT_EQ(f.Requests[0].Mode, kDirSave);
     EXPECT_EQ(f.Requests[1].Mode, kDirSave);
@@ -358,40 +358,40 @@ TEST(CommandWindow, AToolbarClickRunsTheSameHandlerAsItsMenuItem) {
 TEST(CommandWindow, GameCommandsFollowTheOpenGame) {
     TCommandWindow f;
     TF_Main& w = *f.W;
-    const auto on = [&](int32_t row) { return IsRowEffective(w.CommandFlags, row); };
+    const auto on = [&](int32_t row) { return IsRowEffective(w.AppliedCommandFlags(), row); };
     for (int32_t row : {MI_FileSave, MI_FileSaveAs, MI_GameThumb, MI_PocketsPocket1, MI_GameInfo})
         EXPECT_FALSE(on(row)) << kCommands[static_cast<size_t>(row)].Name;
     for (int32_t slot : {BS_Save, BS_BkgAll, BS_Win1, BS_Thumb, BS_Info, BS_Pocket1, BS_Glass, BS_Weight})
-        EXPECT_FALSE(w.P_Toolbar->IsButtonEnabled(slot)) << slot;
-    EXPECT_TRUE(w.P_Toolbar->IsButtonEnabled(BS_Open));
-    EXPECT_TRUE(w.P_Toolbar->IsButtonEnabled(BS_Options));
-    EXPECT_FALSE(w.Commands.Actions[MI_Game]->isEnabled());
+        EXPECT_FALSE(w.Toolbar()->IsButtonEnabled(slot)) << slot;
+    EXPECT_TRUE(w.Toolbar()->IsButtonEnabled(BS_Open));
+    EXPECT_TRUE(w.Toolbar()->IsButtonEnabled(BS_Options));
+    EXPECT_FALSE(w.CommandActions().Actions[MI_Game]->isEnabled());
 
     ASSERT_TRUE(f.Open());
     for (int32_t row : {MI_FileSave, MI_FileSaveAs, MI_GameThumb, MI_PocketsPocket1, MI_GameInfo, MI_GameWin2})
         EXPECT_TRUE(on(row)) << kCommands[static_cast<size_t>(row)].Name;
     for (int32_t slot : {BS_Save, BS_BkgAll, BS_Win1, BS_Thumb, BS_Info, BS_Pocket1, BS_Glass, BS_Weight})
-        EXPECT_TRUE(w.P_Toolbar->IsButtonEnabled(slot)) << slot;
-    EXPECT_TRUE(w.P_Toolbar->IsButtonDown(BS_Win1));
+        EXPECT_TRUE(w.Toolbar()->IsButtonEnabled(slot)) << slot;
+    EXPECT_TRUE(w.Toolbar()->IsButtonDown(BS_Win1));
     EXPECT_FALSE(on(MI_FileSaveImage));  // not solved yet
     // The recent file the open added shows in the menu.
-    EXPECT_TRUE(w.Commands.Actions[MI_FileLast0]->isVisible());
-    EXPECT_TRUE(w.Commands.Actions[MI_FileLastSep]->isVisible());
+    EXPECT_TRUE(w.CommandActions().Actions[MI_FileLast0]->isVisible());
+    EXPECT_TRUE(w.CommandActions().Actions[MI_FileLastSep]->isVisible());
 
     // Single-window play keeps the side commands off.
     w.Session().Settings.PlaySettings.bSingleWin = 1;
     w.UpdateCommands();
     EXPECT_FALSE(on(MI_GameWin2));
-    EXPECT_FALSE(w.P_Toolbar->IsButtonEnabled(BS_Win2));
+    EXPECT_FALSE(w.Toolbar()->IsButtonEnabled(BS_Win2));
     Stroke(&w, Qt::Key_Space);
     EXPECT_FALSE(f.SideShown());
 
     // Long work turns every command off.
     w.SetUiEnabled(false);
-    EXPECT_FALSE(w.P_Toolbar->IsButtonEnabled(BS_Open));
-    EXPECT_FALSE(w.Commands.Actions[MI_FileOpen]->isEnabled());
+    EXPECT_FALSE(w.Toolbar()->IsButtonEnabled(BS_Open));
+    EXPECT_FALSE(w.CommandActions().Actions[MI_FileOpen]->isEnabled());
     w.SetUiEnabled(true);
-    EXPECT_TRUE(w.P_Toolbar->IsButtonEnabled(BS_Open));
+    EXPECT_TRUE(w.Toolbar()->IsButtonEnabled(BS_Open));
 }
 
 TEST(CommandWindow, InfoShowsTheGamesFactsAndTheSolvedPictureGoesToThePicturesFolder) {
@@ -403,25 +403,25 @@ TEST(CommandWindow, InfoShowsTheGamesFactsAndTheSolvedPictureGoesToThePicturesFo
         ASSERT_NE(info, nullptr);
         EXPECT_TRUE(info->L_PieceNum->text().contains(QString::number(w.Session().Game->JigP.TotalTileNum)));
         EXPECT_EQ(info->L_Jig->text(), QStringLiteral("Mountain Lake"));
-        EXPECT_TRUE(w.bInAction);  // autosave waits while the box shows
+        EXPECT_TRUE(w.InAction());  // autosave waits while the box shows
         info->accept();
     });
     Stroke(&w, Qt::Key_I);
-    EXPECT_FALSE(w.bInAction);
+    EXPECT_FALSE(w.InAction());
 
     // Save Solved Image waits for the solved state.
     std::vector<std::string> suggested;
     fs::create_directories(f.Home.Pics);
     const std::string target = f.Home.Pics + "/solved.bmp";
-    w.RunSolvedImageDialog = [&](const std::string& s) {
+    w.Hooks.RunSolvedImageDialog = [&](const std::string& s) {
         suggested.push_back(s);
         return target;
     };
-    EXPECT_FALSE(w.Commands.Actions[MI_FileSaveImage]->isEnabled());
+    EXPECT_FALSE(w.CommandActions().Actions[MI_FileSaveImage]->isEnabled());
     w.Session().Game->Play.bSolved = 1;
     w.UpdateCommands();
-    ASSERT_TRUE(w.Commands.Actions[MI_FileSaveImage]->isEnabled());
-    w.Commands.Actions[MI_FileSaveImage]->trigger();
+    ASSERT_TRUE(w.CommandActions().Actions[MI_FileSaveImage]->isEnabled());
+    w.CommandActions().Actions[MI_FileSaveImage]->trigger();
     ASSERT_EQ(suggested.size(), 1u);
     EXPECT_EQ(fs::path(suggested[0]).filename(), "Mountain Lake.bmp");
     EXPECT_TRUE(fs::exists(target)) << (f.Messages.empty() ? "" : f.Messages[0]);
@@ -430,11 +430,11 @@ TEST(CommandWindow, InfoShowsTheGamesFactsAndTheSolvedPictureGoesToThePicturesFo
 
     // Without a pictures folder the dialog opens in the program's folder.
     fs::remove_all(f.Home.Pics);
-    w.RunSolvedImageDialog = [&](const std::string& s) {
+    w.Hooks.RunSolvedImageDialog = [&](const std::string& s) {
         suggested.push_back(s);
         return std::string();  // cancelled
     };
-    w.Commands.Actions[MI_FileSaveImage]->trigger();
+    w.CommandActions().Actions[MI_FileSaveImage]->trigger();
     ASSERT_EQ(suggested.size(), 2u);
     EXPECT_EQ(suggested[1], w.Session().Paths.sProgDir + "Mountain Lake.bmp");
 }
@@ -455,13 +455,13 @@ TEST(CommandWindow, OptionsOkAppliesAChangedEmbossStyleToTheRunningField) {
         options->SetEmbossStyle(wanted);
         options->B_Ok->click();
     });
-    w.Commands.Actions[MI_Options]->trigger();
+    w.CommandActions().Actions[MI_Options]->trigger();
     EXPECT_EQ(w.Session().Settings.Opts.EmbossStyle, wanted);
     EXPECT_EQ(w.Session().Field.Opts.Relief.EmbossStyle, wanted);
     const std::vector<uint8_t> maskAfter(mask.Bits, mask.Bits + static_cast<size_t>(mask.Stride) * mask.Height);
     EXPECT_NE(maskAfter, maskBefore);  // the relief was built again for the new style
-    EXPECT_FALSE(w.bInAction);
-    EXPECT_TRUE(w.bUiEnabled);
+    EXPECT_FALSE(w.InAction());
+    EXPECT_TRUE(w.UiEnabled());
 
     // Cancel changes nothing.
     AnswerNextDialog([&](QWidget* dialog) {
@@ -470,7 +470,7 @@ TEST(CommandWindow, OptionsOkAppliesAChangedEmbossStyleToTheRunningField) {
         options->SetEmbossStyle(before);
         options->B_Cancel->click();
     });
-    w.Commands.Actions[MI_Options]->trigger();
+    w.CommandActions().Actions[MI_Options]->trigger();
     EXPECT_EQ(w.Session().Settings.Opts.EmbossStyle, wanted);
 }
 
@@ -491,12 +491,12 @@ TEST(CommandWindow, ANewLanguageRecaptionsTheThumbnailAndThePockets) {
         options->LV_LangList->setCurrentItem(zz[0]);
         options->B_Ok->click();
     });
-    w.Commands.Actions[MI_Options]->trigger();
+    w.CommandActions().Actions[MI_Options]->trigger();
     EXPECT_EQ(w.Session().Settings.sCurLang, "zz");
     EXPECT_EQ(w.Session().Field.Wins[MW_THUMB].Caption, "Vorschau");
     EXPECT_EQ(w.Session().Field.Wins[MW_POCKET].Caption, "Tasche 1 (0)");
     ASSERT_TRUE(f.Open());
-    w.Commands.Actions[MI_GameThumb]->trigger();
+    w.CommandActions().Actions[MI_GameThumb]->trigger();
     ASSERT_TRUE(f.ThumbShown());
     if (!qEnvironmentVariable("PX_SHOTS").isEmpty())
         w.grab().save(qEnvironmentVariable("PX_SHOTS") + "/thumbnail_caption.png");
@@ -524,19 +524,19 @@ TEST(CommandWindow, OptionsOkReadsTheChosenLanguageAgain) {
             }
             options->B_Ok->click();
         });
-        w.Commands.Actions[MI_Options]->trigger();
+        w.CommandActions().Actions[MI_Options]->trigger();
     };
     writeZedish("Vorschau", "Aufmachen");
     ok(true);
     ASSERT_EQ(w.Session().Settings.sCurLang, "zz");
     EXPECT_EQ(w.Session().Field.Wins[MW_THUMB].Caption, "Vorschau");
-    EXPECT_EQ(w.Commands.Actions[MI_FileOpen]->text().toStdString(), "Aufmachen");
+    EXPECT_EQ(w.CommandActions().Actions[MI_FileOpen]->text().toStdString(), "Aufmachen");
 
     writeZedish("Miniatur", "Oeffnen");
     ok(false);
     EXPECT_EQ(w.Session().Settings.sCurLang, "zz");
     EXPECT_EQ(w.Session().Field.Wins[MW_THUMB].Caption, "Miniatur");
-    EXPECT_EQ(w.Commands.Actions[MI_FileOpen]->text().toStdString(), "Oeffnen");
+    EXPECT_EQ(w.CommandActions().Actions[MI_FileOpen]->text().toStdString(), "Oeffnen");
     EXPECT_TRUE(f.Messages.empty()) << f.Messages[0];
 }
 
@@ -545,14 +545,14 @@ TEST(CommandWindow, ConsoleCommandsRunThroughThePanel) {
     TF_Main& w = *f.W;
     ASSERT_TRUE(f.Open());
     f.TypeInConsole("  cmd-gather-jigs ");
-    EXPECT_FALSE(w.P_Console->IsShown());
+    EXPECT_FALSE(w.ConsolePanel()->IsShown());
     for (int32_t i = 0; i < PieceCount(*w.Session().Game); ++i) {
         const TPiece& p = w.Session().Game->Pieces[static_cast<size_t>(i)];
         EXPECT_EQ(p.X, p.RotX) << i;
         EXPECT_EQ(p.Y, p.RotY) << i;
     }
     EXPECT_EQ(w.Session().Settings.AutoSave.bModified, 1);
-    EXPECT_FALSE(w.bInAction);
+    EXPECT_FALSE(w.InAction());
 
     f.TypeInConsole("CMD-GATHER-JIGS");
     ASSERT_EQ(f.Messages.size(), 1u);
@@ -570,7 +570,7 @@ TEST(CommandWindow, TheRecutLetsGoOfAHeldGroupAndARefusalSaysWhy) {
         for (int32_t x = 5; x < w.Session().FieldW && at.x() < 0; x += 7)
             if (HitTestPiece(*w.Session().Game, w.Session().Field, x, y) >= 0) at = QPoint(x, y);
     ASSERT_GE(at.x(), 0);
-    QTest::mousePress(w.I_Field, Qt::LeftButton, {}, at);
+    QTest::mousePress(w.FieldCanvas(), Qt::LeftButton, {}, at);
     ASSERT_EQ(w.Session().Game->Play.DragState, 1);
     const int32_t held = w.Session().Game->Play.HeldPiece;
     const int32_t heldX = w.Session().Game->Pieces[static_cast<size_t>(held)].X;
@@ -581,13 +581,14 @@ TEST(CommandWindow, TheRecutLetsGoOfAHeldGroupAndARefusalSaysWhy) {
     EXPECT_EQ(w.Session().Game->Pieces[static_cast<size_t>(held)].X, heldX);
     for (int32_t i = 0; i < PieceCount(*w.Session().Game); ++i) EXPECT_EQ(w.Session().Game->Pieces[static_cast<size_t>(i)].Group, i);
     // The button let go afterwards puts nothing down.
-    QTest::mouseRelease(w.I_Field, Qt::LeftButton, {}, at + QPoint(30, 30));
+    QTest::mouseRelease(w.FieldCanvas(), Qt::LeftButton, {}, at + QPoint(30, 30));
     EXPECT_EQ(w.Session().Game->Pieces[static_cast<size_t>(held)].X, heldX);
 
     // Refused while another command runs: the box says so.
-    w.bInAction = true;
-    f.TypeInConsole("cmd-recut-jigsaw");
-    w.bInAction = false;
+    {
+        TActionScope running = w.HoldAction();
+        f.TypeInConsole("cmd-recut-jigsaw");
+    }
     ASSERT_EQ(f.Messages.size(), 1u);
     EXPECT_EQ(f.Messages[0], ConsoleResultMessage(TConsoleResult::Busy));
 }
@@ -596,7 +597,7 @@ TEST(CommandWindow, TheReportIsWrittenToTheDocumentsFolderAndOpened) {
     TCommandWindow f;
     TF_Main& w = *f.W;
     ASSERT_TRUE(f.Open());
-    w.Commands.Actions[MI_HelpReport]->trigger();
+    w.CommandActions().Actions[MI_HelpReport]->trigger();
     const fs::path report = fs::path(f.Home.Docs) / std::string(kReportFileName);
     EXPECT_EQ(w.ReportPath(), report.string());
     ASSERT_TRUE(fs::exists(report));
@@ -617,7 +618,7 @@ TEST(CommandWindow, TheReportIsWrittenToTheDocumentsFolderAndOpened) {
 TEST(CommandWindow, AReportNoProgramCanShowIsAnnouncedWithItsPlace) {
     TCommandWindow f;
     f.DesktopOpens = false;
-    f.W->Commands.Actions[MI_HelpReport]->trigger();
+    f.W->CommandActions().Actions[MI_HelpReport]->trigger();
     const std::string report = f.W->ReportPath();
     EXPECT_TRUE(fs::exists(report));
     ASSERT_EQ(f.Opened.size(), 1u);
@@ -628,8 +629,8 @@ TEST(CommandWindow, AReportNoProgramCanShowIsAnnouncedWithItsPlace) {
 TEST(CommandWindow, HomePageItemsOpenOneAddressEach) {
     TCommandWindow f;
     TF_Main& w = *f.W;
-    w.Commands.Actions[MI_HelpHomePage]->trigger();
-    w.Commands.Actions[MI_HelpProductHomePage]->trigger();
+    w.CommandActions().Actions[MI_HelpHomePage]->trigger();
+    w.CommandActions().Actions[MI_HelpProductHomePage]->trigger();
     ASSERT_EQ(f.Opened.size(), 2u);
     EXPECT_EQ(f.Opened[0], HomePageAddress(false));
     EXPECT_EQ(f.Opened[1], HomePageAddress(true));
@@ -665,7 +666,7 @@ TEST(CommandWindow, TheBackgroundPickerShowsPicksLiveAndCancelPutsEveryWindowBac
     EXPECT_EQ(w.Session().Settings.Bkg.WinBkg[MW_SIDE0], PaletteColors[5]);
     EXPECT_EQ(w.Session().Settings.Bkg.WinBkg[MW_SIDE1], before.WinBkg[MW_SIDE1]);
     EXPECT_EQ(w.Session().Settings.AutoSave.bModified, 1);
-    EXPECT_FALSE(w.bInAction);
+    EXPECT_FALSE(w.InAction());
 }
 
 // Backgrounds picked for all windows and for the current one, in turn:
@@ -873,15 +874,15 @@ TEST(CommandWindow, FullScreenLatchesItsButtonAndShowsTheWindowButtons) {
     TF_Main& w = *f.W;
     ASSERT_TRUE(f.Open());
     Stroke(&w, Qt::Key_U);
-    EXPECT_TRUE(w.bFullScreen);
-    EXPECT_TRUE(w.Commands.Actions[MI_FullScreen]->isChecked());
-    EXPECT_TRUE(w.P_Toolbar->IsButtonDown(BS_FullScreen));
-    EXPECT_TRUE(w.P_Toolbar->IsFullScreen());
-    EXPECT_TRUE(w.P_Toolbar->Layout().Places[BS_Close].Visible);
+    EXPECT_TRUE(w.FullScreen());
+    EXPECT_TRUE(w.CommandActions().Actions[MI_FullScreen]->isChecked());
+    EXPECT_TRUE(w.Toolbar()->IsButtonDown(BS_FullScreen));
+    EXPECT_TRUE(w.Toolbar()->IsFullScreen());
+    EXPECT_TRUE(w.Toolbar()->Layout().Places[BS_Close].Visible);
     f.ClickButton(BS_FullScreen);
-    EXPECT_FALSE(w.bFullScreen);
-    EXPECT_FALSE(w.P_Toolbar->IsButtonDown(BS_FullScreen));
-    EXPECT_FALSE(w.P_Toolbar->Layout().Places[BS_Close].Visible);
+    EXPECT_FALSE(w.FullScreen());
+    EXPECT_FALSE(w.Toolbar()->IsButtonDown(BS_FullScreen));
+    EXPECT_FALSE(w.Toolbar()->Layout().Places[BS_Close].Visible);
     // Every piece stays on the field it was rescaled to.
     for (int32_t i = 0; i < PieceCount(*w.Session().Game); ++i) EXPECT_LT(w.Session().Game->Pieces[static_cast<size_t>(i)].X, w.Session().Field.SideExtentW);
 }
@@ -894,23 +895,23 @@ TEST(CommandWindow, RendersWithTheToolbarAboveTheFieldAndTheMenuPoppedUp) {
     ASSERT_TRUE(f.Open());
     QTest::qWait(20);
     // The toolbar stands above the field, as wide as the window.
-    EXPECT_EQ(w.P_Toolbar->geometry().top(), 0);
-    EXPECT_EQ(w.P_Toolbar->height(), kToolbarHeight);
-    EXPECT_EQ(w.P_Toolbar->width(), w.width());
-    EXPECT_GE(w.P_Field->geometry().top(), w.P_Toolbar->geometry().bottom());
+    EXPECT_EQ(w.Toolbar()->geometry().top(), 0);
+    EXPECT_EQ(w.Toolbar()->height(), kToolbarHeight);
+    EXPECT_EQ(w.Toolbar()->width(), w.width());
+    EXPECT_GE(w.FieldArea()->geometry().top(), w.Toolbar()->geometry().bottom());
     const QImage window = w.grab().toImage();
     SaveShot(window, "commands_window.png");
     // The progress panel wears the same skin, its rounded corners clear.
-    EXPECT_TRUE(w.P_Progress->IsSkinned());
+    EXPECT_TRUE(w.Progress()->IsSkinned());
 
     // M pops the menu up under the application button.
     Stroke(&w, Qt::Key_M);
-    QMenu* menu = w.Commands.Menu;
+    QMenu* menu = w.CommandActions().Menu;
     ASSERT_TRUE(menu->isVisible());
-    EXPECT_EQ(menu->pos(), w.P_Toolbar->MenuAnchor());
-    QMenu* game = w.Commands.Actions[MI_Game]->menu();
+    EXPECT_EQ(menu->pos(), w.Toolbar()->MenuAnchor());
+    QMenu* game = w.CommandActions().Actions[MI_Game]->menu();
     ASSERT_NE(game, nullptr);
-    game->popup(menu->pos() + QPoint(menu->width() - 4, menu->actionGeometry(w.Commands.Actions[MI_Game]).top()));
+    game->popup(menu->pos() + QPoint(menu->width() - 4, menu->actionGeometry(w.CommandActions().Actions[MI_Game]).top()));
     QTest::qWait(20);
     QImage shot = window.copy();
     {

@@ -83,7 +83,7 @@ struct TPlayWindow {
             Messages.push_back(text);
             return kIdCancel;
         });
-        W->bFormReady = true;
+        W->SetFormReady(true);
         W->resize(1200, 900);
         W->show();
         W->LoadSettingsAndLanguage();

@@ -23,7 +23,7 @@ TEST(StartHooks, TheFirstOpenQuickHelpAndHelpReachTheirWindows) {
     TF_Main main(home.Env());
     TF_Help quickHelp(&main);
     InstallStartHooks(main, quickHelp);
-    main.bFormReady = true;
+    main.SetFormReady(true);
     main.resize(900, 600);
     main.show();
     main.LoadSettingsAndLanguage();
@@ -33,16 +33,16 @@ TEST(StartHooks, TheFirstOpenQuickHelpAndHelpReachTheirWindows) {
     // commands held off while it runs.
     std::vector<std::string> preselected;
     bool heldOff = false;
-    main.RunDirView = [&](const TDirViewRequest& r) {
+    main.Hooks.RunDirView = [&](const TDirViewRequest& r) {
         preselected.push_back(r.SelectedPath);
-        heldOff = main.bInAction;
+        heldOff = main.InAction();
         return TDirViewResult{};
     };
     ShowOpenDialog(main, "/nowhere/Start.pz6");
     ASSERT_EQ(preselected.size(), 1u);
     EXPECT_EQ(preselected[0], "/nowhere/Start.pz6");
     EXPECT_TRUE(heldOff);
-    EXPECT_FALSE(main.bInAction);
+    EXPECT_FALSE(main.InAction());
 
     // Quick help: shown only when wanted, right of centre; its check box is
     // the setting.
@@ -55,15 +55,15 @@ TEST(StartHooks, TheFirstOpenQuickHelpAndHelpReachTheirWindows) {
     EXPECT_FALSE(main.Session().Settings.bQuickHelp);
     // The menu's quick help shows the box again and leaves the setting.
     quickHelp.hide();
-    main.Commands.Actions[MI_HelpQuick]->trigger();
+    main.CommandActions().Actions[MI_HelpQuick]->trigger();
     EXPECT_TRUE(quickHelp.isVisible());
     EXPECT_FALSE(quickHelp.CB_Show->isChecked());
     EXPECT_FALSE(main.Session().Settings.bQuickHelp);
     // Keys pressed in the box act in the main window: T with no game does
     // nothing, M pops the menu up.
     QTest::keyClick(&quickHelp, Qt::Key_M);
-    EXPECT_TRUE(main.Commands.Menu->isVisible());
-    main.Commands.Menu->hide();
+    EXPECT_TRUE(main.CommandActions().Menu->isVisible());
+    main.CommandActions().Menu->hide();
 
     // Help topics open the help window over the main window.
     ShowHelpTopic(PARVEX_HELP_FILE, "cont.htm");

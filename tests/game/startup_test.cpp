@@ -32,12 +32,12 @@ TEST(Startup, MainWindowOpensCaptionedAndCloses) {
     testing::TTempHome home;
     TF_Main window(home.Env());
     window.RemoveStaleSaves();
-    window.bFormReady = true;
+    window.SetFormReady(true);
     window.show();
     window.LoadSettingsAndLanguage();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Parvex"));
-    EXPECT_EQ(window.Session().FieldW, window.P_Field->width());
+    EXPECT_EQ(window.Session().FieldW, window.FieldArea()->width());
     EXPECT_GT(window.Session().FieldW, 0);
     EXPECT_EQ(window.Session().Field.Wins[MW_SIDE0].Bounds.Width, window.Session().FieldW);
     EXPECT_EQ(window.Session().Field.Wins[MW_POCKET].Caption, "Pocket 1 (0)");
@@ -48,7 +48,7 @@ TEST(Startup, MainWindowOpensCaptionedAndCloses) {
 TEST(Startup, TheProgressPanelStandsCentredOverTheField) {
     testing::TTempHome home;
     TF_Main window(home.Env());
-    window.bFormReady = true;
+    window.SetFormReady(true);
     window.resize(900, 600);
     window.show();
     window.LoadSettingsAndLanguage();
@@ -58,19 +58,19 @@ TEST(Startup, TheProgressPanelStandsCentredOverTheField) {
     window.Host().StepProgress();
     const QImage shot = window.grab().toImage();
     SaveShot(shot, "main_progress.png");
-    const QRect panel = window.P_Progress->geometry().translated(window.P_Field->pos());
-    EXPECT_EQ(panel.center().x(), window.P_Field->geometry().center().x());
-    EXPECT_NEAR(panel.center().y(), window.P_Field->geometry().center().y(), 1);
+    const QRect panel = window.Progress()->geometry().translated(window.FieldArea()->pos());
+    EXPECT_EQ(panel.center().x(), window.FieldArea()->geometry().center().x());
+    EXPECT_NEAR(panel.center().y(), window.FieldArea()->geometry().center().y(), 1);
     // Half the bar is filled, the other half is not; the field around is grey.
-    const int barY = panel.top() + window.P_Progress->height() - 35;
+    const int barY = panel.top() + window.Progress()->height() - 35;
     const QRgb filled = shot.pixel(panel.left() + 40, barY);
     const QRgb empty = shot.pixel(panel.right() - 40, barY);
     EXPECT_NE(filled, empty);
-    EXPECT_EQ(shot.pixel(5, window.P_Field->y() + 5), qRgb(0x98, 0x98, 0x98));
+    EXPECT_EQ(shot.pixel(5, window.FieldArea()->y() + 5), qRgb(0x98, 0x98, 0x98));
     // The skin's rounded corner lets the field show through.
     EXPECT_EQ(shot.pixel(panel.topLeft()), qRgb(0x98, 0x98, 0x98));
     window.Host().HideProgress();
-    EXPECT_FALSE(window.P_Progress->isVisible());
+    EXPECT_FALSE(window.Progress()->isVisible());
 }
 
 TEST(Startup, HelperFailuresShowOverTheMainWindowWhileItLives) {
@@ -94,19 +94,19 @@ TEST(Startup, RecentFileItemsFollowTheListAndTheBusyState) {
     testing::TTempHome home;
     TF_Main window(home.Env());
     window.LoadSettingsAndLanguage();
-    EXPECT_FALSE(window.MI_FileLastSep->isVisible());
+    EXPECT_FALSE(window.RecentFilesSeparator()->isVisible());
     window.AddRecentFile("/g/Mountain Lake.pz6");
     window.AddRecentFile("/g/mine.sv8");
-    EXPECT_EQ(window.MI_FileLast[0]->text(), QStringLiteral("&1. mine.sv8"));
-    EXPECT_EQ(window.MI_FileLast[1]->text(), QStringLiteral("&2. Mountain Lake.pz6"));
-    EXPECT_TRUE(window.MI_FileLast[1]->isVisible());
-    EXPECT_FALSE(window.MI_FileLast[2]->isVisible());
-    EXPECT_TRUE(window.MI_FileLastSep->isVisible());
+    EXPECT_EQ(window.RecentFileItem(0)->text(), QStringLiteral("&1. mine.sv8"));
+    EXPECT_EQ(window.RecentFileItem(1)->text(), QStringLiteral("&2. Mountain Lake.pz6"));
+    EXPECT_TRUE(window.RecentFileItem(1)->isVisible());
+    EXPECT_FALSE(window.RecentFileItem(2)->isVisible());
+    EXPECT_TRUE(window.RecentFilesSeparator()->isVisible());
     {
-        TBusyScope busy(window.Busy);
-        EXPECT_FALSE(window.MI_FileLast[0]->isEnabled());  // no open while a cut runs
+        TBusyScope busy = window.HoldBusy();
+        EXPECT_FALSE(window.RecentFileItem(0)->isEnabled());  // no open while a cut runs
     }
-    EXPECT_TRUE(window.MI_FileLast[0]->isEnabled());
+    EXPECT_TRUE(window.RecentFileItem(0)->isEnabled());
 }
 
 // As read from the settings the items show their positions and full paths;
@@ -120,11 +120,11 @@ TEST(Startup, RecentFileItemsAfterStartShowFullPathsInTheirPlaces) {
     window.LoadSettingsAndLanguage();
     const char* expected[] = {"&1. /g/Mountain Lake.pz6", "&2. ", "&3. /g/mine.sv8"};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(window.MI_FileLast[static_cast<size_t>(i)]->text().toStdString(), expected[i]);
-        EXPECT_TRUE(window.MI_FileLast[static_cast<size_t>(i)]->isVisible()) << i;
+        EXPECT_EQ(window.RecentFileItem(static_cast<size_t>(i))->text().toStdString(), expected[i]);
+        EXPECT_TRUE(window.RecentFileItem(static_cast<size_t>(i))->isVisible()) << i;
     }
-    EXPECT_FALSE(window.MI_FileLast[3]->isVisible());
-    if (QMenu* file = window.Commands.Actions[MI_File]->menu(); file && qEnvironmentVariableIsSet("PX_SHOTS")) {
+    EXPECT_FALSE(window.RecentFileItem(3)->isVisible());
+    if (QMenu* file = window.CommandActions().Actions[MI_File]->menu(); file && qEnvironmentVariableIsSet("PX_SHOTS")) {
         file->popup(QPoint(0, 0));
         file->grab().save(qEnvironmentVariable("PX_SHOTS") + "/recent_files.png");
         file->hide();
@@ -132,7 +132,7 @@ TEST(Startup, RecentFileItemsAfterStartShowFullPathsInTheirPlaces) {
     window.AddRecentFile("/g/new.pz6");
     const char* added[] = {"&1. new.pz6", "&2. Mountain Lake.pz6", "&3. ", "&4. mine.sv8"};
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(window.MI_FileLast[static_cast<size_t>(i)]->text().toStdString(), added[i]);
+        EXPECT_EQ(window.RecentFileItem(static_cast<size_t>(i))->text().toStdString(), added[i]);
 }
 
 // Whoever installs the game names its download servers in a file in the
@@ -155,7 +155,7 @@ TEST(Startup, TheDownloadServersComeFromTheProgramFolder) {
 TEST(Startup, FullScreenStaysWholeWhenTheWorkAreaChanges) {
     testing::TTempHome home;
     TF_Main window(home.Env());
-    window.bFormReady = true;
+    window.SetFormReady(true);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const QRect screen = window.screen()->geometry();
@@ -166,8 +166,8 @@ TEST(Startup, FullScreenStaysWholeWhenTheWorkAreaChanges) {
     window.SetFullScreen(false);
     window.resize(640, 480);
     window.WorkAreaChanged();
-    EXPECT_EQ(window.Session().FieldW, window.P_Field->width());  // a windowed one is laid out again
-    EXPECT_EQ(window.Session().Field.Wins[MW_SIDE1].Bounds.Height, window.P_Field->height());
+    EXPECT_EQ(window.Session().FieldW, window.FieldArea()->width());  // a windowed one is laid out again
+    EXPECT_EQ(window.Session().Field.Wins[MW_SIDE1].Bounds.Height, window.FieldArea()->height());
 }
 
 TEST(Startup, LeftoversOfAnInterruptedSaveGo) {
