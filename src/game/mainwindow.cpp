@@ -169,29 +169,10 @@ void TF_Main::FormDestroy() {
 
 void TF_Main::FormResize() {
     if (!bFormReady || !isVisible() || bInLayout) return;
-    const int32_t oldW = Session_.Field.FieldW, oldH = Session_.Field.FieldH;
-    Session_.FieldW = P_Field->width();
-    Session_.FieldH = P_Field->height();
-    Session_.Field.FieldW = Session_.FieldW;
-    Session_.Field.FieldH = Session_.FieldH;
-    for (int32_t i = MW_SIDE0; i <= MW_SIDE1; ++i) {
-        TFloatWin& w = Session_.Field.Wins[static_cast<size_t>(i)];
-        BoxSetXYWH(w.Bounds, 0, 0, Session_.FieldW, Session_.FieldH);
-        SetWindowClientSize(w, true, Session_.FieldW - w.FrameW, Session_.FieldH - w.FrameH);
-    }
-    if (Session_.Game && Session_.Paths.bJigLoaded && (oldW != Session_.FieldW || oldH != Session_.FieldH)) {
-        // The room for pieces follows the field, so the new space can hold
-        // pieces and nothing is left beyond a smaller one.
-        const TDib& picture = Session_.Game->ImageSlots[IS_PIC];
-        FollowFieldSize(*Session_.Game, Session_.Field, Host_, picture.Width, picture.Height, oldW, oldH, bRescaleOnFieldResize);
+    if (Session_.ResizeField(P_Field->width(), P_Field->height(), bRescaleOnFieldResize, Host_))
         bRescaleOnFieldResize = false;
-    }
-    KeepWindowsInField(Session_.Field);
-    TFieldScene scene = Session_.Scene();
-    SizeFieldBuffers(scene);
     if (P_Progress->isVisible())
         P_Progress->move((Session_.FieldW - P_Progress->width()) / 2, (Session_.FieldH - P_Progress->height()) / 2);
-    Session_.DirtyMode = 1;
     RedrawField();
 }
 

@@ -1,7 +1,8 @@
-// The main window's open, save and autosave flow: the save dialog, the open
-// dialog, starting a game from a jigsaw or a saved game, the offer to open
-// a fresh download and the autosave tick. The decisions are plain functions
-// (game/fileflow.h); here they meet the windows.
+// The main window's side of the open, save and autosave flow: the save
+// dialog, the open dialog, what a new game shows beyond the field, the offer
+// to open a fresh download and the autosave timer. The session
+// (game/session.h) starts and saves the games; the decisions are plain
+// functions (game/fileflow.h).
 #include <QTimer>
 
 #include <algorithm>

@@ -36,6 +36,32 @@ void TGameSession::ApplyPlayOptions() {
     Render.WoodColor = Settings.Opts.WoodColor;
 }
 
+bool TGameSession::ResizeField(int32_t w, int32_t h, bool rescale, TEngineHost& host) {
+    const int32_t oldW = Field.FieldW, oldH = Field.FieldH;
+    FieldW = w;
+    FieldH = h;
+    Field.FieldW = FieldW;
+    Field.FieldH = FieldH;
+    for (int32_t i = MW_SIDE0; i <= MW_SIDE1; ++i) {
+        TFloatWin& win = Field.Wins[static_cast<size_t>(i)];
+        BoxSetXYWH(win.Bounds, 0, 0, FieldW, FieldH);
+        SetWindowClientSize(win, true, FieldW - win.FrameW, FieldH - win.FrameH);
+    }
+    bool followed = false;
+    if (Loaded() && (oldW != FieldW || oldH != FieldH)) {
+        // The room for pieces follows the field, so the new space can hold
+        // pieces and nothing is left beyond a smaller one.
+        const TDib& picture = Game->ImageSlots[IS_PIC];
+        FollowFieldSize(*Game, Field, host, picture.Width, picture.Height, oldW, oldH, rescale);
+        followed = true;
+    }
+    KeepWindowsInField(Field);
+    TFieldScene scene = Scene();
+    SizeFieldBuffers(scene);
+    DirtyMode = 1;
+    return followed;
+}
+
 // ---- Starting a game -------------------------------------------------------------------
 
 TOpenResult TGameSession::OpenJigsaw(TOpenRequest request, const TDib& sideThumb, const TBkgSource& bkg,

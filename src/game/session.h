@@ -56,6 +56,12 @@ public:
     // The field drawing's view of the records; with no game, an empty one.
     TFieldScene Scene();
 
+    // The field area took a new size: the sides fill it, the room for pieces
+    // follows it (with rescale every group is carried to its place relative
+    // to the new field), and the drawing's buffers take the size. True when
+    // the pieces followed.
+    bool ResizeField(int32_t w, int32_t h, bool rescale, TEngineHost& host);
+
     // ---- Starting a game -------------------------------------------------------------
     // Cuts the jigsaw of request.Path at request's level with the relief
     // styles in force and makes it the game, shown on side 0; sideThumb is
