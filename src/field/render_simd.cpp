@@ -77,11 +77,15 @@ inline __m256i Light(__m256i c, __m256i s, __m256i flips) {
 enum class TWalk {
     Forward,   // along the bitmaps' rows, to higher addresses (unturned)
     Backward,  // along them to lower addresses (half turned)
-    // None of those (a quarter turn goes from bitmap row to row): the plain
-    // loop. Gathering eight pixels from eight rows was tried and measured
-    // slower: the plain loop reads only the mask byte of a pixel not the
-    // piece's own, and its loads run ahead under branch prediction, where
-    // a gather waits for all of its lanes' cache lines.
+    // A quarter turn: a row's walk goes from bitmap row to row, and the
+    // next block row's walk starts a pixel further along the bitmap row, to
+    // higher (QuarterForward) or lower addresses (QuarterBackward). Drawn in
+    // tiles of 8 x 8: eight pixels read along each of eight bitmap rows,
+    // turned into eight block rows. (Gathering eight pixels from eight rows
+    // for one block row was tried and measured slower than the plain loop.)
+    QuarterForward,
+    QuarterBackward,
+    // None of those: the plain loop.
     Plain,
 };
 
@@ -319,11 +323,171 @@ void DrawRowsCached(const TRunPlan& plan, const TCachedRows& c, const TRunTarget
     }
 }
 
+// ---- Quarter-turned pieces ---------------------------------------------------------
+
+// The eight lanes of r[0 .. 7] turned: lane q of r[c] becomes lane c of r[q].
+__attribute__((always_inline)) inline void Transpose8(__m256i r[8]) {
+    __m256i t[8], u[8];
+    #pragma GCC unroll 8
+    for (int q = 0; q < 8; q += 2) {
+        t[q] = _mm256_unpacklo_epi32(r[q], r[q + 1]);
+        t[q + 1] = _mm256_unpackhi_epi32(r[q], r[q + 1]);
+    }
+    #pragma GCC unroll 8
+    for (int q = 0; q < 8; q += 4) {
+        u[q] = _mm256_unpacklo_epi64(t[q], t[q + 2]);
+        u[q + 1] = _mm256_unpackhi_epi64(t[q], t[q + 2]);
+        u[q + 2] = _mm256_unpacklo_epi64(t[q + 1], t[q + 3]);
+        u[q + 3] = _mm256_unpackhi_epi64(t[q + 1], t[q + 3]);
+    }
+    #pragma GCC unroll 8
+    for (int q = 0; q < 4; ++q) {
+        r[q] = _mm256_permute2x128_si256(u[q], u[q + 4], 0x20);
+        r[q + 4] = _mm256_permute2x128_si256(u[q], u[q + 4], 0x31);
+    }
+}
+
+// Whether the bytes [p + lo, p + hi) lie within [begin, end).
+inline bool Within(const uint8_t* p, ptrdiff_t lo, ptrdiff_t hi, const uint8_t* begin, const uint8_t* end) {
+    const ptrdiff_t at = p - begin;
+    return at + lo >= 0 && at + hi <= end - begin;
+}
+
+// Eight block rows g .. g + 7 of a quarter-turned piece, row g + r's own
+// columns being [A[r], E[r]) (empty for a row not to draw), drawn in tiles
+// of eight columns from Lo to C1 (their union, at least eight wide).
+struct TQuarterGroup {
+    int32_t G, Lo, C1;
+    int32_t A[8], E[8];
+    // Byte offsets from the walk's pointers to column 0 of the tile
+    // columns' lowest-addressed pixel.
+    ptrdiff_t MaskAt, ColourAt, ShadeAt;
+};
+
+// Fills in where group q reads; false when a tile would read outside the
+// bitmaps or write outside the field's rows. Dir: +1 when the next block
+// row's pixel lies 3 bytes higher in the bitmaps, -1 when lower.
+template <bool Emboss, int Dir>
+bool QuarterReadable(const TRunPlan& plan, const TRunTarget& t, const TPieceConsts& k, TQuarterGroup& q) {
+    const TPiecePixels::TOwnWalk& w = plan.Own;
+    if (q.Lo + 8 > t.Room) return false;
+    // Lane l of a tile column reads block row g + l forwards, g + 7 - l
+    // backwards: the lowest address first.
+    const ptrdiff_t low = Dir > 0 ? q.G - w.J0 : q.G + 7 - w.J0;
+    const ptrdiff_t lo = q.Lo - w.I0, last = q.C1 - 1 - w.I0;
+    q.MaskAt = low * w.MaskRow;
+    q.ColourAt = low * w.ColourRow;
+    q.ShadeAt = low * w.ShadeRow;
+    const ptrdiff_t m0 = q.MaskAt + lo * w.MaskCol, m1 = q.MaskAt + last * w.MaskCol;
+    const ptrdiff_t p0 = q.ColourAt + lo * w.ColourCol, p1 = q.ColourAt + last * w.ColourCol;
+    if (!Within(w.Mask, std::min(m0, m1), std::max(m0, m1) + 24, w.MaskBegin, w.MaskEnd)) return false;
+    if (!Within(w.Colour, std::min(p0, p1), std::max(p0, p1) + 24, w.ColourBegin, w.ColourEnd)) return false;
+    if (Emboss && !k.InMask) {
+        const ptrdiff_t s0 = q.ShadeAt + lo * w.ShadeCol, s1 = q.ShadeAt + last * w.ShadeCol;
+        if (!Within(w.Shade, std::min(s0, s1), std::max(s0, s1) + 8, w.ShadeBegin, w.ShadeEnd)) return false;
+    }
+    return true;
+}
+
+// The tile of group q from block column i (Lo <= i <= C1 - 8): eight
+// pixels read along each of eight bitmap rows, turned into eight block rows.
+template <bool Emboss, int Dir>
+__attribute__((always_inline)) inline void QuarterTile(const TRunPlan& plan, const TRunTarget& t,
+                                                        const TPieceConsts& k, const TQuarterGroup& q, int32_t i) {
+    const TPiecePixels::TOwnWalk& w = plan.Own;
+    const __m256i low8 = _mm256_set1_epi32(0xFF);
+    const __m256i top8 = _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u));
+    // Per tile column c: colour and shade (in the fourth byte) of its
+    // eight block rows, and whether each is the piece's own.
+    __m256i px[8], own[8];
+    #pragma GCC unroll 8
+    for (int c = 0; c < 8; ++c) {
+        const ptrdiff_t col = i + c - w.I0;
+        const __m256i m = Load24(w.Mask + (q.MaskAt + col * w.MaskCol));
+        __m256i v = Load24(w.Colour + (q.ColourAt + col * w.ColourCol));
+        if constexpr (Emboss) {
+            if (k.InMask)
+                v = _mm256_or_si256(v, _mm256_and_si256(_mm256_slli_epi32(m, 8), top8));
+            else
+                v = _mm256_or_si256(v, _mm256_slli_epi32(Shades(w.Shade + (q.ShadeAt + col * w.ShadeCol)), 24));
+        }
+        px[c] = v;
+        own[c] = _mm256_cmpeq_epi32(_mm256_and_si256(m, low8), k.Id);
+    }
+    Transpose8(px);
+    Transpose8(own);
+    #pragma GCC unroll 8
+    for (int l = 0; l < 8; ++l) {
+        const int r = Dir > 0 ? l : 7 - l;
+        if (q.A[r] >= q.E[r]) continue;
+        const __m256i span = _mm256_andnot_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(q.A[r] - i), LaneNumbers()),
+                                                 _mm256_cmpgt_epi32(_mm256_set1_epi32(q.E[r] - i), LaneNumbers()));
+        const __m256i lanes = _mm256_and_si256(own[l], span);
+        if (_mm256_testz_si256(lanes, lanes)) continue;
+        uint8_t* d = t.Top + (q.G + r) * t.RowStep + 3 * static_cast<ptrdiff_t>(i);
+        const __m256i lit = Light<Emboss>(px[l], _mm256_srli_epi32(px[l], 24), k.Flips);
+        // All eight the piece's own: nothing below is kept, none read.
+        const __m256i all = _mm256_set1_epi32(-1);
+        Store24(d, _mm256_testc_si256(lanes, all) ? lit : _mm256_blendv_epi8(Load24(d), lit, lanes));
+    }
+}
+
+// A quarter-turned piece: its own pixels first, in groups of eight block
+// rows drawn as tiles a stripe of eight columns at a time down the groups
+// (so each bitmap row is read along, not across), then each row's border
+// (no pixel is both, so the order gives the same bytes). Drawing an own
+// pixel again gives the same bytes: tiles and groups may overlap.
+template <bool Emboss, uint8_t Wood, int Dir>
+void DrawRowsQuarter(const TRunPlan& plan, const TRunTarget& t, const TPieceConsts& k) {
+    const int32_t o0 = std::max(plan.Own.J0, plan.J0), o1 = std::min(plan.Own.J1, plan.J1);
+    if (plan.Own.I0 < plan.Own.I1) {
+        constexpr int32_t kGroups = 32;
+        TQuarterGroup groups[kGroups];
+        for (int32_t from = o0; from < o1; from += 8 * kGroups) {
+            int32_t n = 0, stripe0 = INT32_MAX, stripe1 = INT32_MIN;
+            for (int32_t j = from; j < std::min(o1, from + 8 * kGroups); j += 8) {
+                TQuarterGroup& q = groups[n];
+                q.G = o1 - o0 >= 8 ? std::min(j, o1 - 8) : j;
+                int32_t lo = INT32_MAX, hi = INT32_MIN;
+                for (int r = 0; r < 8; ++r) {
+                    if (q.G + r < o1 && plan.OwnColumns(q.G + r, q.A[r], q.E[r])) {
+                        lo = std::min(lo, q.A[r]);
+                        hi = std::max(hi, q.E[r]);
+                    } else {
+                        q.A[r] = q.E[r] = 0;
+                    }
+                }
+                if (lo >= hi) continue;
+                q.Lo = lo;
+                q.C1 = std::max(hi, lo + 8);
+                if (!QuarterReadable<Emboss, Dir>(plan, t, k, q)) {
+                    for (int r = 0; r < 8; ++r)
+                        if (q.A[r] < q.E[r])
+                            OwnPlain<Emboss>(t.Top + (q.G + r) * t.RowStep + 3 * static_cast<ptrdiff_t>(q.A[r]),
+                                             plan.Own.RowAt(q.G + r, q.A[r]), q.E[r] - q.A[r], k.Flip);
+                    continue;
+                }
+                stripe0 = std::min(stripe0, q.Lo);
+                stripe1 = std::max(stripe1, q.C1);
+                ++n;
+            }
+            for (int32_t i = stripe0; i < stripe1; i += 8)
+                for (int32_t g = 0; g < n; ++g) {
+                    const TQuarterGroup& q = groups[g];
+                    if (i < q.C1 && i + 8 > q.Lo) QuarterTile<Emboss, Dir>(plan, t, k, q, std::clamp(i, q.Lo, q.C1 - 8));
+                }
+        }
+    }
+    for (int32_t j = plan.J0; j < plan.J1; ++j) BorderRow<Wood>(plan, j, t.Top + j * t.RowStep, t, k);
+}
+
 template <bool Emboss, uint8_t Wood>
 void DrawRunsWalked(const TRunPlan& plan, const TRunTarget& t, const TPieceConsts& k, TWalk walk) {
     switch (walk) {
         case TWalk::Forward: return DrawRows<Emboss, Wood, TWalk::Forward>(plan, t, k);
         case TWalk::Backward: return DrawRows<Emboss, Wood, TWalk::Backward>(plan, t, k);
+        case TWalk::QuarterForward: return DrawRowsQuarter<Emboss, Wood, 1>(plan, t, k);
+        case TWalk::QuarterBackward: return DrawRowsQuarter<Emboss, Wood, -1>(plan, t, k);
         case TWalk::Plain: return DrawRows<Emboss, Wood, TWalk::Plain>(plan, t, k);
     }
 }
@@ -333,6 +497,9 @@ TWalk WalkOf(const TPiecePixels::TOwnWalk& w, bool emboss, bool inMask) {
     const ptrdiff_t dir = w.MaskCol == 3 ? 1 : w.MaskCol == -3 ? -1 : 0;
     if (dir != 0 && w.ColourCol == 3 * dir && (!emboss || inMask || w.ShadeCol == dir))
         return dir > 0 ? TWalk::Forward : TWalk::Backward;
+    const ptrdiff_t q = w.MaskRow == 3 ? 1 : w.MaskRow == -3 ? -1 : 0;
+    if (q != 0 && w.ColourRow == 3 * q && (!emboss || (inMask ? w.ShadeRow == w.MaskRow : w.ShadeRow == q)))
+        return q > 0 ? TWalk::QuarterForward : TWalk::QuarterBackward;
     return TWalk::Plain;
 }
 
