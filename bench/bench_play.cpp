@@ -102,7 +102,7 @@ void BM_PressToLift(benchmark::State& state) {
     for (auto _ : state) {
         PlayMouseDown(b.Ctx, kButtonLeft, 0, b.X(k), b.Y(k), false);
         benchmark::DoNotOptimize(b.Game.Play.HeldPiece);
-        b.Game.Play.DragState = 0;
+        b.Game.Play.DragState = TDragState::Idle;
         k = (k + 1237) % kN;
     }
 }
@@ -163,7 +163,7 @@ void BM_PressToLiftedDrawn(benchmark::State& state) {
         FieldMouseDown(b.Drawn, kButtonLeft, 0, b.X(k), b.Y(k));
         benchmark::DoNotOptimize(b.Render.BackBuffer.Dib.Bits);
         state.PauseTiming();
-        b.Game.Play.DragState = 0;
+        b.Game.Play.DragState = TDragState::Idle;
         b.Game.Play.HeldPiece = -1;
         EndDragLayer(b.Scene);
         k = (k + 1237) % kN;

@@ -12,12 +12,19 @@
 
 namespace px {
 
+// What the mouse is doing with the field between its events.
+enum class TDragState : uint8_t {
+    Idle,        // nothing is held
+    Holding,     // a group or the selection moves with the mouse
+    RubberBand,  // a rubber band is being drawn to select pieces
+};
+
 // What play keeps between mouse events: the held group, the drag, the
 // rubber band, the join star and whether the puzzle is solved. Zeroed with
 // every new game.
 struct TPlayState {
     int32_t HeldPiece = -1;  // the piece whose group is held, -1 none
-    uint8_t DragState = 0;   // 0 idle, 1 a group or the selection is held, 2 rubber band
+    TDragState DragState = TDragState::Idle;
     int32_t GrabX = 0;       // held piece's position minus the mouse point (content coordinates)
     int32_t GrabY = 0;
     int32_t DragGrabX = 0;   // the same, kept for the drag layer

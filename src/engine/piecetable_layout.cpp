@@ -115,7 +115,7 @@ void SelectPieces(TGameState& game, TPlayField& field, TEngineHost& host, bool a
     play.DirtyMode = 1;
     SortGroupOrder(game);
     play.bSelectionHeld = 0;
-    play.DragState = 0;
+    play.DragState = TDragState::Idle;
     const int32_t n = PieceCount(game);
     bool any = false;
     if (all) {

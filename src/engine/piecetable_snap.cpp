@@ -197,7 +197,7 @@ void SnapDroppedGroup(TGameState& game, TPlayField& field, TEngineHost& host) {
         }
     }
     play.HeldPiece = -1;
-    play.DragState = 0;
+    play.DragState = TDragState::Idle;
     CheckSolved(game, field, host);
     host.SetModified();
 }

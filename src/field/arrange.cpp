@@ -147,7 +147,7 @@ void GatherAllPieces(TGameState& game, TPlayField& field, TCommandHost& host, bo
     bool anySelected = false;
     for (int32_t i = 0; i < count; ++i) anySelected = anySelected || game.Pieces[static_cast<size_t>(i)].Selected;
     if (anySelected) DeselectAll(game, field, host);
-    game.Play.DragState = 0;
+    game.Play.DragState = TDragState::Idle;
     game.Play.HeldPiece = -1;
 
     for (int32_t i = 0; i < count; ++i) game.Pieces[static_cast<size_t>(i)].Win = MW_SIDE0;

@@ -123,7 +123,7 @@ void StartRubberBand(TPlayContext& c, int32_t x, int32_t y) {
     if (play::HasSelection(g)) DeselectAll(g, c.Field, c.Host);
     const TFloatWin& w = c.Field.Current();
     BoxSetXYWH(g.Play.RubberBand, x - w.Client.Left + w.ScrollX, y - w.Client.Top + w.ScrollY, 1, 1);
-    g.Play.DragState = 2;
+    g.Play.DragState = TDragState::RubberBand;
     c.Host.RedrawDragLayer(5);
     g.Play.DirtyMode = 3;
 }
@@ -164,7 +164,7 @@ void PlayMouseDown(TPlayContext& c, uint8_t button, uint8_t shift, int32_t x, in
         // The wheel during a window drag leaves it alone; during a group
         // drag it turns the held group in the window the group lies in.
         if (c.Mouse.Action.Code != WP_NONE) return;
-        if (g.Play.DragState == 1 && f.HasCurrent()) {
+        if (g.Play.DragState == TDragState::Holding && f.HasCurrent()) {
             g.Play.DirtyMode = 1;
             play::MapThroughGlass(c, x, y);
             TurnByBinding(c, button, shift, x, y);
@@ -185,7 +185,7 @@ void PlayMouseDown(TPlayContext& c, uint8_t button, uint8_t shift, int32_t x, in
     MakeCurrent(c, win);
     if (win < 0) return;
 
-    const bool carrying = b.bClickToDrag && g.Play.DragState == 1;
+    const bool carrying = b.bClickToDrag && g.Play.DragState == TDragState::Holding;
     // The wheel's press only turns: a press it makes over a caption must not
     // start a window move that no release will end.
     if (!fromWheel && !carrying && StartWindowAction(c, x, y)) return;

@@ -336,7 +336,7 @@ void Compose(TFieldScene& s, const TDib& target, const TBox& clip, int mode, con
         }
         if (!s.JigLoaded) continue;
         DrawWindowPieces(s, target, clip, win, mode == CF_STILL, style, pieces);
-        if (s.Game.Play.DragState == 2 && f.CurWin == index && mode != CF_NO_TINT) RubberBandTint(s, clip);
+        if (s.Game.Play.DragState == TDragState::RubberBand && f.CurWin == index && mode != CF_NO_TINT) RubberBandTint(s, clip);
     }
 }
 
@@ -552,7 +552,7 @@ void RedrawDragLayer(TFieldScene& s, int mode) {
 
 void RefreshDragLayer(TFieldScene& s) {
     const TPlayState& play = s.Game.Play;
-    if (play.DragState == 1 && play.HeldPiece != -1)
+    if (play.DragState == TDragState::Holding && play.HeldPiece != -1)
         RedrawDragLayer(s, 1);
     else if (s.Render.WeightFollowsMouse)
         RedrawDragLayer(s, 0);

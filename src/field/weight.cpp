@@ -103,7 +103,7 @@ void WeightCommand(TPlayContext& c, int32_t x, int32_t y) {
     TGameState& g = c.Game;
     TWeightState& w = c.Weight;
     const int32_t held = g.Play.HeldPiece;
-    if (g.Play.DragState == 1 && held >= 0 && held < PieceCount(g)) {
+    if (g.Play.DragState == TDragState::Holding && held >= 0 && held < PieceCount(g)) {
         // The group in the hand is pinned where it is carried; the drag
         // goes on with it as group 0.
         if (w.Placing) {

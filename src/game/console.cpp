@@ -27,8 +27,8 @@ uint8_t GatherWindow(const TPlayField& field) {
 // What every command does first: no selection, nothing held.
 void DropSelectionAndHold(TConsoleContext& ctx) {
     DeselectAll(ctx.Game, ctx.Field, ctx.Host);
-    if (ctx.Game.Play.DragState == 1) {
-        ctx.Game.Play.DragState = 0;
+    if (ctx.Game.Play.DragState == TDragState::Holding) {
+        ctx.Game.Play.DragState = TDragState::Idle;
         ctx.Game.Play.HeldPiece = -1;
         ctx.Host.EndDragLayer();  // nothing follows the mouse any more
     }

@@ -46,7 +46,7 @@ void TF_Main::SwapSides() {
     if (!act.Owns()) return;
     // A held group comes along to the other side; only a loose selection
     // is dropped.
-    if (Game->Play.DragState != 1) DropSelection();
+    if (Game->Play.DragState != TDragState::Holding) DropSelection();
     Host.ShowSide(Field.Wins[MW_SIDE0].Visible ? MW_SIDE1 : MW_SIDE0);
     DirtyMode = 1;
     RedrawField();

@@ -273,7 +273,7 @@ bool TF_Main::OpenFile(const std::string& path, const TDirViewResult* chosen) {
 
     TPlayState& play = Game->Play;
     play.HeldPiece = -1;
-    play.DragState = 0;
+    play.DragState = TDragState::Idle;
     play.bSelectionHeld = 0;
     BoxClear(play.RubberBand);
     play.bSolved = 0;

@@ -288,7 +288,7 @@ TEST_F(GatherTest, EveryPieceGoesToSideZeroAndThePocketsEmpty) {
     game.Pieces[2].Win = MW_POCKET;
     game.Pieces[5].Win = MW_POCKET + 3;
     game.Pieces[1].Selected = 1;
-    game.Play.DragState = 1;
+    game.Play.DragState = TDragState::Holding;
     game.Play.HeldPiece = 1;
     field.Wins[MW_POCKET].Visible = 1;
     field.Wins[MW_POCKET].PieceCount = 1;
@@ -299,7 +299,7 @@ TEST_F(GatherTest, EveryPieceGoesToSideZeroAndThePocketsEmpty) {
         EXPECT_EQ(p.Win, MW_SIDE0);
         EXPECT_EQ(p.Selected, 0);
     }
-    EXPECT_EQ(game.Play.DragState, 0);
+    EXPECT_EQ(game.Play.DragState, TDragState::Idle);
     EXPECT_EQ(game.Play.HeldPiece, -1);
     for (int w = MW_POCKET; w < MW_POCKET + kPocketCount; ++w) {
         EXPECT_EQ(field.Wins[static_cast<size_t>(w)].PieceCount, 0);

@@ -120,16 +120,16 @@ TEST(PlayEndToEnd, TheWeightKeyActsOnWhatThePlayerIsDoing) {
         hand.Send(QEvent::MouseButtonPress, at, Qt::LeftButton, {});
         if (clickToDrag) hand.Send(QEvent::MouseButtonRelease, at, Qt::LeftButton, {});
         hand.Move(at + QPoint(6, 0));
-        ASSERT_EQ(g.Play.DragState, 1);
+        ASSERT_EQ(g.Play.DragState, TDragState::Holding);
         QTest::keyClick(&w, Qt::Key_W);
         EXPECT_EQ(g.Play.WeightPiece, piece);
         EXPECT_EQ(g.Pieces[static_cast<size_t>(piece)].Group, 0);
-        EXPECT_EQ(g.Play.DragState, 1) << "still in the hand";
+        EXPECT_EQ(g.Play.DragState, TDragState::Holding) << "still in the hand";
         says("Remove Weight", true);
         hand.Move(at + QPoint(12, 0));
         if (clickToDrag) hand.Send(QEvent::MouseButtonPress, at + QPoint(12, 0), Qt::LeftButton, {});
         hand.Send(QEvent::MouseButtonRelease, at + QPoint(12, 0), Qt::LeftButton, {});
-        EXPECT_EQ(g.Play.DragState, 0);
+        EXPECT_EQ(g.Play.DragState, TDragState::Idle);
         EXPECT_EQ(g.Pieces[static_cast<size_t>(piece)].X, x0 + 12);
         EXPECT_EQ(g.Play.WeightPiece, piece);
     }

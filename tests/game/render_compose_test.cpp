@@ -191,7 +191,7 @@ TEST(RenderRedraw, BandsComposeTheSameField) {
     f.SetField(700, 520);
     ASSERT_TRUE(f.Cut(600, 450, 80, 1, 3, true, 3, 2));
     f.ShowWindow(MW_POCKET, 380, 200, 250, 200);
-    f.Game.Play.DragState = 2;
+    f.Game.Play.DragState = TDragState::RubberBand;
     BoxSetLTRB(f.Game.Play.RubberBand, 30, 40, 330, 400);
     const TOwnedDib start(f.Render.BackBuffer);
     const TBox all = FieldBox(f.Scene);
@@ -262,7 +262,7 @@ TEST(RenderRedraw, PieceAtTheEndsOfTheRangeIsNotDrawn) {
         f.Redraw(1);
         EXPECT_TRUE(SameDib(f.Back(), without.Dib)) << x << "," << y;
         far.Selected = 1;
-        f.Game.Play.DragState = 1;
+        f.Game.Play.DragState = TDragState::Holding;
         RedrawDragLayer(f.Scene, 1);
         f.Game.Play.DirtyMode = 3;
         MoveDragLayer(f.Scene, false);
@@ -270,7 +270,7 @@ TEST(RenderRedraw, PieceAtTheEndsOfTheRangeIsNotDrawn) {
         EXPECT_TRUE(SameDib(f.Back(), without.Dib)) << "carried " << x << "," << y;
         EndDragLayer(f.Scene);
         far.Selected = 0;
-        f.Game.Play.DragState = 0;
+        f.Game.Play.DragState = TDragState::Idle;
     }
 }
 
@@ -279,14 +279,14 @@ TEST(RenderRedraw, PieceAtTheEndsOfTheRangeIsNotDrawn) {
 TEST(RenderTint, BandDrawnUpAndLeftTintsLikeDownAndRight) {
     TRenderFixture f;
     SetUpPlayField(f, false);
-    f.Game.Play.DragState = 2;
+    f.Game.Play.DragState = TDragState::RubberBand;
     BoxSetLTRB(f.Game.Play.RubberBand, 40, 30, 139, 89);
     f.Redraw(1);
     const TOwnedDib forward(f.Render.BackBuffer);
     BoxSetLTRB(f.Game.Play.RubberBand, 139, 89, 40, 30);
     f.Redraw(1);
     EXPECT_TRUE(SameDib(f.Back(), forward.Dib)) << FirstDifference(f.Back(), forward.Dib);
-    f.Game.Play.DragState = 0;
+    f.Game.Play.DragState = TDragState::Idle;
     f.Redraw(1);
     const TFloatWin& side = f.Field.Wins[MW_SIDE0];
     const int32_t x = side.Client.Left + 40, y = side.Client.Top + 30;
