@@ -85,7 +85,7 @@ struct TPlayBench {
         Canvas->show();
         Drawing.Scene = &Scene;
         Drawing.Canvas = Canvas.get();
-        Game.Play.DirtyMode = 1;
+        Game.Play.DirtyMode = TDirtyMode::All;
         Drawing.RedrawField();
     }
     // The middle of piece i on the field.

@@ -54,7 +54,7 @@ void StartDragGroup(TGameState& game, TPlayField& field, TEngineHost& host, int3
     play.DragState = TDragState::Holding;
     play.bSelectionHeld = selected ? 1 : 0;
     host.RedrawDragLayer(1);
-    play.DirtyMode = 3;
+    play.DirtyMode = TDirtyMode::DragLayer;
 }
 
 void MoveDraggedPieces(TGameState& game, TPlayField& field, TEngineHost& host, int32_t x, int32_t y,
@@ -83,7 +83,7 @@ void MoveDraggedPieces(TGameState& game, TPlayField& field, TEngineHost& host, i
         host.SetCurrentWindow(target);
         if (w.Kind == WK_POCKET) host.BringWindowToFront(target);
     }
-    if (play.DirtyMode == 3) host.MoveDragLayer(detail::Clamp32(dx), detail::Clamp32(dy), hasTarget);
+    if (play.DirtyMode == TDirtyMode::DragLayer) host.MoveDragLayer(detail::Clamp32(dx), detail::Clamp32(dy), hasTarget);
 }
 
 void MoveToOtherSide(TGameState& game, TPlayField& field, TEngineHost& host, bool selected) {
@@ -110,7 +110,7 @@ int32_t RotateGroup(TGameState& game, TPlayField& field, TEngineHost& host, int3
         DeselectAll(game, field, host);
         if (play.HeldPiece != -1) {
             host.RedrawDragLayer(1);
-            play.DirtyMode = 3;
+            play.DirtyMode = TDirtyMode::DragLayer;
         }
     }
     if (play.DragState != TDragState::Holding) play.HeldPiece = HitTestPiece(game, field, x, y);

@@ -95,7 +95,7 @@ void ShowJoinStar(TGameState& game, const TPlayField& field, TEngineHost& host, 
                    field.GlassWin.Bounds.Bottom);
     for (int32_t k = 0; k < play.StarFrameCount; ++k) {
         play.StarFrame = k;
-        play.DirtyMode = 2;
+        play.DirtyMode = TDirtyMode::StarBox;
         host.RedrawField();
         host.Sleep(18);
     }
@@ -191,7 +191,7 @@ void SnapDroppedGroup(TGameState& game, TPlayField& field, TEngineHost& host) {
             host.PlaySound("set.wav", kSoundFileName | kSoundNoWait | kSoundAsync);
             MakeWeightGroupFirst(game);
             SortGroupOrder(game);
-            play.DirtyMode = 1;
+            play.DirtyMode = TDirtyMode::All;
             host.RedrawField();
             if (field.Opts.ShowJoin) ShowJoinStar(game, field, host, starP, starQ, F, area);
         }

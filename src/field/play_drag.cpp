@@ -81,7 +81,7 @@ void MoveWindowAction(TPlayContext& c, uint8_t shift, int32_t x, int32_t y) {
     case WP_PAN:
         if ((shift & kHeldButtons) == 0) {
             EndPanning(c);
-            c.Game.Play.DirtyMode = 1;
+            c.Game.Play.DirtyMode = TDirtyMode::All;
             return;
         }
         ScrollSideWindow(c.Field, a.Win, WP_PAN, a.AnchorX - x, a.AnchorY - y);
@@ -99,10 +99,10 @@ void MoveWindowAction(TPlayContext& c, uint8_t shift, int32_t x, int32_t y) {
         break;
     }
     if (sideScrolled) {
-        c.Game.Play.DirtyMode = 1;
+        c.Game.Play.DirtyMode = TDirtyMode::All;
         return;
     }
-    c.Game.Play.DirtyMode = 3;
+    c.Game.Play.DirtyMode = TDirtyMode::DragLayer;
     c.Host.MoveDragLayer(0, 0, false);
 }
 
@@ -161,7 +161,7 @@ void Hover(TPlayContext& c, int32_t x, int32_t y) {
     m.HoverCode = code;
     m.HoverBox = box;
     if (!BoxIsEmpty(changed)) {
-        c.Game.Play.DirtyMode = 2;
+        c.Game.Play.DirtyMode = TDirtyMode::StarBox;
         c.Host.RedrawFieldBox(changed);
     }
 }
@@ -265,7 +265,7 @@ void PlayMouseMove(TPlayContext& c, uint8_t shift, int32_t x, int32_t y) {
     if (c.Weight.Placing) {
         // The icon moves in the drag layer: say so before it moves, so its
         // old place is given back on every move, not only on the next one.
-        g.Play.DirtyMode = 3;
+        g.Play.DirtyMode = TDirtyMode::DragLayer;
         MoveWeight(c, x, y, FindDropWindow(f, x, y));
         return;
     }
@@ -275,7 +275,7 @@ void PlayMouseMove(TPlayContext& c, uint8_t shift, int32_t x, int32_t y) {
     }
     if (!f.HasCurrent() && g.Play.DragState != TDragState::Idle) return;
     if (g.Play.DragState == TDragState::Holding) {
-        g.Play.DirtyMode = 3;
+        g.Play.DirtyMode = TDirtyMode::DragLayer;
         MoveDraggedPieces(g, f, c.Host, x, y, FindDropWindow(f, x, y), g.Play.bSelectionHeld != 0);
         return;
     }
@@ -288,7 +288,7 @@ void PlayMouseMove(TPlayContext& c, uint8_t shift, int32_t x, int32_t y) {
         // it round.
         band.Width = band.Right >= band.Left ? band.Right - band.Left + 1 : band.Right - band.Left - 1;
         band.Height = band.Bottom >= band.Top ? band.Bottom - band.Top + 1 : band.Bottom - band.Top - 1;
-        g.Play.DirtyMode = 3;
+        g.Play.DirtyMode = TDirtyMode::DragLayer;
         c.Host.MoveDragLayer(0, 0, false);
         return;
     }
@@ -301,7 +301,7 @@ void PlayMouseUp(TPlayContext& c, uint8_t button, uint8_t shift, int32_t x, int3
     TGameState& g = c.Game;
     TPlayField& f = c.Field;
     const TPlaySettings& b = c.Bindings;
-    g.Play.DirtyMode = 1;
+    g.Play.DirtyMode = TDirtyMode::All;
     const bool otherSidePress = c.Mouse.bOtherSidePress != 0;
     c.Mouse.bOtherSidePress = 0;
     if (c.Mouse.Action.Code != WP_NONE) {

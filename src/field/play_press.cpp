@@ -93,7 +93,7 @@ bool StartWindowAction(TPlayContext& c, int32_t x, int32_t y) {
     // move over a still picture of the rest.
     if (w.Kind != WK_SIDE) {
         c.Host.RedrawDragLayer(3);
-        c.Game.Play.DirtyMode = 3;
+        c.Game.Play.DirtyMode = TDirtyMode::DragLayer;
     }
     return true;
 }
@@ -114,7 +114,7 @@ void StartPanning(TPlayContext& c, int32_t x, int32_t y) {
     c.Host.SetFieldCursor(TFieldCursor::Pan);
     if (w.Kind != WK_SIDE) {
         c.Host.RedrawDragLayer(3);
-        c.Game.Play.DirtyMode = 3;
+        c.Game.Play.DirtyMode = TDirtyMode::DragLayer;
     }
 }
 
@@ -125,7 +125,7 @@ void StartRubberBand(TPlayContext& c, int32_t x, int32_t y) {
     BoxSetXYWH(g.Play.RubberBand, x - w.Client.Left + w.ScrollX, y - w.Client.Top + w.ScrollY, 1, 1);
     g.Play.DragState = TDragState::RubberBand;
     c.Host.RedrawDragLayer(5);
-    g.Play.DirtyMode = 3;
+    g.Play.DirtyMode = TDirtyMode::DragLayer;
 }
 
 void PickUp(TPlayContext& c, int32_t hit, int32_t x, int32_t y) {
@@ -165,13 +165,13 @@ void PlayMouseDown(TPlayContext& c, uint8_t button, uint8_t shift, int32_t x, in
         // drag it turns the held group in the window the group lies in.
         if (c.Mouse.Action.Code != WP_NONE) return;
         if (g.Play.DragState == TDragState::Holding && f.HasCurrent()) {
-            g.Play.DirtyMode = 1;
+            g.Play.DirtyMode = TDirtyMode::All;
             play::MapThroughGlass(c, x, y);
             TurnByBinding(c, button, shift, x, y);
             return;
         }
     }
-    g.Play.DirtyMode = 1;
+    g.Play.DirtyMode = TDirtyMode::All;
     c.Mouse.Action = TWinAction{};
     if (!fromWheel) c.Mouse.bOtherSidePress = 0;
 

@@ -185,8 +185,8 @@ void RubberBandTint(TFieldScene& s, const TBox& clip);
 
 // ---- Redraw and the drag layer ----------------------------------------------------
 
-// Redraws what Game.Play.DirtyMode asks for (1 all, 2 the star box, 3 what
-// the drag code drew: the area MoveDragLayer marked, else the whole field),
+// Redraws what Game.Play.DirtyMode asks for (the whole field, the star box or
+// what the drag code drew: the area MoveDragLayer marked, else the whole field),
 // clears it, draws the star and the magnifier on top and returns the field
 // area to show (empty: nothing).
 TBox RedrawField(TFieldScene& s);

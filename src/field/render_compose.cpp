@@ -561,7 +561,7 @@ void RefreshDragLayer(TFieldScene& s) {
 void MoveDragLayer(TFieldScene& s, bool windowChanged) {
     TFieldRender& r = s.Render;
     if (r.DragMode == kDragNone) return;
-    s.Game.Play.DirtyMode = 3;
+    s.Game.Play.DirtyMode = TDirtyMode::DragLayer;
     if (windowChanged && r.DragMode == 1) {
         RedrawDragLayer(s, 1);
         return;
@@ -587,19 +587,19 @@ void EndDragLayer(TFieldScene& s) {
 TBox RedrawField(TFieldScene& s) {
     TPlayState& play = s.Game.Play;
     TFieldRender& r = s.Render;
-    const uint8_t mode = play.DirtyMode;
+    const TDirtyMode mode = play.DirtyMode;
     TBox dirty;
-    if (mode == 0 || r.BackBuffer.Dib.Bits == nullptr) return dirty;
+    if (mode == TDirtyMode::None || r.BackBuffer.Dib.Bits == nullptr) return dirty;
     const TBox all = FieldBox(s);
     switch (mode) {
-        case 1:
+        case TDirtyMode::All:
             ComposeFieldInBands(s, r.BackBuffer.Dib, all, CF_ALL);
             dirty = all;
             break;
-        case 2:
+        case TDirtyMode::StarBox:
             if (Meet(play.StarBox, all, dirty)) ComposeField(s, r.BackBuffer.Dib, dirty, CF_ALL);
             break;
-        case 3:
+        case TDirtyMode::DragLayer:
             // What the drag code drew: the area it marked, or, when it
             // marked none (a drawing of its own), the whole field.
             if (!Meet(r.Pending, all, dirty)) dirty = all;
@@ -607,9 +607,9 @@ TBox RedrawField(TFieldScene& s) {
         default:
             break;
     }
-    play.DirtyMode = 0;
+    play.DirtyMode = TDirtyMode::None;
     BoxClear(r.Pending);
-    return Overlays(s, dirty, mode == 1, mode == 3);
+    return Overlays(s, dirty, mode == TDirtyMode::All, mode == TDirtyMode::DragLayer);
 }
 
 TBox RedrawFieldBox(TFieldScene& s, const TBox& box) {

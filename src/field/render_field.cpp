@@ -52,7 +52,7 @@ void ShowSide(TFieldScene& s, int32_t side) {
     side = side == MW_SIDE1 ? MW_SIDE1 : MW_SIDE0;
     TPlayField& f = s.Field;
     TGameState& g = s.Game;
-    g.Play.DirtyMode = 1;
+    g.Play.DirtyMode = TDirtyMode::All;
     SetWindowVisible(f, side == MW_SIDE0 ? MW_SIDE1 : MW_SIDE0, false);
     SetWindowVisible(f, side, true);
     SetCurrentWindow(f, side);

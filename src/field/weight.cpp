@@ -56,7 +56,7 @@ void StartWeightPlacing(TPlayContext& c, int32_t x, int32_t y) {
     w.WinIndex = static_cast<uint8_t>(c.Field.HasCurrent() ? c.Field.CurWin : 0);
     c.Host.WeightPlacing(true);
     c.Host.RedrawDragLayer(0);
-    c.Game.Play.DirtyMode = 3;
+    c.Game.Play.DirtyMode = TDirtyMode::DragLayer;
 }
 
 void MoveWeight(TPlayContext& c, int32_t x, int32_t y, int32_t target) {
@@ -73,7 +73,7 @@ void MoveWeight(TPlayContext& c, int32_t x, int32_t y, int32_t target) {
             SetCurrentWindow(c.Field, target);
         c.Host.CurrentWindowChanged();
     }
-    if (c.Game.Play.DirtyMode != 3) return;
+    if (c.Game.Play.DirtyMode != TDirtyMode::DragLayer) return;
     if (changed)
         c.Host.RedrawDragLayer(0);
     else
@@ -95,7 +95,7 @@ void DropWeight(TPlayContext& c) {
     c.Host.WeightPlacing(false);
     c.Host.EndDragLayer();
     UpdateWeightControls(c);
-    c.Game.Play.DirtyMode = 1;
+    c.Game.Play.DirtyMode = TDirtyMode::All;
     c.Host.RedrawField();
 }
 
@@ -114,20 +114,20 @@ void WeightCommand(TPlayContext& c, int32_t x, int32_t y) {
         LeaveSelection(c);
         UpdateWeightControls(c);
         c.Host.RedrawDragLayer(1);
-        g.Play.DirtyMode = 3;
+        g.Play.DirtyMode = TDirtyMode::DragLayer;
         return;
     }
     if (w.Placing) {
         w.Placing = 0;
         c.Host.WeightPlacing(false);
         c.Host.EndDragLayer();
-        g.Play.DirtyMode = 1;
+        g.Play.DirtyMode = TDirtyMode::All;
         return;
     }
     if (g.Play.WeightPiece != -1) {
         g.Play.WeightPiece = -1;
         UpdateWeightControls(c);
-        g.Play.DirtyMode = 1;
+        g.Play.DirtyMode = TDirtyMode::All;
         return;
     }
     if (x < 0 || y < 0) x = y = -100;

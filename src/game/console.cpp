@@ -56,7 +56,7 @@ void FinishMove(TConsoleContext& ctx) {
     RefreshPockets(ctx);
     ctx.Host.SetModified();
     ctx.InAction = false;
-    ctx.Game.Play.DirtyMode = 1;
+    ctx.Game.Play.DirtyMode = TDirtyMode::All;
     ctx.Host.RedrawField();
 }
 

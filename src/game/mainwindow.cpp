@@ -122,7 +122,7 @@ void TF_Main::FormCreate(const TStartEnv& env) {
     Settings.AutoSave.bModified = 0;
     Settings.AutoSave.bAutoModified = 0;
     SetCurrentWindow(Field, MW_SIDE0);
-    DirtyMode = 1;
+    DirtyMode = TDirtyMode::All;
 }
 
 void TF_Main::RemoveStaleSaves() {
@@ -191,7 +191,7 @@ void TF_Main::FormResize() {
     SizeFieldBuffers(scene);
     if (P_Progress->isVisible())
         P_Progress->move((FieldW - P_Progress->width()) / 2, (FieldH - P_Progress->height()) / 2);
-    DirtyMode = 1;
+    DirtyMode = TDirtyMode::All;
     RedrawField();
 }
 

@@ -176,7 +176,7 @@ public:
     TWindowHost Host{*this};
     int32_t FieldW = 0;
     int32_t FieldH = 0;
-    uint8_t DirtyMode = 0;  // before a game exists; the game's own once it does
+    TDirtyMode DirtyMode = TDirtyMode::None;  // before a game exists; the game's own once it does
     bool bInAction = false;
     bool bFormReady = false;
     bool bInLayout = false;

@@ -36,7 +36,7 @@ void TF_Main::MI_GameSideClick(int32_t side) {
     if (!act.Owns()) return;
     DropSelection();
     Host.ShowSide(side);
-    DirtyMode = 1;
+    DirtyMode = TDirtyMode::All;
     RedrawField();
 }
 
@@ -48,7 +48,7 @@ void TF_Main::SwapSides() {
     // is dropped.
     if (Game->Play.DragState != TDragState::Holding) DropSelection();
     Host.ShowSide(Field.Wins[MW_SIDE0].Visible ? MW_SIDE1 : MW_SIDE0);
-    DirtyMode = 1;
+    DirtyMode = TDirtyMode::All;
     RedrawField();
 }
 
@@ -65,7 +65,7 @@ void ToggleFloatWindow(TF_Main& w, TFloatWin& win, int32_t index, bool toFront) 
         LayoutWindow(win);
         if (toFront) BringWindowToFront(w.Field, index);
     }
-    w.DirtyMode = 1;
+    w.DirtyMode = TDirtyMode::All;
     w.Host.RefreshDragLayer();
     w.RedrawField();
 }
@@ -96,7 +96,7 @@ void TF_Main::MI_GameSelectAllClick() {
 void TF_Main::MI_GameArrangeClick() {
     if (GameIn(*this) && ArrangeSelection(*Game, Field, Host, Rng, bInAction)) {
         SetModified();
-        DirtyMode = 1;
+        DirtyMode = TDirtyMode::All;
         RedrawField();
     }
 }
@@ -106,7 +106,7 @@ void TF_Main::MI_GameGatherClick() {
     if (MsgBoxOwner(this, Lang.GetLangText("Main Form", "Q_Gather"), kMsgYesNo | kMsgIconQuestion) != kIdYes) return;
     GatherAllPieces(*Game, Field, Host, bInAction);
     SetModified();
-    DirtyMode = 1;
+    DirtyMode = TDirtyMode::All;
     RedrawField();
 }
 
@@ -137,7 +137,7 @@ void TF_Main::MI_PocketsLayoutClick(bool tile) {
     if (tile) TilePockets(*Game, Field, Host);
     else CascadePockets(*Game, Field, Host);
     for (int32_t k = 0; k < kPocketCount; ++k) UpdateWindowButton(MW_POCKET + k);
-    DirtyMode = 1;
+    DirtyMode = TDirtyMode::All;
     Host.RefreshDragLayer();
     RedrawField();
 }
@@ -156,7 +156,7 @@ public:
         return W.BkgTexLoad(code);
     }
     void RedrawField() override {
-        W.DirtyMode = 1;
+        W.DirtyMode = TDirtyMode::All;
         W.RedrawField();
     }
 
@@ -197,7 +197,7 @@ void TF_Main::MI_GameBkgClick(bool allWindows) {
         ApplyWindowBkgs();
     }
     FreeTextureButtons(buttons);
-    DirtyMode = 1;
+    DirtyMode = TDirtyMode::All;
     RedrawField();
 }
 
@@ -278,7 +278,7 @@ void TF_Main::ConsoleCommand(const QString& text) {
     TConsoleContext ctx{*Game, Field, Host, Rng, cut, Field.Opts.Relief, bInAction, bFormReady};
     const TConsoleResult result = RunConsoleCommand(input, ctx);
     if (result == TConsoleResult::Done) SetModified();
-    DirtyMode = 1;
+    DirtyMode = TDirtyMode::All;
     RedrawField();
     // A command that was refused or failed says why.
     if (result != TConsoleResult::Done) MsgBoxOwner(this, ConsoleResultMessage(result), kMsgIconWarning);

@@ -283,7 +283,7 @@ bool TF_Main::OpenFile(const std::string& path, const TDirViewResult* chosen) {
     RefreshGameCommands();
     UpdateCurWinMenuCaptions();
 
-    DirtyMode = 1;
+    DirtyMode = TDirtyMode::All;
     RedrawField();
     Settings.AutoSave.bModified = 0;
     Settings.AutoSave.bAutoModified = 0;

@@ -152,14 +152,14 @@ TBkgSource TF_Main::BkgSource() const {
 void TF_Main::SetWindowBkg(int32_t i, int32_t value) {
     px::SetWindowBkg(Field, Settings.Bkg, BkgTex, BkgSource(), i, value);
     SyncBkgTexture();
-    DirtyMode = 1;
+    DirtyMode = TDirtyMode::All;
     RedrawField();
 }
 
 void TF_Main::ApplyWindowBkgs() {
     px::ApplyWindowBkgs(Field, Settings.Bkg, BkgTex, BkgSource());
     SyncBkgTexture();
-    DirtyMode = 1;
+    DirtyMode = TDirtyMode::All;
     RedrawField();
 }
 
@@ -215,7 +215,7 @@ void TF_Main::UpdatePocketCount(int32_t win) {
 void TF_Main::ShowPocket(int32_t win, bool show) {
     px::ShowPocket(Field, Game.get(), win, show, FieldW, FieldH, PocketTexts(Lang));
     UpdateWindowButton(win);
-    DirtyMode = 1;
+    DirtyMode = TDirtyMode::All;
     RedrawField();
 }
 
@@ -230,8 +230,8 @@ void TF_Main::RedrawField() {
     TFieldScene s = Scene();
     // What the window asks for joins what play asked for: a whole redraw
     // covers everything else.
-    if (DirtyMode != 0 && (DirtyMode == 1 || s.Game.Play.DirtyMode == 0)) s.Game.Play.DirtyMode = DirtyMode;
-    DirtyMode = 0;
+    if (DirtyMode != TDirtyMode::None && (DirtyMode == TDirtyMode::All || s.Game.Play.DirtyMode == TDirtyMode::None)) s.Game.Play.DirtyMode = DirtyMode;
+    DirtyMode = TDirtyMode::None;
     if (!I_Field || Field.FieldW <= 0 || Field.FieldH <= 0) return;
     const TBox shown = px::RedrawField(s);
     I_Field->Present(shown);

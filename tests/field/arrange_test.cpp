@@ -91,7 +91,7 @@ TEST_F(ArrangeTest, TwelvePiecesInAFourByThreeAreaMakeAFourByThreeGrid) {
     EXPECT_FALSE(inAction);
     EXPECT_EQ(host.Redraws, 1);
     EXPECT_EQ(host.Modified, 1);
-    EXPECT_EQ(game.Play.DirtyMode, 1);
+    EXPECT_EQ(game.Play.DirtyMode, TDirtyMode::All);
     EXPECT_TRUE(host.Extents.empty());  // side 0 has no content size to refresh
 }
 
@@ -343,7 +343,7 @@ TEST_F(PocketLayoutTest, TileStacksThreePocketsInTheRightQuarter) {
     EXPECT_EQ(field.WinOrder[kFloatWinCount - 1], MW_POCKET + 3);
     EXPECT_EQ(field.CurWin, MW_POCKET + 3);
     EXPECT_EQ(host.Extents, (std::vector<int>{2, 3, 5}));
-    EXPECT_EQ(game.Play.DirtyMode, 1);
+    EXPECT_EQ(game.Play.DirtyMode, TDirtyMode::All);
     EXPECT_EQ(host.DragLayerRefreshes, 1);
     EXPECT_EQ(host.Redraws, 1);
 }

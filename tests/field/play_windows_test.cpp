@@ -159,7 +159,7 @@ TEST_F(PlayField, ScrollPartsAndPanningScrollBothSides) {
     EXPECT_EQ(s.Buttons[WB_HTHUMB].Bounds.Left, thumb.Left + 100);
     const int32_t scrolled = s.ScrollX;
     EXPECT_GT(scrolled, 160);
-    EXPECT_EQ(game.Play.DirtyMode, 1);  // a side scrolled: the whole field
+    EXPECT_EQ(game.Play.DirtyMode, TDirtyMode::All);  // a side scrolled: the whole field
     Up(kButtonLeft, 0, 0, 0);
     // A right press on an empty spot grabs the content: it follows the hand.
     Down(kButtonRight, 0, 500, 400);

@@ -350,7 +350,7 @@ TEST_F(Weight, TheWeightedGroupStaysFirstAndUnselectedThroughRandomPlay) {
 // making redraws the window's pieces; a plain move just shifts the layer).
 TEST_F(Weight, TheDragLayerIsMadeAgainOnTheCrossingAndOnlyThen) {
     PlacingWithAPieceInThePocket();
-    ASSERT_EQ(game.Play.DirtyMode, 3);
+    ASSERT_EQ(game.Play.DirtyMode, TDirtyMode::DragLayer);
     const size_t start = host.DragLayers.size();
     struct TStep {
         const char* What;

@@ -244,7 +244,7 @@ TEST_F(RecutTest, RecutGivesTheSameCutKeepsPlacesAndFreesEveryGroup) {
         EXPECT_EQ(host.ProgressMax, OpenProgressSteps(c.emboss || c.wood, c.rotate));
         EXPECT_FALSE(host.ProgressShown);
         EXPECT_FALSE(inAction);
-        EXPECT_EQ(game.Play.DirtyMode, 1);
+        EXPECT_EQ(game.Play.DirtyMode, TDirtyMode::All);
     }
 }
 

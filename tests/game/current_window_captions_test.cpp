@@ -65,7 +65,7 @@ TEST(CurrentWindowCaptions, EveryWayOfShowingHidingOrActivatingAWindowIsNamedInT
     TPlayWindow f;
     TF_Main& w = *f.W;
     ASSERT_TRUE(f.OpenSample());
-    w.DirtyMode = 1;
+    w.DirtyMode = TDirtyMode::All;
     w.RedrawField();
     THand hand{w.I_Field, {}};
     const auto toolbarClick = [&](int32_t slot) {

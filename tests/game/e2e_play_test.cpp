@@ -75,7 +75,7 @@ TEST(PlayEndToEnd, TheWeightKeyActsOnWhatThePlayerIsDoing) {
     ASSERT_TRUE(w.OpenFile(kSampleDir + "Mountain Lake.pz6")) << (f.Messages.empty() ? "" : f.Messages[0]);
     TGameState& g = *w.Game;
     SetWindowVisible(w.Field, MW_THUMB, false);
-    w.DirtyMode = 1;
+    w.DirtyMode = TDirtyMode::All;
     w.RedrawField();
     THand hand{w.I_Field, {}};
     QAction* item = w.Commands.Actions[MI_GameWeight];
@@ -150,7 +150,7 @@ TEST(PlayEndToEnd, APocketParkedLowKeepsOnlyItsCaptionOnTheField) {
     ASSERT_TRUE(w.OpenFile(kSampleDir + "Mountain Lake.pz6")) << (f.Messages.empty() ? "" : f.Messages[0]);
     SetWindowVisible(w.Field, MW_THUMB, false);
     w.ShowPocket(MW_POCKET, true);
-    w.DirtyMode = 1;
+    w.DirtyMode = TDirtyMode::All;
     w.RedrawField();
     THand hand{w.I_Field, {}};
     TFloatWin& pocket = w.Field.Wins[MW_POCKET];
@@ -304,7 +304,7 @@ TEST(PlayEndToEnd, EveryPieceCarriedToItsPlaceSolvesSavesAndResumes) {
     TGameState& g = *w.Game;
     const int32_t n = PieceCount(g);
     ASSERT_LE(n, 60) << "the largest piece size gives few pieces";
-    w.DirtyMode = 1;
+    w.DirtyMode = TDirtyMode::All;
     w.RedrawField();
     THand hand{w.I_Field, {}};
     const TPlaySettings& bind = w.Settings.PlaySettings;

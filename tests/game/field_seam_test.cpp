@@ -98,7 +98,7 @@ QImage Shown(TF_Main& w) {
     return w.I_Field->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 QImage Composed(TF_Main& w) {
-    w.DirtyMode = 1;
+    w.DirtyMode = TDirtyMode::All;
     w.RedrawField();
     return Shown(w);
 }
