@@ -35,7 +35,7 @@ struct TDrawingPlayHost : TPlayHost {
     TFieldCanvas* Canvas = nullptr;
     void RedrawField() override { Canvas->Present(px::RedrawField(*Scene)); }
     void RedrawFieldBox(const TBox& box) override { Canvas->Present(px::RedrawFieldBox(*Scene, box)); }
-    void RedrawDragLayer(int mode) override { px::RedrawDragLayer(*Scene, mode); }
+    void RedrawDragLayer(TDragLayerMode mode) override { px::RedrawDragLayer(*Scene, mode); }
     void MoveDragLayer(int32_t, int32_t, bool windowChanged) override { px::MoveDragLayer(*Scene, windowChanged); }
     void EndDragLayer() override { px::EndDragLayer(*Scene); }
 };

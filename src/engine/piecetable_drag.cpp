@@ -53,7 +53,7 @@ void StartDragGroup(TGameState& game, TPlayField& field, TEngineHost& host, int3
     play.DragGrabY = play.GrabY;
     play.DragState = TDragState::Holding;
     play.bSelectionHeld = selected ? 1 : 0;
-    host.RedrawDragLayer(1);
+    host.RedrawDragLayer(TDragLayerMode::Held);
     play.DirtyMode = TDirtyMode::DragLayer;
 }
 
@@ -109,7 +109,7 @@ int32_t RotateGroup(TGameState& game, TPlayField& field, TEngineHost& host, int3
     if (play.bSelectionHeld) {
         DeselectAll(game, field, host);
         if (play.HeldPiece != -1) {
-            host.RedrawDragLayer(1);
+            host.RedrawDragLayer(TDragLayerMode::Held);
             play.DirtyMode = TDirtyMode::DragLayer;
         }
     }

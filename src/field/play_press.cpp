@@ -92,7 +92,7 @@ bool StartWindowAction(TPlayContext& c, int32_t x, int32_t y) {
     // Sides fill the field: whatever they do redraws it all. Other windows
     // move over a still picture of the rest.
     if (w.Kind != WK_SIDE) {
-        c.Host.RedrawDragLayer(3);
+        c.Host.RedrawDragLayer(TDragLayerMode::Window);
         c.Game.Play.DirtyMode = TDirtyMode::DragLayer;
     }
     return true;
@@ -113,7 +113,7 @@ void StartPanning(TPlayContext& c, int32_t x, int32_t y) {
     c.Mouse.Cursor = TFieldCursor::Pan;
     c.Host.SetFieldCursor(TFieldCursor::Pan);
     if (w.Kind != WK_SIDE) {
-        c.Host.RedrawDragLayer(3);
+        c.Host.RedrawDragLayer(TDragLayerMode::Window);
         c.Game.Play.DirtyMode = TDirtyMode::DragLayer;
     }
 }
@@ -124,7 +124,7 @@ void StartRubberBand(TPlayContext& c, int32_t x, int32_t y) {
     const TFloatWin& w = c.Field.Current();
     BoxSetXYWH(g.Play.RubberBand, x - w.Client.Left + w.ScrollX, y - w.Client.Top + w.ScrollY, 1, 1);
     g.Play.DragState = TDragState::RubberBand;
-    c.Host.RedrawDragLayer(5);
+    c.Host.RedrawDragLayer(TDragLayerMode::RubberBand);
     g.Play.DirtyMode = TDirtyMode::DragLayer;
 }
 

@@ -97,14 +97,11 @@ void DrawCarriedPiece(const TCarriedPiece& c, const TDib& dst, const TBox& clip,
 
 // ---- What the field drawing keeps --------------------------------------------
 
-// The moving part's composition mode for each drag-layer mode (0: none).
-enum : int { kDragNone = -1 };
-
 struct TFieldRender {
     TOwnedDib BackBuffer;  // the field as shown, FieldW x FieldH
     TOwnedDib DragBuffer;  // the still part of the field while something moves
     TBox MovingBox;        // what moves during a drag (content coordinates for pieces)
-    int32_t DragMode = kDragNone;  // the last RedrawDragLayer mode while its layer is current
+    TDragLayerMode DragMode = TDragLayerMode::None;  // the last RedrawDragLayer mode while its layer is current
     TBox DragShown;        // where the moving part was last drawn on the field
     TBox Pending;          // field area changed since the last redraw, not yet shown
     uint8_t VisibleSide = 0;
@@ -194,14 +191,15 @@ TBox RedrawField(TFieldScene& s);
 // the area to show; the magnifier's box comes with it when it is shown.
 TBox RedrawFieldBox(TFieldScene& s, const TBox& box);
 
-// Prepares the drag buffer for a drag: 0 the weight, 1 a picked-up group or
-// the selection, 3 a moved window, 5 the rubber band; other modes nothing.
-void RedrawDragLayer(TFieldScene& s, int mode);
-// RedrawDragLayer(1) while a group is held, else (0) while the weight icon
-// follows the mouse.
+// Prepares the drag buffer for a drag of what mode says moves; None
+// prepares nothing.
+void RedrawDragLayer(TFieldScene& s, TDragLayerMode mode);
+// Rebuilds the layer for the held pieces while a group is held, else for
+// the weight icon while it follows the mouse.
 void RefreshDragLayer(TFieldScene& s);
 // After the moving part moved: restores the still field where it was, draws
-// it where it is now and marks that area for the next RedrawField (mode 3).
+// it where it is now and marks that area for the next RedrawField
+// (TDirtyMode::DragLayer).
 // Moving pieces into another window rebuilds the layer instead.
 void MoveDragLayer(TFieldScene& s, bool windowChanged);
 // The drag is over: the next redraw composes normally.

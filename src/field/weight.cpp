@@ -55,7 +55,7 @@ void StartWeightPlacing(TPlayContext& c, int32_t x, int32_t y) {
     Follow(w, x, y);
     w.WinIndex = static_cast<uint8_t>(c.Field.HasCurrent() ? c.Field.CurWin : 0);
     c.Host.WeightPlacing(true);
-    c.Host.RedrawDragLayer(0);
+    c.Host.RedrawDragLayer(TDragLayerMode::Weight);
     c.Game.Play.DirtyMode = TDirtyMode::DragLayer;
 }
 
@@ -75,7 +75,7 @@ void MoveWeight(TPlayContext& c, int32_t x, int32_t y, int32_t target) {
     }
     if (c.Game.Play.DirtyMode != TDirtyMode::DragLayer) return;
     if (changed)
-        c.Host.RedrawDragLayer(0);
+        c.Host.RedrawDragLayer(TDragLayerMode::Weight);
     else
         c.Host.MoveDragLayer(0, 0, false);
 }
@@ -113,7 +113,7 @@ void WeightCommand(TPlayContext& c, int32_t x, int32_t y) {
         g.Play.WeightPiece = held;
         LeaveSelection(c);
         UpdateWeightControls(c);
-        c.Host.RedrawDragLayer(1);
+        c.Host.RedrawDragLayer(TDragLayerMode::Held);
         g.Play.DirtyMode = TDirtyMode::DragLayer;
         return;
     }

@@ -99,7 +99,7 @@ public:
     void RedrawField();
     // The field drawing's view of the records; with no game, an empty one.
     TFieldScene Scene();
-    void RedrawDragLayer(int mode);
+    void RedrawDragLayer(TDragLayerMode mode);
     void MoveDragLayer(bool windowChanged);
     void UpdateWindowExtent(int32_t win);
     void PocketContentChanged(int32_t win);

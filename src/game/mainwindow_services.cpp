@@ -240,7 +240,7 @@ void TF_Main::RedrawField() {
     UpdateCommands();
 }
 
-void TF_Main::RedrawDragLayer(int mode) {
+void TF_Main::RedrawDragLayer(TDragLayerMode mode) {
     TFieldScene s = Scene();
     px::RedrawDragLayer(s, mode);
 }

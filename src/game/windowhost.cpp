@@ -40,7 +40,7 @@ void TWindowHost::SetModified() { W.SetModified(); }
 
 void TWindowHost::RedrawField() { W.RedrawField(); }
 
-void TWindowHost::RedrawDragLayer(int mode) { W.RedrawDragLayer(mode); }
+void TWindowHost::RedrawDragLayer(TDragLayerMode mode) { W.RedrawDragLayer(mode); }
 
 // The drawing finds the moved pieces' box from the pieces themselves.
 void TWindowHost::MoveDragLayer(int32_t, int32_t, bool windowChanged) { W.MoveDragLayer(windowChanged); }

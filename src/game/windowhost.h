@@ -33,7 +33,7 @@ public:
     void PlaySound(const std::string& name, uint32_t flags) override;
     void SetModified() override;
     void RedrawField() override;
-    void RedrawDragLayer(int mode) override;
+    void RedrawDragLayer(TDragLayerMode mode) override;
     void MoveDragLayer(int32_t dx, int32_t dy, bool windowChanged) override;
     void UpdateWindowExtent(int win) override;
     void PocketContentChanged(int win) override;

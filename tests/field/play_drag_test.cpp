@@ -14,7 +14,7 @@ TEST_F(PlayField, DraggingFromASideIntoAPocketMovesTheGroupIntoIt) {
     const int32_t x = PieceX(4), y = PieceY(4);
     Down(kButtonLeft, 0, x, y);
     ASSERT_EQ(game.Play.DragState, TDragState::Holding);
-    EXPECT_EQ(host.DragLayers.back(), 1);
+    EXPECT_EQ(host.DragLayers.back(), TDragLayerMode::Held);
     // Over the pocket's content the group goes in and the pocket is current.
     const TBox& client = field.Wins[MW_POCKET].Client;
     Move(kHeldLeft, client.Left + 50, client.Top + 50);
@@ -168,7 +168,7 @@ TEST_F(PlayField, ARubberBandSelectsTheGroupsItCoversDrawnEitherWay) {
     const int32_t x0 = s.Client.Left - s.ScrollX, y0 = s.Client.Top - s.ScrollY;
     Down(kButtonLeft, 0, x0 + 132, y0 + 108);
     ASSERT_EQ(game.Play.DragState, TDragState::RubberBand);
-    EXPECT_EQ(host.DragLayers.back(), 5);
+    EXPECT_EQ(host.DragLayers.back(), TDragLayerMode::RubberBand);
     Move(kHeldLeft, x0 + 97, y0 + 97);
     EXPECT_LT(game.Play.RubberBand.Width, 0);
     Up(kButtonLeft, 0, x0 + 97, y0 + 97);

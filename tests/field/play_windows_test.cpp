@@ -16,7 +16,7 @@ TEST_F(PlayField, TheCaptionMovesAPocketAndTheMoveKeepsItOnTheField) {
     Down(kButtonLeft, 0, kPocketL + 50, kPocketT + 8);
     ASSERT_EQ(mouse.Action.Code, WP_MOVE);
     EXPECT_EQ(field.CurWin, MW_POCKET);
-    EXPECT_EQ(host.DragLayers.back(), 3);
+    EXPECT_EQ(host.DragLayers.back(), TDragLayerMode::Window);
     Move(kHeldLeft, kPocketL - 150, kPocketT + 108);
     const TFloatWin& p = field.Wins[MW_POCKET];
     EXPECT_EQ(p.Bounds.Left, kPocketL - 200);

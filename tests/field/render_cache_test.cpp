@@ -141,7 +141,7 @@ TEST(RenderCache, ADraggedGroupIsDrawnAsThePlainLoopsWhenPutDown) {
     ASSERT_TRUE(DrawsAsThePlainLoops(f));
     f.Game.Play.HeldPiece = 4;
     f.Game.Play.DragState = TDragState::Holding;
-    RedrawDragLayer(f.Scene, 1);
+    RedrawDragLayer(f.Scene, TDragLayerMode::Held);
     const TPiece& held = f.Game.Pieces[4];
     EXPECT_EQ(f.Render.Pieces.Find(f.Game, 4, GetPieceRectForRotation(f.Game.JigP, held, held.Rot)), nullptr);
     EXPECT_GT(KeptPieces(f), 0);

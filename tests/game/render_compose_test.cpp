@@ -37,8 +37,8 @@ struct TScreen {
 // The field drawn from scratch with the state as it stands.
 TOwnedDib FullRedraw(TRenderFixture& f) {
     TOwnedDib copy(f.Render.BackBuffer);
-    const int mode = f.Render.DragMode;
-    f.Render.DragMode = kDragNone;
+    const TDragLayerMode mode = f.Render.DragMode;
+    f.Render.DragMode = TDragLayerMode::None;
     f.Redraw(TDirtyMode::All);
     TOwnedDib full(f.Render.BackBuffer);
     f.Render.BackBuffer = copy;
@@ -263,7 +263,7 @@ TEST(RenderRedraw, PieceAtTheEndsOfTheRangeIsNotDrawn) {
         EXPECT_TRUE(SameDib(f.Back(), without.Dib)) << x << "," << y;
         far.Selected = 1;
         f.Game.Play.DragState = TDragState::Holding;
-        RedrawDragLayer(f.Scene, 1);
+        RedrawDragLayer(f.Scene, TDragLayerMode::Held);
         f.Game.Play.DirtyMode = TDirtyMode::DragLayer;
         MoveDragLayer(f.Scene, false);
         RedrawField(f.Scene);
@@ -322,7 +322,7 @@ TEST(RenderSides, ShowSideCarriesTheHeldGroupAndSelection) {
     EXPECT_EQ(f.Game.Pieces[static_cast<size_t>(held)].Win, MW_SIDE1);
     EXPECT_EQ(f.Game.Pieces[static_cast<size_t>(other)].Win, MW_SIDE1);
     EXPECT_EQ(f.Game.Pieces[static_cast<size_t>(stays)].Win, MW_SIDE0);
-    EXPECT_EQ(f.Render.DragMode, 1);  // the layer was rebuilt for the new side
+    EXPECT_EQ(f.Render.DragMode, TDragLayerMode::Held);  // the layer was rebuilt for the new side
     f.Game.Play.DirtyMode = TDirtyMode::All;
     EXPECT_TRUE(HasArea(RedrawField(f.Scene)));
 }
@@ -440,7 +440,7 @@ TEST(RenderDrag, TheWeightIconFollowsTheMouseWithoutATrail) {
         w.DrawX = 60;
         w.DrawY = 50;
         f.Render.WeightFollowsMouse = true;
-        RedrawDragLayer(f.Scene, 0);
+        RedrawDragLayer(f.Scene, TDragLayerMode::Weight);
         screen.Show(f.Redraw(TDirtyMode::DragLayer));
         // Left and up first, so any part left behind would show.
         for (auto [dx, dy] : {std::pair{-9, -4}, std::pair{30, 2}, std::pair{5, 40}, std::pair{-200, -200}}) {
