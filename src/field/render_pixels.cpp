@@ -174,7 +174,7 @@ namespace {
 // WoodWidth further right and down, so the top and bottom bars grow and the
 // side bars start lower (their top is the top bar's border).
 std::array<TBox, 4> FrameBars(const TJigParams& jig, int32_t ww) {
-    const int32_t g = jig.BorderStyle == 3 ? jig.TileS + jig.TileS / 2 : 20;
+    const int32_t g = ToBorderStyle(jig.BorderStyle) == TBorderStyle::EdgeKnobsFrame ? jig.TileS + jig.TileS / 2 : 20;
     const int32_t W = jig.ImageW, H = jig.ImageH;
     std::array<TBox, 4> bars;
     BoxSetXYWH(bars[0], 0, 0, W + ww, g + ww);
