@@ -333,9 +333,9 @@ TSceneReference& SceneReference(int32_t fieldW, int32_t fieldH) {
             for (int32_t i = 0; i < w; ++i) {
                 const uint8_t k = row.Kind[static_cast<size_t>(i)];
                 const uint8_t* c = bgr.data() + 3 * i;
-                if (k == kRowPiece || (k != kRowClear && style.WoodStyle == 1))
+                if (k == kRowPiece || (k != kRowClear && ToWoodStyle(style.WoodStyle) == TWoodStyle::Wood))
                     out[i] = qRgb(c[2], c[1], c[0]);
-                else if (k != kRowClear && k <= kMaxBorderStep && style.WoodStyle == 2)
+                else if (k != kRowClear && k <= kMaxBorderStep && ToWoodStyle(style.WoodStyle) == TWoodStyle::Shadows)
                     out[i] = qRgba(0, 0, 0, std::min(255, 256 - style.ShadowKeep[k]));
                 else
                     out[i] = 0;

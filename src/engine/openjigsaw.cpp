@@ -106,7 +106,8 @@ TOpenResult OpenJigsaw(const TOpenRequest& request, TRandom& rng, TEngineHost& h
         result.FileError = TJigsawError::NotAJigsaw;
         return result;
     }
-    const bool hasRelief = request.Relief.EmbossStyle != 0 || request.Relief.WoodStyle != 0;
+    const bool hasRelief = ToEmbossStyle(request.Relief.EmbossStyle) != TEmbossStyle::None ||
+                           ToWoodStyle(request.Relief.WoodStyle) != TWoodStyle::None;
     host.ShowProgress("Prog_OpenJig", OpenProgressSteps(hasRelief, request.Level.Rotate != 0));
     auto fail = [&](TOpenError error) {
         host.HideProgress();

@@ -34,8 +34,8 @@ constexpr int32_t kMaxBorderStep = 7;
 // How pieces look, from the player's settings, with the border's step
 // tables worked out once.
 struct TPieceStyle {
-    uint8_t EmbossStyle = 0;  // 0 none, else the picture is lit by the emboss shade
-    uint8_t WoodStyle = 0;    // 0 none, 1 wood, 2 shadows
+    uint8_t EmbossStyle = 0;  // TEmbossStyle::None, else the picture is lit by the emboss shade
+    uint8_t WoodStyle = 0;    // a TWoodStyle; the drawers index their tables by it
     int32_t WoodWidth = 0;    // steps of the border
     // Wood: the colour of step k, blue, green, red (k = 1 is WoodColor).
     std::array<std::array<uint8_t, 3>, kMaxBorderStep + 1> WoodShade{};
@@ -43,7 +43,7 @@ struct TPieceStyle {
     std::array<uint16_t, kMaxBorderStep + 1> ShadowKeep{};
 
     // How far the border reaches right and down of a piece; 0 without one.
-    int32_t BorderReach() const { return WoodStyle != 0 ? WoodWidth : 0; }
+    int32_t BorderReach() const { return ToWoodStyle(WoodStyle) != TWoodStyle::None ? WoodWidth : 0; }
     bool operator==(const TPieceStyle&) const = default;
 };
 // woodColor is 0x00BBGGRR. A border of one step is the colour itself (wood)

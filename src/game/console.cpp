@@ -118,7 +118,8 @@ TConsoleResult RecutJigsaw(TConsoleContext& ctx) {
     // under it, so a held group is let go first.
     if (auto refused = BeginCommand(ctx)) return *refused;
     TCommandHost& host = ctx.Host;
-    const bool relief = ctx.Relief.EmbossStyle != 0 || ctx.Relief.WoodStyle != 0;
+    const bool relief =
+        ToEmbossStyle(ctx.Relief.EmbossStyle) != TEmbossStyle::None || ToWoodStyle(ctx.Relief.WoodStyle) != TWoodStyle::None;
     host.ShowProgress("Prog_OpenJig", OpenProgressSteps(relief, game.JigP.Rotate != 0));
 
     // The new cut is made aside; the table copy carries every piece's
