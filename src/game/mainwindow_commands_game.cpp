@@ -220,7 +220,7 @@ void TF_Main::MI_GameInfoClick() {
     facts.ShapesName = Lang.GetLangText("Load/Save Form", "PX_Shapes" + std::to_string(j.ShapeStyle % 8));
     facts.BordersName = Lang.GetLangText("Load/Save Form", "PX_Borders" + std::to_string(j.BorderStyle % 4));
     facts.Rotation = j.Rotate != 0;
-    facts.Frame = j.BorderStyle >= 2;
+    facts.Frame = ToBorderStyle(j.BorderStyle) >= TBorderStyle::Frame;
     F_Info->ShowFacts(facts, Lang);
     F_Info->exec();
 }
