@@ -44,6 +44,12 @@ constexpr int32_t kReliefSlotCount = 10;
 constexpr int32_t kFrameEdgeSlot = 9;
 constexpr int32_t kPictureEdgeSlot = 8;
 
+// Whether these styles give the pieces any relief at all: an emboss, a wood
+// or shadow border, or both.
+constexpr bool HasReliefStyle(uint8_t embossStyle, uint8_t woodStyle) {
+    return ToEmbossStyle(embossStyle) != TEmbossStyle::None || ToWoodStyle(woodStyle) != TWoodStyle::None;
+}
+
 // 0, 3 or 5 by wood style; a style we do not know draws no border.
 constexpr int32_t WoodWidthFor(uint8_t woodStyle) {
     switch (ToWoodStyle(woodStyle)) {

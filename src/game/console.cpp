@@ -118,8 +118,7 @@ TConsoleResult RecutJigsaw(TConsoleContext& ctx) {
     // under it, so a held group is let go first.
     if (auto refused = BeginCommand(ctx)) return *refused;
     TCommandHost& host = ctx.Host;
-    const bool relief =
-        ToEmbossStyle(ctx.Relief.EmbossStyle) != TEmbossStyle::None || ToWoodStyle(ctx.Relief.WoodStyle) != TWoodStyle::None;
+    const bool relief = HasReliefStyle(ctx.Relief.EmbossStyle, ctx.Relief.WoodStyle);
     host.ShowProgress("Prog_OpenJig", OpenProgressSteps(relief, game.JigP.Rotate != 0));
 
     // The new cut is made aside; the table copy carries every piece's

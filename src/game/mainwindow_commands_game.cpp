@@ -229,7 +229,7 @@ void TF_Main::MI_GameInfoClick() {
 
 void TF_Main::RebuildReliefs(bool embossChanged) {
     const bool rotation = Game->JigP.Rotate != 0;
-    const bool styled = ToEmbossStyle(Settings.Opts.EmbossStyle) != TEmbossStyle::None || ToWoodStyle(Settings.Opts.WoodStyle) != TWoodStyle::None;
+    const bool styled = HasReliefStyle(Settings.Opts.EmbossStyle, Settings.Opts.WoodStyle);
     Host.ShowProgress("Prog_ChangeEmboss", !styled ? 1 : rotation ? 5 : 2);
     if (embossChanged)
         for (int32_t r = 0; r < (rotation ? 4 : 1); ++r) ResetMaskRelief(Game->ImageSlots[static_cast<size_t>(IS_MASK + r)]);
