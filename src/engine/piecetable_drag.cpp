@@ -83,7 +83,8 @@ void MoveDraggedPieces(TGameState& game, TPlayField& field, TEngineHost& host, i
         host.SetCurrentWindow(target);
         if (w.Kind == WK_POCKET) host.BringWindowToFront(target);
     }
-    if (play.DirtyMode == TDirtyMode::DragLayer) host.MoveDragLayer(detail::Clamp32(dx), detail::Clamp32(dy), hasTarget);
+    if (play.DirtyMode == TDirtyMode::DragLayer)
+        host.MoveDragLayer(detail::Clamp32(dx), detail::Clamp32(dy), hasTarget);
 }
 
 void MoveToOtherSide(TGameState& game, TPlayField& field, TEngineHost& host, bool selected) {

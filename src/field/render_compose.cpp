@@ -336,7 +336,8 @@ void Compose(TFieldScene& s, const TDib& target, const TBox& clip, int mode, con
         }
         if (!s.JigLoaded) continue;
         DrawWindowPieces(s, target, clip, win, mode == CF_STILL, style, pieces);
-        if (s.Game.Play.DragState == TDragState::RubberBand && f.CurWin == index && mode != CF_NO_TINT) RubberBandTint(s, clip);
+        if (s.Game.Play.DragState == TDragState::RubberBand && f.CurWin == index && mode != CF_NO_TINT)
+            RubberBandTint(s, clip);
     }
 }
 

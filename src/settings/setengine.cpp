@@ -290,10 +290,10 @@ void LoadSettings(TSettings& s, TLanguage& lang, const TSettingsPaths& paths) {
     j.Rotate = ReadSettingBool(lines, kMain, "DefJigP", j.Rotate != 0, "Rotate") ? 1 : 0;
     constexpr int32_t kLastBorder = static_cast<int32_t>(TBorderStyle::EdgeKnobsFrame);
     constexpr int32_t kLastShape = static_cast<int32_t>(TShapeStyle::Mixed);
-    j.BorderStyle =
-        static_cast<uint8_t>(Clamp(ReadSettingInt(lines, kMain, "DefJigP", j.BorderStyle, "BorderStyle"), 0, kLastBorder));
-    j.ShapeStyle =
-        static_cast<uint8_t>(Clamp(ReadSettingInt(lines, kMain, "DefJigP", j.ShapeStyle, "ShapeStyle"), 0, kLastShape));
+    const int32_t border = ReadSettingInt(lines, kMain, "DefJigP", j.BorderStyle, "BorderStyle");
+    const int32_t shape = ReadSettingInt(lines, kMain, "DefJigP", j.ShapeStyle, "ShapeStyle");
+    j.BorderStyle = static_cast<uint8_t>(Clamp(border, 0, kLastBorder));
+    j.ShapeStyle = static_cast<uint8_t>(Clamp(shape, 0, kLastShape));
     j.Level = Clamp(ReadSettingInt(lines, kMain, "DefJigP", j.Level, "Level"), 0, kLadderRungs - 1);
     j.SpreadOut = static_cast<uint8_t>(Clamp(ReadSettingInt(lines, kMain, "DefJigP", j.SpreadOut, "SpreadOut"), 0, 1));
     j.FitToScreen = ReadSettingBool(lines, kMain, "DefJigP", j.FitToScreen != 0, "FitToScreen") ? 1 : 0;

@@ -108,7 +108,8 @@ TEST_F(PlayField, ClickToDragKeepsTheGroupOnlyForAReleaseWithinOneByTwoPixels) {
         Down(kButtonLeft, 0, x, y);
         ASSERT_EQ(game.Play.DragState, TDragState::Holding);
         Up(kButtonLeft, 0, x + t.Dx, y + t.Dy);
-        EXPECT_EQ(game.Play.DragState, t.Kept ? TDragState::Holding : TDragState::Idle) << "released " << t.Dx << "," << t.Dy << " from the press";
+        EXPECT_EQ(game.Play.DragState, t.Kept ? TDragState::Holding : TDragState::Idle)
+            << "released " << t.Dx << "," << t.Dy << " from the press";
         if (game.Play.DragState == TDragState::Holding) {  // the next click drops it
             Down(kButtonLeft, 0, x, y);
             Up(kButtonLeft, 0, x, y);
