@@ -51,7 +51,7 @@ void DrawPixels(uint8_t* dst, const uint8_t* kind, const uint8_t* colour, const 
             PutPiecePixel(dst, colour + 3 * i, emboss ? int32_t{shade[i]} - kMaskFlatShade : 0, flip);
             continue;
         }
-        if (k > kMaxBorderStep || wood == 0) continue;
+        if (k > kMaxBorderStep || ToWoodStyle(wood) == TWoodStyle::None) continue;
         PutBorderPixel(dst, k, wood, style);
     }
 }
@@ -298,8 +298,8 @@ void AddCarriedRow(TCarriedPiece& c, const TPieceRow& row) {
         int kind = 0;
         if (k == kRowPiece)
             kind = 1;
-        else if (k != kRowClear && k <= kMaxBorderStep && wood != 0)
-            kind = wood == 1 ? 1 : 2;
+        else if (k != kRowClear && k <= kMaxBorderStep && ToWoodStyle(wood) != TWoodStyle::None)
+            kind = ToWoodStyle(wood) == TWoodStyle::Wood ? 1 : 2;
         if (kind != open || kind == 0) {
             open = kind;
             if (kind == 0) continue;
