@@ -32,7 +32,7 @@ void BM_PickUp(benchmark::State& state) {
         const int32_t hit = HitTestPiece(g, f, p.X + 5, p.Y + 5);
         g.Play.HeldPiece = hit;
         StartDragGroup(g, f, host, p.X + 5, p.Y + 5, false);
-        g.Play.DragState = 0;
+        g.Play.DragState = TDragState::Idle;
         benchmark::DoNotOptimize(hit);
         k = (k + 1237) % kN;
     }
@@ -66,7 +66,7 @@ void BM_SnapTwoGroups(benchmark::State& state) {
         state.PauseTiming();
         g.Pieces = start;
         g.Play.HeldPiece = 0;
-        g.Play.DragState = 1;
+        g.Play.DragState = TDragState::Holding;
         g.Play.bSolved = 1;  // measure the join, not the finish
         state.ResumeTiming();
         SnapDroppedGroup(g, f, host);
@@ -87,7 +87,7 @@ void BM_FrameDrop(benchmark::State& state) {
         state.PauseTiming();
         g.Pieces = start;
         g.Play.HeldPiece = kN;
-        g.Play.DragState = 1;
+        g.Play.DragState = TDragState::Holding;
         state.ResumeTiming();
         SnapDroppedGroup(g, f, host);
     }

@@ -35,7 +35,7 @@ struct TDrawingPlayHost : TPlayHost {
     TFieldCanvas* Canvas = nullptr;
     void RedrawField() override { Canvas->Present(px::RedrawField(*Scene)); }
     void RedrawFieldBox(const TBox& box) override { Canvas->Present(px::RedrawFieldBox(*Scene, box)); }
-    void RedrawDragLayer(int mode) override { px::RedrawDragLayer(*Scene, mode); }
+    void RedrawDragLayer(TDragLayerMode mode) override { px::RedrawDragLayer(*Scene, mode); }
     void MoveDragLayer(int32_t, int32_t, bool windowChanged) override { px::MoveDragLayer(*Scene, windowChanged); }
     void EndDragLayer() override { px::EndDragLayer(*Scene); }
 };
@@ -85,7 +85,7 @@ struct TPlayBench {
         Canvas->show();
         Drawing.Scene = &Scene;
         Drawing.Canvas = Canvas.get();
-        Game.Play.DirtyMode = 1;
+        Game.Play.DirtyMode = TDirtyMode::All;
         Drawing.RedrawField();
     }
     // The middle of piece i on the field.
@@ -102,7 +102,7 @@ void BM_PressToLift(benchmark::State& state) {
     for (auto _ : state) {
         PlayMouseDown(b.Ctx, kButtonLeft, 0, b.X(k), b.Y(k), false);
         benchmark::DoNotOptimize(b.Game.Play.HeldPiece);
-        b.Game.Play.DragState = 0;
+        b.Game.Play.DragState = TDragState::Idle;
         k = (k + 1237) % kN;
     }
 }
@@ -163,7 +163,7 @@ void BM_PressToLiftedDrawn(benchmark::State& state) {
         FieldMouseDown(b.Drawn, kButtonLeft, 0, b.X(k), b.Y(k));
         benchmark::DoNotOptimize(b.Render.BackBuffer.Dib.Bits);
         state.PauseTiming();
-        b.Game.Play.DragState = 0;
+        b.Game.Play.DragState = TDragState::Idle;
         b.Game.Play.HeldPiece = -1;
         EndDragLayer(b.Scene);
         k = (k + 1237) % kN;

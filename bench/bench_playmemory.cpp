@@ -117,7 +117,7 @@ void ScrollTo(TF_Main& w, int32_t x, int32_t y) {
     side.ScrollY = std::clamp(y, 0, std::max(0, side.ContentH - side.Client.Height));
     UpdateWindowScrollBars(side);
     CopyWindowGeometry(w.Session().Field.Wins[MW_SIDE1], side);
-    w.Session().DirtyMode = 1;
+    w.Session().DirtyMode = TDirtyMode::All;
     w.RedrawField();
     QCoreApplication::processEvents();
 }
@@ -180,7 +180,7 @@ bool PlayLargestJigsaw(int32_t seconds, int64_t budgetMiB) {
             };
             phase("shown");
 
-            w.Session().DirtyMode = 1;
+            w.Session().DirtyMode = TDirtyMode::All;
             w.RedrawField();
             Settle();
             phase("redrawn");

@@ -118,7 +118,7 @@ public:
         f_.Game.GroupOrder = order_;
         simd::SetMaxLevel(level_);
         f_.Render.Pieces.SetBudget(TPieceCache::kBudget);
-        f_.Game.Play.DirtyMode = 1;
+        f_.Game.Play.DirtyMode = TDirtyMode::All;
         RedrawField(f_.Scene);
     }
     TRestoreField(const TRestoreField&) = delete;
@@ -139,7 +139,7 @@ void Label(benchmark::State& state, const TBenchField& f) {
 void BM_RedrawField(benchmark::State& state) {
     TBenchField& f = Field(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
     for (auto _ : state) {
-        f.Game.Play.DirtyMode = 1;
+        f.Game.Play.DirtyMode = TDirtyMode::All;
         benchmark::DoNotOptimize(RedrawField(f.Scene));
     }
     Label(state, f);
@@ -153,7 +153,7 @@ void BM_RedrawFieldCold(benchmark::State& state) {
         state.PauseTiming();
         f.Render.Pieces.Clear();
         state.ResumeTiming();
-        f.Game.Play.DirtyMode = 1;
+        f.Game.Play.DirtyMode = TDirtyMode::All;
         benchmark::DoNotOptimize(RedrawField(f.Scene));
     }
     Label(state, f);
@@ -333,9 +333,9 @@ TSceneReference& SceneReference(int32_t fieldW, int32_t fieldH) {
             for (int32_t i = 0; i < w; ++i) {
                 const uint8_t k = row.Kind[static_cast<size_t>(i)];
                 const uint8_t* c = bgr.data() + 3 * i;
-                if (k == kRowPiece || (k != kRowClear && style.WoodStyle == 1))
+                if (k == kRowPiece || (k != kRowClear && ToWoodStyle(style.WoodStyle) == TWoodStyle::Wood))
                     out[i] = qRgb(c[2], c[1], c[0]);
-                else if (k != kRowClear && k <= kMaxBorderStep && style.WoodStyle == 2)
+                else if (k != kRowClear && k <= kMaxBorderStep && ToWoodStyle(style.WoodStyle) == TWoodStyle::Shadows)
                     out[i] = qRgba(0, 0, 0, std::min(255, 256 - style.ShadowKeep[k]));
                 else
                     out[i] = 0;
@@ -393,7 +393,7 @@ void PickUp(TBenchField& f, int32_t selected, int32_t& x, int32_t& y) {
         RaiseGroups(g, true);
     }
     play.HeldPiece = held;
-    f.Game.Play.DirtyMode = 1;
+    f.Game.Play.DirtyMode = TDirtyMode::All;
     RedrawField(f.Scene);
     StartDragGroup(g, f.Field, f.Host, x, y, selected > 0);
     RedrawField(f.Scene);
@@ -414,7 +414,7 @@ void BM_DragFrame(benchmark::State& state) {
         const int32_t d = (step++ & 1) ? -4 : 4;
         x += d;
         y += d / 2;
-        f.Game.Play.DirtyMode = 3;
+        f.Game.Play.DirtyMode = TDirtyMode::DragLayer;
         MoveDraggedPieces(f.Game, f.Field, f.Host, x, y, -1, selected > 0);
         shown = RedrawField(f.Scene);
         area = int64_t{shown.Width} * shown.Height;

@@ -34,33 +34,33 @@ void ApplyShapeStyle(TJigParams& jig, TKnobChoice& choice, uint8_t& flags) {
         choice.KnobCount = 0;
         for (int32_t id : ids) choice.KnobIds[static_cast<size_t>(choice.KnobCount++)] = id;
     };
-    switch (jig.ShapeStyle) {
-    case 0: use({0}); break;
-    case 1: use({0, 1, 2, 3}); break;
-    case 2: use({0, 1, 2, 3, 4, 5}); break;
-    case 3:
+    switch (ToShapeStyle(jig.ShapeStyle)) {
+    case TShapeStyle::Classic: use({0}); break;
+    case TShapeStyle::VariedKnobs: use({0, 1, 2, 3}); break;
+    case TShapeStyle::ManyKnobs: use({0, 1, 2, 3, 4, 5}); break;
+    case TShapeStyle::PicturePieces:
         use({0, 1, 2, 3});
         flags = kShapeRandomDepth | kShapeCornerJitter;
         jig.CornerJitter = jig.TileS / 10;
         jig.KnobJitter = jig.Margin / 4;
         choice.WaveCount = 1;
         break;
-    case 4:
+    case TShapeStyle::Alternating:
         use({6, 7, 8, 9});
         flags = kShapeCornerJitter | kShapeCheckerboard | kShapeScaledDepth;
         jig.CornerJitter = jig.TileS / 6;
         break;
-    case 5:
+    case TShapeStyle::Irregular:
         use({10});
         flags = kShapeCornerJitter;
         jig.CornerJitter = jig.TileS / 4;
         break;
-    case 6:
+    case TShapeStyle::Twisted:
         use({0});
         flags = kShapeCornerJitter | kShapeCheckerboard | kShapeScaledDepth;
         jig.CornerJitter = jig.TileS / 5;
         break;
-    case 7:
+    case TShapeStyle::Mixed:
         use({13, 14, 11, 1, 12});
         flags = kShapeScaledDepth;
         break;
@@ -69,15 +69,18 @@ void ApplyShapeStyle(TJigParams& jig, TKnobChoice& choice, uint8_t& flags) {
 }
 
 int32_t CutAreaOffset(const TJigParams& jig) {
-    switch (jig.BorderStyle) {
-    case 1: return jig.Margin;
-    case 2: return 20;
-    case 3: return jig.Margin + 20;
+    switch (ToBorderStyle(jig.BorderStyle)) {
+    case TBorderStyle::EdgeKnobs: return jig.Margin;
+    case TBorderStyle::Frame: return 20;
+    case TBorderStyle::EdgeKnobsFrame: return jig.Margin + 20;
     default: return 0;
     }
 }
 
-bool HasOuterKnobs(const TJigParams& jig) { return jig.BorderStyle == 1 || jig.BorderStyle == 3; }
+bool HasOuterKnobs(const TJigParams& jig) {
+    const TBorderStyle border = ToBorderStyle(jig.BorderStyle);
+    return border == TBorderStyle::EdgeKnobs || border == TBorderStyle::EdgeKnobsFrame;
+}
 
 // Starts every record afresh for the cut while keeping what play set, so a
 // recut gives the same table as the first cut.
@@ -173,10 +176,10 @@ private:
 
 void TCut::SetUp() {
     ApplyShapeStyle(jig_, choice_, flags_);
-    if (jig_.ShapeStyle == 3) LoadShapeData(res_.ShapeDataPath, shapes_, host_);
+    if (ToShapeStyle(jig_.ShapeStyle) == TShapeStyle::PicturePieces) LoadShapeData(res_.ShapeDataPath, shapes_, host_);
     // Picture pieces need outlines to draw; without any usable one the cut
     // goes on with grid pieces only, and the counts say so.
-    if (jig_.ShapeStyle != 3 || shapes_.Count() == 0) {
+    if (ToShapeStyle(jig_.ShapeStyle) != TShapeStyle::PicturePieces || shapes_.Count() == 0) {
         jig_.PicPX = 0;
         jig_.PicPY = 0;
     }
@@ -378,7 +381,7 @@ void TCut::PlacePicturePieces() {
 
 void TCut::DrawVerticalEdges() {
     TEdgeDrawer edges = Edges();
-    const bool pictures = jig_.ShapeStyle == 3;
+    const bool pictures = ToShapeStyle(jig_.ShapeStyle) == TShapeStyle::PicturePieces;
     for (int32_t c = 0; c < jig_.TilePX; ++c) {
         for (int32_t r = 0; r < jig_.TilePY; ++r) {
             const TPiece& p = Grid(r, c);
@@ -411,7 +414,7 @@ void TCut::DrawVerticalEdges() {
 
 void TCut::DrawHorizontalEdges() {
     TEdgeDrawer edges = Edges();
-    const bool pictures = jig_.ShapeStyle == 3;
+    const bool pictures = ToShapeStyle(jig_.ShapeStyle) == TShapeStyle::PicturePieces;
     for (int32_t r = 0; r < jig_.TilePY; ++r) {
         for (int32_t c = 0; c < jig_.TilePX; ++c) {
             const TPiece& p = Grid(r, c);
@@ -460,7 +463,7 @@ const TPictureShape* TCut::PictureAtCorner(const TPiece& p) const {
 }
 
 void TCut::DrawStraightBorder() {
-    if (jig_.BorderStyle == 2) {
+    if (ToBorderStyle(jig_.BorderStyle) == TBorderStyle::Frame) {
         auto line = [&](const TPiece& p, int a, int b) {
             const TPoint pa = p.Corners[static_cast<size_t>(a)], pb = p.Corners[static_cast<size_t>(b)];
             PenLineWithEnd(mask_, pa.X, pa.Y, pb.X, pb.Y, ColourOf(p));
@@ -551,7 +554,7 @@ void TCut::FillOutside() {
             fill(0, y);
             fill(jig_.ImageW - 1, y);
         }
-    } else if (jig_.BorderStyle == 2) {
+    } else if (ToBorderStyle(jig_.BorderStyle) == TBorderStyle::Frame) {
         fill(0, 0);
     }
     Step();

@@ -12,19 +12,35 @@
 
 namespace px {
 
+// What the mouse is doing with the field between its events.
+enum class TDragState : uint8_t {
+    Idle,        // nothing is held
+    Holding,     // a group or the selection moves with the mouse
+    RubberBand,  // a rubber band is being drawn to select pieces
+};
+
+// What the next redraw of the field covers. Play code says the least it
+// changed so a drag or the join star does not recompose the whole field.
+enum class TDirtyMode : uint8_t {
+    None,       // nothing changed
+    All,        // the whole field
+    StarBox,    // only the join star's box
+    DragLayer,  // what the drag layer drew (the area it marked, else the whole field)
+};
+
 // What play keeps between mouse events: the held group, the drag, the
 // rubber band, the join star and whether the puzzle is solved. Zeroed with
 // every new game.
 struct TPlayState {
     int32_t HeldPiece = -1;  // the piece whose group is held, -1 none
-    uint8_t DragState = 0;   // 0 idle, 1 a group or the selection is held, 2 rubber band
+    TDragState DragState = TDragState::Idle;
     int32_t GrabX = 0;       // held piece's position minus the mouse point (content coordinates)
     int32_t GrabY = 0;
     int32_t DragGrabX = 0;   // the same, kept for the drag layer
     int32_t DragGrabY = 0;
     uint8_t bSelectionHeld = 0;  // the held thing is the selection, not one group
     TBox RubberBand;             // content coordinates of the current window
-    uint8_t DirtyMode = 0;       // what the next redraw covers: 0 nothing, 1 all, 2 star box, 3 drag layer
+    TDirtyMode DirtyMode = TDirtyMode::None;  // what the next redraw covers
     // The join star: window, top-left on the field, box, frames.
     uint8_t StarWin = 0;
     int32_t StarX = 0;

@@ -7,6 +7,17 @@
 
 namespace px {
 
+// What moves over the field while a drag layer is current. The field keeps
+// everything that stays still in a layer of its own, so a move redraws only
+// the moving part over it; what is still differs with what moves.
+enum class TDragLayerMode : uint8_t {
+    None,        // no layer: every redraw composes the field
+    Weight,      // the weight icon follows the mouse over the whole field
+    Held,        // a picked-up group or the selection moves with the mouse
+    Window,      // the current window is being moved
+    RubberBand,  // the rubber band grows over the current window's pieces
+};
+
 // Message-box flags: one icon and one set of buttons, added together.
 enum : int32_t {
     kMsgOk = 0,              // an OK button, no icon
@@ -53,8 +64,8 @@ public:
     // --- Play: what piece moves need of the game window ---------------------
     // Redraw the field as the game state's DirtyMode says.
     virtual void RedrawField() {}
-    // Prepare the drag layer for the held pieces (mode 1) or the weight (0).
-    virtual void RedrawDragLayer(int /*mode*/) {}
+    // Prepare the drag layer for what is about to move.
+    virtual void RedrawDragLayer(TDragLayerMode /*mode*/) {}
     // The held pieces moved by (dx, dy): move the drag layer's box, then
     // rebuild the layer when they changed windows, else recompose the area.
     virtual void MoveDragLayer(int32_t /*dx*/, int32_t /*dy*/, bool /*windowChanged*/) {}

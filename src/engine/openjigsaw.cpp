@@ -106,7 +106,7 @@ TOpenResult OpenJigsaw(const TOpenRequest& request, TRandom& rng, TEngineHost& h
         result.FileError = TJigsawError::NotAJigsaw;
         return result;
     }
-    const bool hasRelief = request.Relief.EmbossStyle != 0 || request.Relief.WoodStyle != 0;
+    const bool hasRelief = HasReliefStyle(request.Relief.EmbossStyle, request.Relief.WoodStyle);
     host.ShowProgress("Prog_OpenJig", OpenProgressSteps(hasRelief, request.Level.Rotate != 0));
     auto fail = [&](TOpenError error) {
         host.HideProgress();

@@ -112,7 +112,8 @@ TRecordRead ReadJigParams(const uint8_t* in, size_t n, TJigParams& j) {
 TJigCheck CheckJigParams(const TJigParams& j) {
     if (j.ImageW < 1 || j.ImageH < 1 || j.ImageW > kMaxLevelSide || j.ImageH > kMaxLevelSide)
         return TJigCheck::BadPictureSize;
-    if (j.Level < 0 || j.Level >= kLadderRungs || j.BorderStyle > 3 || j.ShapeStyle > 7)
+    if (j.Level < 0 || j.Level >= kLadderRungs || j.BorderStyle > static_cast<uint8_t>(TBorderStyle::EdgeKnobsFrame) ||
+        j.ShapeStyle > static_cast<uint8_t>(TShapeStyle::Mixed))
         return TJigCheck::BadChoice;
     if (j.TileS < 1) return TJigCheck::BadPieceSize;
     if (j.TilePX < 1 || j.TilePY < 1 || j.PicPX < 0 || j.PicPY < 0) return TJigCheck::BadGrid;
@@ -120,7 +121,8 @@ TJigCheck CheckJigParams(const TJigParams& j) {
     const int64_t pics = int64_t{j.PicPX} * j.PicPY;
     if (tiles != j.TileNum || pics != j.PicNum) return TJigCheck::BadGrid;
     const int64_t beforeCut = tiles + pics;
-    const bool frame = j.BorderStyle == 2 || j.BorderStyle == 3;
+    const bool frame = ToBorderStyle(j.BorderStyle) == TBorderStyle::Frame ||
+                       ToBorderStyle(j.BorderStyle) == TBorderStyle::EdgeKnobsFrame;
     const bool countFits = j.TotalTileNum == beforeCut || (frame && j.TotalTileNum == beforeCut + 1);
     if (!countFits || beforeCut > kMaxPieces) return TJigCheck::BadPieceCount;
     return TJigCheck::Ok;

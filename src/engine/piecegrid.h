@@ -18,11 +18,37 @@ namespace px {
 constexpr int32_t kMaxPieces = 4000;
 // The rungs of the piece-size ladder: 0 has the smallest pieces.
 constexpr int32_t kLadderRungs = 14;
-// Width of the frame piece's bar around the cut area (border styles 2, 3).
+// Width of the frame piece's bar around the cut area (the frame border styles).
 constexpr int32_t kFrameWidth = 20;
 // Larger sides than this cannot be a picture we can hold (its bitmap would
 // not fit a 32-bit size) and would overflow the grid arithmetic.
 constexpr int32_t kMaxLevelSide = 1 << 28;
+
+// How the edge of the cut area is cut. The jigsaw record and the settings
+// keep it as a byte of its own (TJigParams::BorderStyle); read it through
+// ToBorderStyle. CheckJigParams refuses a byte beyond these from a file, and
+// one that slipped past would equal none of them, so it cuts a plain edge.
+enum class TBorderStyle : uint8_t {
+    None,            // a straight edge
+    EdgeKnobs,       // the edge pieces have knobs outwards too
+    Frame,           // a frame piece around a straight edge
+    EdgeKnobsFrame,  // the outward knobs inside a frame piece
+};
+// The outlines of the pieces, kept as a byte the same way
+// (TJigParams::ShapeStyle, read through ToShapeStyle); the cut gives a byte
+// beyond these every knob it has.
+enum class TShapeStyle : uint8_t {
+    Classic,
+    VariedKnobs,
+    ManyKnobs,
+    PicturePieces,  // varied knobs with pieces of the shape data file's outlines among them
+    Alternating,
+    Irregular,
+    Twisted,
+    Mixed,
+};
+constexpr TBorderStyle ToBorderStyle(uint8_t stored) { return static_cast<TBorderStyle>(stored); }
+constexpr TShapeStyle ToShapeStyle(uint8_t stored) { return static_cast<TShapeStyle>(stored); }
 
 // Everything that fixes the geometry of one cut jigsaw plus the player's
 // level choices. The running game, the level being chosen in the browser and
@@ -50,8 +76,8 @@ struct TJigParams {
     int32_t JigsT = 0;
     int32_t Level = 0;         // chosen ladder rung, 0..13
     uint8_t Rotate = 0;        // 1: pieces start turned and may be turned
-    uint8_t BorderStyle = 0;   // 0 none, 1 outer knobs, 2 frame, 3 outer knobs and frame
-    uint8_t ShapeStyle = 0;    // 0..7; 3 adds picture pieces
+    uint8_t BorderStyle = 0;   // a TBorderStyle (ToBorderStyle)
+    uint8_t ShapeStyle = 0;    // a TShapeStyle (ToShapeStyle)
     uint8_t SpreadOut = 0;     // 0 scatter, 1 lay out in a grid
     uint8_t FitToScreen = 0;   // 1: the grid is computed on FitW x FitH
     int32_t SideNum = 0;       // pictures in the jigsaw file, 1 or 2

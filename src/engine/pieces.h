@@ -114,8 +114,11 @@ constexpr int32_t GridPieceIndex(const TJigParams& jig, int32_t row, int32_t col
 constexpr int32_t PicturePieceIndex(const TJigParams& jig, int32_t row, int32_t col) {
     return jig.TileNum + row * jig.PicPX + col;
 }
-// Border styles 2 and 3 put a frame piece around the cut area.
-constexpr bool HasFramePiece(const TJigParams& jig) { return jig.BorderStyle == 2 || jig.BorderStyle == 3; }
+// The frame border styles put a frame piece around the cut area.
+constexpr bool HasFramePiece(const TJigParams& jig) {
+    const TBorderStyle border = ToBorderStyle(jig.BorderStyle);
+    return border == TBorderStyle::Frame || border == TBorderStyle::EdgeKnobsFrame;
+}
 
 // --- The piece-colour mask ---------------------------------------------------
 //

@@ -242,7 +242,7 @@ void CheckSolved(TGameState& game, const TPlayField& field, TEngineHost& host) {
     const int64_t dy = int64_t{field.FieldH - game.JigP.ImageH} / 2 - first.Y;
     for (int32_t i = 0; i < n; ++i) detail::MoveBy(game.Pieces[static_cast<size_t>(i)], dx, dy);
     host.SetModified();
-    game.Play.DirtyMode = 1;
+    game.Play.DirtyMode = TDirtyMode::All;
     host.RedrawField();
     host.PlaySound("win.wav", kSoundFileName | kSoundAsync);
     host.ShowFinishDialog();

@@ -51,10 +51,10 @@ void StartDragGroup(TGameState& game, TPlayField& field, TEngineHost& host, int3
     play.GrabY = detail::Clamp32(held.Y - ContentY(w, y));
     play.DragGrabX = play.GrabX;
     play.DragGrabY = play.GrabY;
-    play.DragState = 1;
+    play.DragState = TDragState::Holding;
     play.bSelectionHeld = selected ? 1 : 0;
-    host.RedrawDragLayer(1);
-    play.DirtyMode = 3;
+    host.RedrawDragLayer(TDragLayerMode::Held);
+    play.DirtyMode = TDirtyMode::DragLayer;
 }
 
 void MoveDraggedPieces(TGameState& game, TPlayField& field, TEngineHost& host, int32_t x, int32_t y,
@@ -83,7 +83,8 @@ void MoveDraggedPieces(TGameState& game, TPlayField& field, TEngineHost& host, i
         host.SetCurrentWindow(target);
         if (w.Kind == WK_POCKET) host.BringWindowToFront(target);
     }
-    if (play.DirtyMode == 3) host.MoveDragLayer(detail::Clamp32(dx), detail::Clamp32(dy), hasTarget);
+    if (play.DirtyMode == TDirtyMode::DragLayer)
+        host.MoveDragLayer(detail::Clamp32(dx), detail::Clamp32(dy), hasTarget);
 }
 
 void MoveToOtherSide(TGameState& game, TPlayField& field, TEngineHost& host, bool selected) {
@@ -109,18 +110,18 @@ int32_t RotateGroup(TGameState& game, TPlayField& field, TEngineHost& host, int3
     if (play.bSelectionHeld) {
         DeselectAll(game, field, host);
         if (play.HeldPiece != -1) {
-            host.RedrawDragLayer(1);
-            play.DirtyMode = 3;
+            host.RedrawDragLayer(TDragLayerMode::Held);
+            play.DirtyMode = TDirtyMode::DragLayer;
         }
     }
-    if (play.DragState != 1) play.HeldPiece = HitTestPiece(game, field, x, y);
+    if (play.DragState != TDragState::Holding) play.HeldPiece = HitTestPiece(game, field, x, y);
     if (!ValidPiece(game, play.HeldPiece) || !field.HasCurrent()) return -1;
     const int32_t n = PieceCount(game);
     if (HasFramePiece(game.JigP)) {
         const int32_t g = game.Pieces[static_cast<size_t>(play.HeldPiece)].Group;
         if (game.Pieces[static_cast<size_t>(n - 1)].Group == g) return g;
     }
-    if (play.DragState != 1) RaiseGroups(game, false);
+    if (play.DragState != TDragState::Holding) RaiseGroups(game, false);
     const TPiece& held = game.Pieces[static_cast<size_t>(play.HeldPiece)];
     const int32_t group = held.Group;
     const uint8_t rot = static_cast<uint8_t>((held.Rot + (clockwise ? 1 : 3)) & 3);
@@ -143,7 +144,7 @@ int32_t RotateGroup(TGameState& game, TPlayField& field, TEngineHost& host, int3
         p.Rot = rot;
         ComputePieceSourceRect(game.JigP, p);
     }
-    if (play.DragState == 1) {
+    if (play.DragState == TDragState::Holding) {
         play.GrabX = play.DragGrabX = detail::Clamp32(held.X - px);
         play.GrabY = play.DragGrabY = detail::Clamp32(held.Y - py);
     }

@@ -112,10 +112,10 @@ void SpreadPieces(TGameState& game, const TPlayField& field, TRandom& rnd, uint8
 
 void SelectPieces(TGameState& game, TPlayField& field, TEngineHost& host, bool all) {
     TPlayState& play = game.Play;
-    play.DirtyMode = 1;
+    play.DirtyMode = TDirtyMode::All;
     SortGroupOrder(game);
     play.bSelectionHeld = 0;
-    play.DragState = 0;
+    play.DragState = TDragState::Idle;
     const int32_t n = PieceCount(game);
     bool any = false;
     if (all) {
@@ -163,7 +163,7 @@ void SelectPieces(TGameState& game, TPlayField& field, TEngineHost& host, bool a
 }
 
 void DeselectAll(TGameState& game, TPlayField& field, TEngineHost& host) {
-    game.Play.DirtyMode = 1;
+    game.Play.DirtyMode = TDirtyMode::All;
     const int32_t n = PieceCount(game);
     for (int32_t i = 0; i < n; ++i) game.Pieces[static_cast<size_t>(i)].Selected = 0;
     if (field.HasCurrent()) PullPiecesIntoWindow(game, field, host, field.CurWin, 0);
@@ -262,7 +262,7 @@ bool PullPiecesIntoWindow(TGameState& game, TPlayField& field, TEngineHost& host
 
     if (moved) {
         if (w.Kind == WK_POCKET) host.UpdateWindowExtent(window);
-        game.Play.DirtyMode = 1;
+        game.Play.DirtyMode = TDirtyMode::All;
     }
     host.SetModified();
     return moved;

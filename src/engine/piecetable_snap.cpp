@@ -95,7 +95,7 @@ void ShowJoinStar(TGameState& game, const TPlayField& field, TEngineHost& host, 
                    field.GlassWin.Bounds.Bottom);
     for (int32_t k = 0; k < play.StarFrameCount; ++k) {
         play.StarFrame = k;
-        play.DirtyMode = 2;
+        play.DirtyMode = TDirtyMode::StarBox;
         host.RedrawField();
         host.Sleep(18);
     }
@@ -170,7 +170,7 @@ void SnapDroppedGroup(TGameState& game, TPlayField& field, TEngineHost& host) {
             // the pieces move and take the dragged group's id.
             const bool moveH = frameInG || (nH < nG && !frameInH);
             const int32_t mover = moveH ? H : G, stayer = moveH ? G : H;
-            if (field.Opts.Relief.WoodStyle != 0)
+            if (ToWoodStyle(field.Opts.Relief.WoodStyle) != TWoodStyle::None)
                 for (int32_t j = 0; j < n; ++j)
                     if (game.Pieces[static_cast<size_t>(j)].Group == mover)
                         UpdateJoinEdges(game, field.Opts.Relief, j, stayer);
@@ -191,13 +191,13 @@ void SnapDroppedGroup(TGameState& game, TPlayField& field, TEngineHost& host) {
             host.PlaySound("set.wav", kSoundFileName | kSoundNoWait | kSoundAsync);
             MakeWeightGroupFirst(game);
             SortGroupOrder(game);
-            play.DirtyMode = 1;
+            play.DirtyMode = TDirtyMode::All;
             host.RedrawField();
             if (field.Opts.ShowJoin) ShowJoinStar(game, field, host, starP, starQ, F, area);
         }
     }
     play.HeldPiece = -1;
-    play.DragState = 0;
+    play.DragState = TDragState::Idle;
     CheckSolved(game, field, host);
     host.SetModified();
 }
@@ -212,7 +212,7 @@ bool UsableSlot(const TPiece& p) { return p.EdgeSlot >= 0 && p.EdgeSlot <= 9 && 
 
 void UpdateJoinEdges(TGameState& game, const TReliefOptions& opts, int32_t piece, int32_t other) {
     const int32_t n = PieceCount(game);
-    if (opts.WoodStyle == 0 || piece < 0 || piece >= n) return;
+    if (ToWoodStyle(opts.WoodStyle) == TWoodStyle::None || piece < 0 || piece >= n) return;
     const TPiece& p = game.Pieces[static_cast<size_t>(piece)];
     if (!UsableSlot(p)) return;
     int32_t nbs[8];

@@ -26,20 +26,25 @@ namespace {
 // Directions in the order of the weights: left, up, right, down, up-left,
 // up-right, down-right, down-left. Axis runs count 128 per step, diagonal
 // runs 181 (128 * sqrt 2, rounded).
-struct TEmbossStyle {
+struct TEmbossWeights {
     int R;                  // reach in axis steps
     std::array<int, 8> W;   // weights by direction
 };
-constexpr std::array<TEmbossStyle, 4> kEmbossStyles = {{
+constexpr std::array<TEmbossWeights, 4> kEmbossStyles = {{
     {0, {0, 0, 0, 0, 0, 0, 0, 0}},
     {2, {20, 20, -20, -20, 40, 10, -40, -10}},      // paper
     {3, {10, 10, -10, -10, 20, 5, -20, -5}},        // cardboard
     {4, {8, 8, -8, -8, 12, 5, -12, -5}},            // fat card
 }};
+// Indexed by the emboss style byte: one entry for each TEmbossStyle.
+static_assert(kEmbossStyles.size() == static_cast<size_t>(TEmbossStyle::FatCard) + 1);
 constexpr int kAxisStep = 128;
 constexpr int kDiagonalStep = 181;
 
-bool HasEmboss(uint8_t style) { return style >= 1 && style <= 3; }
+bool HasEmboss(uint8_t style) {
+    const TEmbossStyle s = ToEmbossStyle(style);
+    return s == TEmbossStyle::Paper || s == TEmbossStyle::Cardboard || s == TEmbossStyle::FatCard;
+}
 
 // What a diagonal run adds, per unit of weight, by the number of piece
 // pixels it passes before it ends: R * 128 - 181 * (run + 1) while that is
@@ -53,7 +58,7 @@ static_assert(DiagonalGain(4, 2) == 0 && DiagonalGain(3, 2) == 0 && DiagonalGain
 // Every weight set sums to zero along the axes and along the diagonals, so
 // a pixel deep inside a piece stays flat and the shade of a pixel is the sum
 // of what its short runs take away from the full contributions.
-constexpr bool WeightsCancel(const TEmbossStyle& s) {
+constexpr bool WeightsCancel(const TEmbossWeights& s) {
     return s.W[0] + s.W[1] + s.W[2] + s.W[3] == 0 && s.W[4] + s.W[5] + s.W[6] + s.W[7] == 0;
 }
 static_assert(WeightsCancel(kEmbossStyles[1]) && WeightsCancel(kEmbossStyles[2]) && WeightsCancel(kEmbossStyles[3]));
@@ -258,7 +263,7 @@ struct TShadeTerms {
 // Finish(-sum). A half turn negates every term, so it gives Finish(sum).
 template <int Style, int Half>
 inline TShorts WeightedSum(const TShadeTerms& t) {
-    constexpr TEmbossStyle st = kEmbossStyles[Style];
+    constexpr TEmbossWeights st = kEmbossStyles[Style];
     constexpr int R = st.R;
     constexpr int g0 = DiagonalGain(R, 0), g1 = DiagonalGain(R, 1);
     TShorts sum = Widen<Half>(t.Axis) * static_cast<int16_t>(st.W[0] * kAxisStep) +
@@ -287,7 +292,7 @@ inline TShadeBytes Finish(TShorts sum) {
 template <int Style>
 void ShadeRun(const uint8_t* centre, ptrdiff_t rowStep, int32_t n, uint8_t* red, int32_t bpp,
               const std::array<uint8_t*, 3>& turned) {
-    constexpr TEmbossStyle st = kEmbossStyles[Style];
+    constexpr TEmbossWeights st = kEmbossStyles[Style];
     constexpr int R = st.R;
     static_assert(st.W[1] == st.W[0] && st.W[2] == -st.W[0] && st.W[3] == -st.W[0] && st.W[6] == -st.W[4] &&
                   st.W[7] == -st.W[5]);

@@ -21,10 +21,20 @@
 
 namespace px {
 
+// How the pieces' pictures are lit. The settings file and the options
+// dialog keep it as a byte, and so do the structs copied from them; read it
+// through ToEmbossStyle. A byte beyond these equals none of them and draws
+// no relief.
+enum class TEmbossStyle : uint8_t { None, Paper, Cardboard, FatCard };
+// What the pieces' edges get, kept and read the same way (ToWoodStyle).
+enum class TWoodStyle : uint8_t { None, Wood, Shadows };
+constexpr TEmbossStyle ToEmbossStyle(uint8_t stored) { return static_cast<TEmbossStyle>(stored); }
+constexpr TWoodStyle ToWoodStyle(uint8_t stored) { return static_cast<TWoodStyle>(stored); }
+
 // The player's relief settings.
 struct TReliefOptions {
-    uint8_t EmbossStyle = 0;  // 0 none, 1 paper, 2 cardboard, 3 fat card
-    uint8_t WoodStyle = 0;    // 0 none, 1 wood, 2 shadows
+    uint8_t EmbossStyle = 0;  // a TEmbossStyle
+    uint8_t WoodStyle = 0;    // a TWoodStyle
     // Steps of the wood or shadow border; BuildReliefMaps sets it from
     // WoodStyle (0, 3, 5), and drawing and joining read it from here.
     int32_t WoodWidth = 0;
@@ -34,8 +44,20 @@ constexpr int32_t kReliefSlotCount = 10;
 constexpr int32_t kFrameEdgeSlot = 9;
 constexpr int32_t kPictureEdgeSlot = 8;
 
+// Whether these styles give the pieces any relief at all: an emboss, a wood
+// or shadow border, or both.
+constexpr bool HasReliefStyle(uint8_t embossStyle, uint8_t woodStyle) {
+    return ToEmbossStyle(embossStyle) != TEmbossStyle::None || ToWoodStyle(woodStyle) != TWoodStyle::None;
+}
+
 // 0, 3 or 5 by wood style; a style we do not know draws no border.
-constexpr int32_t WoodWidthFor(uint8_t woodStyle) { return woodStyle == 1 ? 3 : woodStyle == 2 ? 5 : 0; }
+constexpr int32_t WoodWidthFor(uint8_t woodStyle) {
+    switch (ToWoodStyle(woodStyle)) {
+        case TWoodStyle::Wood: return 3;
+        case TWoodStyle::Shadows: return 5;
+        default: return 0;
+    }
+}
 
 // The join-edge slot of piece index in the table: the frame piece 9,
 // picture pieces 8, a grid piece in row r, column c (r mod 3) * 3 + c mod 2.

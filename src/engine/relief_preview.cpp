@@ -40,8 +40,9 @@ void DrawEmbossPreview(const TDib& target, const TDib& mask, const TDib& picture
     const int32_t h = std::min({target.Height, mask.Height, picture.Height});
     auto isPiece = [&](int32_t x, int32_t y) { return DibPixelPtr(mask, x, y)[0] == 0; };
 
-    if (woodStyle == 1 || woodStyle == 2) {
-        const int32_t reach = woodStyle == 1 ? 3 : 5;
+    const TWoodStyle wood = ToWoodStyle(woodStyle);
+    if (wood == TWoodStyle::Wood || wood == TWoodStyle::Shadows) {
+        const int32_t reach = WoodWidthFor(woodStyle);
         const int red = woodColour & 0xFF, green = (woodColour >> 8) & 0xFF, blue = (woodColour >> 16) & 0xFF;
         for (int32_t y = 0; y < h; ++y) {
             for (int32_t x = 0; x < w; ++x) {
@@ -55,7 +56,7 @@ void DrawEmbossPreview(const TDib& target, const TDib& mask, const TDib& picture
                 }
                 if (step == 0) continue;
                 uint8_t* t = DibPixelPtr(target, x, y);
-                if (woodStyle == 1) {
+                if (wood == TWoodStyle::Wood) {
                     const int by = 10 * (step - 1);
                     t[0] = Lowered(blue, by);
                     t[1] = Lowered(green, by);

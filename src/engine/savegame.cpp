@@ -217,7 +217,7 @@ TLoadError LoadInto(std::istream& in, int64_t fileSize, TLoadedGame& g, TEngineH
     if (TLoadError e = ReadInfoAndPlayState(in, fileSize, g); e != TLoadError::None) return e;
     memory = {GameMemoryNeed(j, g.Relief), host.AvailableMemory()};
     if (!memory.Fits()) return TLoadError::NotEnoughMemory;
-    const bool hasRelief = g.Relief.EmbossStyle != 0 || g.Relief.WoodStyle != 0;
+    const bool hasRelief = HasReliefStyle(g.Relief.EmbossStyle, g.Relief.WoodStyle);
     host.ShowProgress("Prog_OpenJig", LoadProgressSteps(hasRelief, j.Rotate != 0));
 
     // The picture: exactly the level's size.

@@ -43,7 +43,7 @@ void PlacePocket(TPlayField& field, TCommandHost& host, int32_t w, int32_t x, in
 }
 
 void FinishPocketLayout(TGameState& game, TCommandHost& host) {
-    game.Play.DirtyMode = 1;
+    game.Play.DirtyMode = TDirtyMode::All;
     host.RefreshDragLayer();
     host.RedrawField();
 }
@@ -123,7 +123,7 @@ bool ArrangeSelection(TGameState& game, TPlayField& field, TCommandHost& host, T
     if (pocket) host.UpdateWindowExtent(field.CurWin);
     host.SetModified();
     inAction = false;
-    game.Play.DirtyMode = 1;
+    game.Play.DirtyMode = TDirtyMode::All;
     host.RedrawField();
     return true;
 }
@@ -147,7 +147,7 @@ void GatherAllPieces(TGameState& game, TPlayField& field, TCommandHost& host, bo
     bool anySelected = false;
     for (int32_t i = 0; i < count; ++i) anySelected = anySelected || game.Pieces[static_cast<size_t>(i)].Selected;
     if (anySelected) DeselectAll(game, field, host);
-    game.Play.DragState = 0;
+    game.Play.DragState = TDragState::Idle;
     game.Play.HeldPiece = -1;
 
     for (int32_t i = 0; i < count; ++i) game.Pieces[static_cast<size_t>(i)].Win = MW_SIDE0;
@@ -173,7 +173,7 @@ void GatherAllPieces(TGameState& game, TPlayField& field, TCommandHost& host, bo
     host.ShowSide(MW_SIDE0);
     PullPiecesIntoWindow(game, field, host, MW_SIDE0, 1);
     inAction = false;
-    game.Play.DirtyMode = 1;
+    game.Play.DirtyMode = TDirtyMode::All;
     host.RedrawField();
 }
 

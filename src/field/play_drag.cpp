@@ -81,7 +81,7 @@ void MoveWindowAction(TPlayContext& c, uint8_t shift, int32_t x, int32_t y) {
     case WP_PAN:
         if ((shift & kHeldButtons) == 0) {
             EndPanning(c);
-            c.Game.Play.DirtyMode = 1;
+            c.Game.Play.DirtyMode = TDirtyMode::All;
             return;
         }
         ScrollSideWindow(c.Field, a.Win, WP_PAN, a.AnchorX - x, a.AnchorY - y);
@@ -99,10 +99,10 @@ void MoveWindowAction(TPlayContext& c, uint8_t shift, int32_t x, int32_t y) {
         break;
     }
     if (sideScrolled) {
-        c.Game.Play.DirtyMode = 1;
+        c.Game.Play.DirtyMode = TDirtyMode::All;
         return;
     }
-    c.Game.Play.DirtyMode = 3;
+    c.Game.Play.DirtyMode = TDirtyMode::DragLayer;
     c.Host.MoveDragLayer(0, 0, false);
 }
 
@@ -161,7 +161,7 @@ void Hover(TPlayContext& c, int32_t x, int32_t y) {
     m.HoverCode = code;
     m.HoverBox = box;
     if (!BoxIsEmpty(changed)) {
-        c.Game.Play.DirtyMode = 2;
+        c.Game.Play.DirtyMode = TDirtyMode::StarBox;
         c.Host.RedrawFieldBox(changed);
     }
 }
@@ -213,7 +213,7 @@ void Drop(TPlayContext& c, int32_t x, int32_t y) {
     if (g.Play.bSelectionHeld) {
         MoveDraggedPieces(g, f, c.Host, x, y, -1, true);
         g.Play.HeldPiece = -1;
-        g.Play.DragState = 0;
+        g.Play.DragState = TDragState::Idle;
     } else {
         MoveDraggedPieces(g, f, c.Host, x, y, -1, false);
         SnapDroppedGroup(g, f, c.Host);
@@ -243,8 +243,8 @@ void SendToOtherSide(TPlayContext& c, int32_t x, int32_t y) {
         g.Play.HeldPiece = hit;
         MoveToOtherSide(g, f, c.Host, false);
     }
-    if (g.Play.DragState == 1) {
-        g.Play.DragState = 0;
+    if (g.Play.DragState == TDragState::Holding) {
+        g.Play.DragState = TDragState::Idle;
         c.Host.EndDragLayer();
     }
 }
@@ -265,7 +265,7 @@ void PlayMouseMove(TPlayContext& c, uint8_t shift, int32_t x, int32_t y) {
     if (c.Weight.Placing) {
         // The icon moves in the drag layer: say so before it moves, so its
         // old place is given back on every move, not only on the next one.
-        g.Play.DirtyMode = 3;
+        g.Play.DirtyMode = TDirtyMode::DragLayer;
         MoveWeight(c, x, y, FindDropWindow(f, x, y));
         return;
     }
@@ -273,13 +273,13 @@ void PlayMouseMove(TPlayContext& c, uint8_t shift, int32_t x, int32_t y) {
         MoveWindowAction(c, shift, x, y);
         return;
     }
-    if (!f.HasCurrent() && g.Play.DragState != 0) return;
-    if (g.Play.DragState == 1) {
-        g.Play.DirtyMode = 3;
+    if (!f.HasCurrent() && g.Play.DragState != TDragState::Idle) return;
+    if (g.Play.DragState == TDragState::Holding) {
+        g.Play.DirtyMode = TDirtyMode::DragLayer;
         MoveDraggedPieces(g, f, c.Host, x, y, FindDropWindow(f, x, y), g.Play.bSelectionHeld != 0);
         return;
     }
-    if (g.Play.DragState == 2) {
+    if (g.Play.DragState == TDragState::RubberBand) {
         const TFloatWin& w = f.Current();
         TBox& band = g.Play.RubberBand;
         band.Right = x - w.Client.Left + w.ScrollX;
@@ -288,7 +288,7 @@ void PlayMouseMove(TPlayContext& c, uint8_t shift, int32_t x, int32_t y) {
         // it round.
         band.Width = band.Right >= band.Left ? band.Right - band.Left + 1 : band.Right - band.Left - 1;
         band.Height = band.Bottom >= band.Top ? band.Bottom - band.Top + 1 : band.Bottom - band.Top - 1;
-        g.Play.DirtyMode = 3;
+        g.Play.DirtyMode = TDirtyMode::DragLayer;
         c.Host.MoveDragLayer(0, 0, false);
         return;
     }
@@ -301,7 +301,7 @@ void PlayMouseUp(TPlayContext& c, uint8_t button, uint8_t shift, int32_t x, int3
     TGameState& g = c.Game;
     TPlayField& f = c.Field;
     const TPlaySettings& b = c.Bindings;
-    g.Play.DirtyMode = 1;
+    g.Play.DirtyMode = TDirtyMode::All;
     const bool otherSidePress = c.Mouse.bOtherSidePress != 0;
     c.Mouse.bOtherSidePress = 0;
     if (c.Mouse.Action.Code != WP_NONE) {
@@ -311,7 +311,7 @@ void PlayMouseUp(TPlayContext& c, uint8_t button, uint8_t shift, int32_t x, int3
     play::MapThroughGlass(c, x, y);
 
     const int32_t held = g.Play.HeldPiece;
-    const bool holding = g.Play.DragState == 1 && held >= 0 && held < PieceCount(g);
+    const bool holding = g.Play.DragState == TDragState::Holding && held >= 0 && held < PieceCount(g);
     // With click-to-drag the group is carried between presses: whatever
     // window the press in between made current, the drop belongs to the
     // window the group lies in.
@@ -324,13 +324,13 @@ void PlayMouseUp(TPlayContext& c, uint8_t button, uint8_t shift, int32_t x, int3
         if (b.bClickToDrag && holding && pending && std::abs(x - c.Mouse.PressX) <= 1 &&
             std::abs(y - c.Mouse.PressY) <= 2)
             return;  // the release of the click that picked it up
-        if (g.Play.DragState == 1) {
+        if (g.Play.DragState == TDragState::Holding) {
             if (f.HasCurrent()) Drop(c, x, y);
             return;
         }
-        if (g.Play.DragState == 2) {
+        if (g.Play.DragState == TDragState::RubberBand) {
             NormaliseBand(g.Play.RubberBand);
-            g.Play.DragState = 0;
+            g.Play.DragState = TDragState::Idle;
             if (f.HasCurrent()) SelectPieces(g, f, c.Host, false);
             c.Host.EndDragLayer();
             return;

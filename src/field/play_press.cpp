@@ -92,8 +92,8 @@ bool StartWindowAction(TPlayContext& c, int32_t x, int32_t y) {
     // Sides fill the field: whatever they do redraws it all. Other windows
     // move over a still picture of the rest.
     if (w.Kind != WK_SIDE) {
-        c.Host.RedrawDragLayer(3);
-        c.Game.Play.DirtyMode = 3;
+        c.Host.RedrawDragLayer(TDragLayerMode::Window);
+        c.Game.Play.DirtyMode = TDirtyMode::DragLayer;
     }
     return true;
 }
@@ -113,8 +113,8 @@ void StartPanning(TPlayContext& c, int32_t x, int32_t y) {
     c.Mouse.Cursor = TFieldCursor::Pan;
     c.Host.SetFieldCursor(TFieldCursor::Pan);
     if (w.Kind != WK_SIDE) {
-        c.Host.RedrawDragLayer(3);
-        c.Game.Play.DirtyMode = 3;
+        c.Host.RedrawDragLayer(TDragLayerMode::Window);
+        c.Game.Play.DirtyMode = TDirtyMode::DragLayer;
     }
 }
 
@@ -123,9 +123,9 @@ void StartRubberBand(TPlayContext& c, int32_t x, int32_t y) {
     if (play::HasSelection(g)) DeselectAll(g, c.Field, c.Host);
     const TFloatWin& w = c.Field.Current();
     BoxSetXYWH(g.Play.RubberBand, x - w.Client.Left + w.ScrollX, y - w.Client.Top + w.ScrollY, 1, 1);
-    g.Play.DragState = 2;
-    c.Host.RedrawDragLayer(5);
-    g.Play.DirtyMode = 3;
+    g.Play.DragState = TDragState::RubberBand;
+    c.Host.RedrawDragLayer(TDragLayerMode::RubberBand);
+    g.Play.DirtyMode = TDirtyMode::DragLayer;
 }
 
 void PickUp(TPlayContext& c, int32_t hit, int32_t x, int32_t y) {
@@ -164,14 +164,14 @@ void PlayMouseDown(TPlayContext& c, uint8_t button, uint8_t shift, int32_t x, in
         // The wheel during a window drag leaves it alone; during a group
         // drag it turns the held group in the window the group lies in.
         if (c.Mouse.Action.Code != WP_NONE) return;
-        if (g.Play.DragState == 1 && f.HasCurrent()) {
-            g.Play.DirtyMode = 1;
+        if (g.Play.DragState == TDragState::Holding && f.HasCurrent()) {
+            g.Play.DirtyMode = TDirtyMode::All;
             play::MapThroughGlass(c, x, y);
             TurnByBinding(c, button, shift, x, y);
             return;
         }
     }
-    g.Play.DirtyMode = 1;
+    g.Play.DirtyMode = TDirtyMode::All;
     c.Mouse.Action = TWinAction{};
     if (!fromWheel) c.Mouse.bOtherSidePress = 0;
 
@@ -185,7 +185,7 @@ void PlayMouseDown(TPlayContext& c, uint8_t button, uint8_t shift, int32_t x, in
     MakeCurrent(c, win);
     if (win < 0) return;
 
-    const bool carrying = b.bClickToDrag && g.Play.DragState == 1;
+    const bool carrying = b.bClickToDrag && g.Play.DragState == TDragState::Holding;
     // The wheel's press only turns: a press it makes over a caption must not
     // start a window move that no release will end.
     if (!fromWheel && !carrying && StartWindowAction(c, x, y)) return;

@@ -34,8 +34,8 @@ constexpr int32_t kMaxBorderStep = 7;
 // How pieces look, from the player's settings, with the border's step
 // tables worked out once.
 struct TPieceStyle {
-    uint8_t EmbossStyle = 0;  // 0 none, else the picture is lit by the emboss shade
-    uint8_t WoodStyle = 0;    // 0 none, 1 wood, 2 shadows
+    uint8_t EmbossStyle = 0;  // TEmbossStyle::None, else the picture is lit by the emboss shade
+    uint8_t WoodStyle = 0;    // a TWoodStyle; the drawers index their tables by it
     int32_t WoodWidth = 0;    // steps of the border
     // Wood: the colour of step k, blue, green, red (k = 1 is WoodColor).
     std::array<std::array<uint8_t, 3>, kMaxBorderStep + 1> WoodShade{};
@@ -43,7 +43,7 @@ struct TPieceStyle {
     std::array<uint16_t, kMaxBorderStep + 1> ShadowKeep{};
 
     // How far the border reaches right and down of a piece; 0 without one.
-    int32_t BorderReach() const { return WoodStyle != 0 ? WoodWidth : 0; }
+    int32_t BorderReach() const { return ToWoodStyle(WoodStyle) != TWoodStyle::None ? WoodWidth : 0; }
     bool operator==(const TPieceStyle&) const = default;
 };
 // woodColor is 0x00BBGGRR. A border of one step is the colour itself (wood)
@@ -97,14 +97,11 @@ void DrawCarriedPiece(const TCarriedPiece& c, const TDib& dst, const TBox& clip,
 
 // ---- What the field drawing keeps --------------------------------------------
 
-// The moving part's composition mode for each drag-layer mode (0: none).
-enum : int { kDragNone = -1 };
-
 struct TFieldRender {
     TOwnedDib BackBuffer;  // the field as shown, FieldW x FieldH
     TOwnedDib DragBuffer;  // the still part of the field while something moves
     TBox MovingBox;        // what moves during a drag (content coordinates for pieces)
-    int32_t DragMode = kDragNone;  // the last RedrawDragLayer mode while its layer is current
+    TDragLayerMode DragMode = TDragLayerMode::None;  // the last RedrawDragLayer mode while its layer is current
     TBox DragShown;        // where the moving part was last drawn on the field
     TBox Pending;          // field area changed since the last redraw, not yet shown
     uint8_t VisibleSide = 0;
@@ -185,8 +182,8 @@ void RubberBandTint(TFieldScene& s, const TBox& clip);
 
 // ---- Redraw and the drag layer ----------------------------------------------------
 
-// Redraws what Game.Play.DirtyMode asks for (1 all, 2 the star box, 3 what
-// the drag code drew: the area MoveDragLayer marked, else the whole field),
+// Redraws what Game.Play.DirtyMode asks for (the whole field, the star box or
+// what the drag code drew: the area MoveDragLayer marked, else the whole field),
 // clears it, draws the star and the magnifier on top and returns the field
 // area to show (empty: nothing).
 TBox RedrawField(TFieldScene& s);
@@ -194,14 +191,15 @@ TBox RedrawField(TFieldScene& s);
 // the area to show; the magnifier's box comes with it when it is shown.
 TBox RedrawFieldBox(TFieldScene& s, const TBox& box);
 
-// Prepares the drag buffer for a drag: 0 the weight, 1 a picked-up group or
-// the selection, 3 a moved window, 5 the rubber band; other modes nothing.
-void RedrawDragLayer(TFieldScene& s, int mode);
-// RedrawDragLayer(1) while a group is held, else (0) while the weight icon
-// follows the mouse.
+// Prepares the drag buffer for a drag of what mode says moves; None
+// prepares nothing.
+void RedrawDragLayer(TFieldScene& s, TDragLayerMode mode);
+// Rebuilds the layer for the held pieces while a group is held, else for
+// the weight icon while it follows the mouse.
 void RefreshDragLayer(TFieldScene& s);
 // After the moving part moved: restores the still field where it was, draws
-// it where it is now and marks that area for the next RedrawField (mode 3).
+// it where it is now and marks that area for the next RedrawField
+// (TDirtyMode::DragLayer).
 // Moving pieces into another window rebuilds the layer instead.
 void MoveDragLayer(TFieldScene& s, bool windowChanged);
 // The drag is over: the next redraw composes normally.

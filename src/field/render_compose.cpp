@@ -201,7 +201,7 @@ bool SizeFieldBuffers(TFieldScene& s) {
         if (d->Width != w) return false;
         if (d == &r.BackBuffer.Dib) DibFillRect(*d, 0, 0, w, h, kFieldGrey);
     }
-    r.DragMode = kDragNone;
+    r.DragMode = TDragLayerMode::None;
     return true;
 }
 
@@ -336,7 +336,8 @@ void Compose(TFieldScene& s, const TDib& target, const TBox& clip, int mode, con
         }
         if (!s.JigLoaded) continue;
         DrawWindowPieces(s, target, clip, win, mode == CF_STILL, style, pieces);
-        if (s.Game.Play.DragState == 2 && f.CurWin == index && mode != CF_NO_TINT) RubberBandTint(s, clip);
+        if (s.Game.Play.DragState == TDragState::RubberBand && f.CurWin == index && mode != CF_NO_TINT)
+            RubberBandTint(s, clip);
     }
 }
 
@@ -414,20 +415,21 @@ void DrawStar(TFieldScene& s) {
 namespace {
 
 // The composition of the still part and of the moving part per drag mode.
-int StillMode(int dragMode) {
+// The weight icon has no moving part composed: it is drawn over the field.
+int StillMode(TDragLayerMode dragMode) {
     switch (dragMode) {
-        case 0: return CF_ALL;
-        case 1: return CF_STILL;
-        case 3: return CF_OTHER_WINS;
-        case 5: return CF_NO_TINT;
+        case TDragLayerMode::Weight: return CF_ALL;
+        case TDragLayerMode::Held: return CF_STILL;
+        case TDragLayerMode::Window: return CF_OTHER_WINS;
+        case TDragLayerMode::RubberBand: return CF_NO_TINT;
         default: return -1;
     }
 }
-int MovingMode(int dragMode) {
+int MovingMode(TDragLayerMode dragMode) {
     switch (dragMode) {
-        case 1: return CF_MOVING;
-        case 3: return CF_CUR_WIN;
-        case 5: return CF_TINT;
+        case TDragLayerMode::Held: return CF_MOVING;
+        case TDragLayerMode::Window: return CF_CUR_WIN;
+        case TDragLayerMode::RubberBand: return CF_TINT;
         default: return -1;
     }
 }
@@ -444,7 +446,7 @@ TBox MovingScreenBox(TFieldScene& s) {
     const TGameState& g = s.Game;
     TBox none, shown;
     switch (r.DragMode) {
-        case 1: {
+        case TDragLayerMode::Held: {
             const int32_t held = HeldGroup(g);
             const TFloatWin* win = held >= 0 ? f.Window(g.Pieces[static_cast<size_t>(g.Play.HeldPiece)].Win)
                                              : (f.HasCurrent() ? &f.Current() : nullptr);
@@ -466,7 +468,7 @@ TBox MovingScreenBox(TFieldScene& s) {
             Meet(shown, win->Client, shown);
             break;
         }
-        case 0: {
+        case TDragLayerMode::Weight: {
             // The weight icon: it is drawn over the restored field, so its
             // old place must be restored when it moves on.
             const TWeightState& w = r.Weight;
@@ -475,12 +477,12 @@ TBox MovingScreenBox(TFieldScene& s) {
             shown = r.MovingBox;
             break;
         }
-        case 3:
+        case TDragLayerMode::Window:
             if (!f.HasCurrent()) return none;
             r.MovingBox = f.Current().Bounds;
             shown = r.MovingBox;
             break;
-        case 5: {
+        case TDragLayerMode::RubberBand: {
             if (!f.HasCurrent()) return none;
             const TBox& rb = g.Play.RubberBand;
             const TFloatWin& w = f.Current();
@@ -510,7 +512,7 @@ void RestoreFromDragLayer(TFieldScene& s, const TBox& area) {
 // Recomposes area of the back buffer; while a drag layer is current its
 // still part is copied rather than composed again.
 void Recompose(TFieldScene& s, const TBox& area, bool fromDragLayer) {
-    if (fromDragLayer && s.Render.DragMode != kDragNone)
+    if (fromDragLayer && s.Render.DragMode != TDragLayerMode::None)
         RestoreFromDragLayer(s, area);
     else
         ComposeField(s, s.Render.BackBuffer.Dib, area, CF_ALL);
@@ -534,14 +536,14 @@ TBox Overlays(TFieldScene& s, TBox dirty, bool fullyComposed, bool fromDragLayer
 
 }  // namespace
 
-void RedrawDragLayer(TFieldScene& s, int mode) {
+void RedrawDragLayer(TFieldScene& s, TDragLayerMode mode) {
     const int still = StillMode(mode);
     TFieldRender& r = s.Render;
     if (still < 0 || r.BackBuffer.Dib.Bits == nullptr || r.DragBuffer.Dib.Bits == nullptr) return;
     const TBox all = FieldBox(s);
     ComposeFieldInBands(s, r.DragBuffer.Dib, all, still);
     r.DragMode = mode;
-    if (mode == 1 && s.JigLoaded)
+    if (mode == TDragLayerMode::Held && s.JigLoaded)
         ReadCarriedPieces(s);
     else
         ForgetCarriedPieces(r);
@@ -552,18 +554,18 @@ void RedrawDragLayer(TFieldScene& s, int mode) {
 
 void RefreshDragLayer(TFieldScene& s) {
     const TPlayState& play = s.Game.Play;
-    if (play.DragState == 1 && play.HeldPiece != -1)
-        RedrawDragLayer(s, 1);
+    if (play.DragState == TDragState::Holding && play.HeldPiece != -1)
+        RedrawDragLayer(s, TDragLayerMode::Held);
     else if (s.Render.WeightFollowsMouse)
-        RedrawDragLayer(s, 0);
+        RedrawDragLayer(s, TDragLayerMode::Weight);
 }
 
 void MoveDragLayer(TFieldScene& s, bool windowChanged) {
     TFieldRender& r = s.Render;
-    if (r.DragMode == kDragNone) return;
-    s.Game.Play.DirtyMode = 3;
-    if (windowChanged && r.DragMode == 1) {
-        RedrawDragLayer(s, 1);
+    if (r.DragMode == TDragLayerMode::None) return;
+    s.Game.Play.DirtyMode = TDirtyMode::DragLayer;
+    if (windowChanged && r.DragMode == TDragLayerMode::Held) {
+        RedrawDragLayer(s, TDragLayerMode::Held);
         return;
     }
     const TBox now = MovingScreenBox(s);
@@ -577,7 +579,7 @@ void MoveDragLayer(TFieldScene& s, bool windowChanged) {
 }
 
 void EndDragLayer(TFieldScene& s) {
-    s.Render.DragMode = kDragNone;
+    s.Render.DragMode = TDragLayerMode::None;
     ForgetCarriedPieces(s.Render);
     BoxClear(s.Render.DragShown);
 }
@@ -587,19 +589,19 @@ void EndDragLayer(TFieldScene& s) {
 TBox RedrawField(TFieldScene& s) {
     TPlayState& play = s.Game.Play;
     TFieldRender& r = s.Render;
-    const uint8_t mode = play.DirtyMode;
+    const TDirtyMode mode = play.DirtyMode;
     TBox dirty;
-    if (mode == 0 || r.BackBuffer.Dib.Bits == nullptr) return dirty;
+    if (mode == TDirtyMode::None || r.BackBuffer.Dib.Bits == nullptr) return dirty;
     const TBox all = FieldBox(s);
     switch (mode) {
-        case 1:
+        case TDirtyMode::All:
             ComposeFieldInBands(s, r.BackBuffer.Dib, all, CF_ALL);
             dirty = all;
             break;
-        case 2:
+        case TDirtyMode::StarBox:
             if (Meet(play.StarBox, all, dirty)) ComposeField(s, r.BackBuffer.Dib, dirty, CF_ALL);
             break;
-        case 3:
+        case TDirtyMode::DragLayer:
             // What the drag code drew: the area it marked, or, when it
             // marked none (a drawing of its own), the whole field.
             if (!Meet(r.Pending, all, dirty)) dirty = all;
@@ -607,9 +609,9 @@ TBox RedrawField(TFieldScene& s) {
         default:
             break;
     }
-    play.DirtyMode = 0;
+    play.DirtyMode = TDirtyMode::None;
     BoxClear(r.Pending);
-    return Overlays(s, dirty, mode == 1, mode == 3);
+    return Overlays(s, dirty, mode == TDirtyMode::All, mode == TDirtyMode::DragLayer);
 }
 
 TBox RedrawFieldBox(TFieldScene& s, const TBox& box) {

@@ -52,14 +52,14 @@ void ShowSide(TFieldScene& s, int32_t side) {
     side = side == MW_SIDE1 ? MW_SIDE1 : MW_SIDE0;
     TPlayField& f = s.Field;
     TGameState& g = s.Game;
-    g.Play.DirtyMode = 1;
+    g.Play.DirtyMode = TDirtyMode::All;
     SetWindowVisible(f, side == MW_SIDE0 ? MW_SIDE1 : MW_SIDE0, false);
     SetWindowVisible(f, side, true);
     SetCurrentWindow(f, side);
     s.Render.VisibleSide = static_cast<uint8_t>(side);
     const int32_t n = PieceCount(g);
     const int32_t held = g.Play.HeldPiece;
-    if (s.JigLoaded && g.Play.DragState == 1 && held >= 0 && held < n &&
+    if (s.JigLoaded && g.Play.DragState == TDragState::Holding && held >= 0 && held < n &&
         g.Pieces[static_cast<size_t>(held)].Win <= MW_SIDE1) {
         const int32_t group = g.Pieces[static_cast<size_t>(held)].Group;
         for (int32_t i = 0; i < n; ++i) {

@@ -14,7 +14,7 @@ namespace px {
 TPieceStyle MakePieceStyle(uint8_t embossStyle, uint8_t woodStyle, int32_t woodWidth, TColor woodColor) {
     TPieceStyle s;
     s.EmbossStyle = embossStyle;
-    s.WoodStyle = woodStyle <= 2 ? woodStyle : 0;
+    s.WoodStyle = woodStyle <= static_cast<uint8_t>(TWoodStyle::Shadows) ? woodStyle : 0;
     s.WoodWidth = std::clamp(woodWidth, 0, kMaxBorderStep);
     const int32_t r = woodColor & 0xFF, g = (woodColor >> 8) & 0xFF, b = (woodColor >> 16) & 0xFF;
     // Shadows fade from a half at the piece towards nothing; with a single
@@ -41,7 +41,7 @@ using render::PutPiecePixel;
 
 void DrawPixels(uint8_t* dst, const uint8_t* kind, const uint8_t* colour, const uint8_t* shade, int32_t n,
                 const TPieceStyle& style, bool selected) {
-    const bool emboss = style.EmbossStyle != 0;
+    const bool emboss = ToEmbossStyle(style.EmbossStyle) != TEmbossStyle::None;
     const uint8_t flip = selected ? 0xFF : 0x00;
     const uint8_t wood = style.WoodStyle;
     for (int32_t i = 0; i < n; ++i, dst += 3) {
@@ -51,7 +51,7 @@ void DrawPixels(uint8_t* dst, const uint8_t* kind, const uint8_t* colour, const 
             PutPiecePixel(dst, colour + 3 * i, emboss ? int32_t{shade[i]} - kMaskFlatShade : 0, flip);
             continue;
         }
-        if (k > kMaxBorderStep || wood == 0) continue;
+        if (k > kMaxBorderStep || ToWoodStyle(wood) == TWoodStyle::None) continue;
         PutBorderPixel(dst, k, wood, style);
     }
 }
@@ -148,7 +148,7 @@ void DrawBlock(const TPiecePixels& piece, bool selected, const TDib& dst, const 
         return;
     }
     const uint8_t flip = selected ? 0xFF : 0x00;  // 255 - v is v ^ 255 for a byte
-    const bool emboss = style.EmbossStyle != 0;
+    const bool emboss = ToEmbossStyle(style.EmbossStyle) != TEmbossStyle::None;
     using TDraw = void (*)(const TPiecePixels&, int32_t, int32_t, int32_t, int32_t, uint8_t*, ptrdiff_t, uint8_t,
                            const TPieceStyle&);
     static constexpr TDraw kDraw[2][3] = {
@@ -174,7 +174,7 @@ namespace {
 // WoodWidth further right and down, so the top and bottom bars grow and the
 // side bars start lower (their top is the top bar's border).
 std::array<TBox, 4> FrameBars(const TJigParams& jig, int32_t ww) {
-    const int32_t g = jig.BorderStyle == 3 ? jig.TileS + jig.TileS / 2 : 20;
+    const int32_t g = ToBorderStyle(jig.BorderStyle) == TBorderStyle::EdgeKnobsFrame ? jig.TileS + jig.TileS / 2 : 20;
     const int32_t W = jig.ImageW, H = jig.ImageH;
     std::array<TBox, 4> bars;
     BoxSetXYWH(bars[0], 0, 0, W + ww, g + ww);
@@ -287,7 +287,7 @@ void BeginCarriedPiece(TCarriedPiece& c, int32_t w, int32_t h, const TPieceStyle
 
 void AddCarriedRow(TCarriedPiece& c, const TPieceRow& row) {
     const TPieceStyle& style = c.Style;
-    const bool emboss = style.EmbossStyle != 0;
+    const bool emboss = ToEmbossStyle(style.EmbossStyle) != TEmbossStyle::None;
     const uint8_t flip = c.Selected ? 0xFF : 0x00;
     const uint8_t wood = style.WoodStyle;
     const int32_t n = std::min(c.W, static_cast<int32_t>(row.Kind.size()));
@@ -298,8 +298,8 @@ void AddCarriedRow(TCarriedPiece& c, const TPieceRow& row) {
         int kind = 0;
         if (k == kRowPiece)
             kind = 1;
-        else if (k != kRowClear && k <= kMaxBorderStep && wood != 0)
-            kind = wood == 1 ? 1 : 2;
+        else if (k != kRowClear && k <= kMaxBorderStep && ToWoodStyle(wood) != TWoodStyle::None)
+            kind = ToWoodStyle(wood) == TWoodStyle::Wood ? 1 : 2;
         if (kind != open || kind == 0) {
             open = kind;
             if (kind == 0) continue;

@@ -27,9 +27,10 @@ inline void PutPiecePixel(uint8_t* dst, const uint8_t* c, int32_t d, uint8_t fli
     }
 }
 
-// Border step k (1 .. kMaxBorderStep) in wood (1) or shadows (2).
+// Border step k (1 .. kMaxBorderStep) in wood or shadows (wood is the
+// TWoodStyle byte, kept a byte so the drawers can index their tables by it).
 inline void PutBorderPixel(uint8_t* dst, uint8_t k, uint8_t wood, const TPieceStyle& style) {
-    if (wood == 1) {
+    if (ToWoodStyle(wood) == TWoodStyle::Wood) {
         const auto& w = style.WoodShade[k];
         dst[0] = w[0];
         dst[1] = w[1];

@@ -55,8 +55,8 @@ void StartWeightPlacing(TPlayContext& c, int32_t x, int32_t y) {
     Follow(w, x, y);
     w.WinIndex = static_cast<uint8_t>(c.Field.HasCurrent() ? c.Field.CurWin : 0);
     c.Host.WeightPlacing(true);
-    c.Host.RedrawDragLayer(0);
-    c.Game.Play.DirtyMode = 3;
+    c.Host.RedrawDragLayer(TDragLayerMode::Weight);
+    c.Game.Play.DirtyMode = TDirtyMode::DragLayer;
 }
 
 void MoveWeight(TPlayContext& c, int32_t x, int32_t y, int32_t target) {
@@ -73,9 +73,9 @@ void MoveWeight(TPlayContext& c, int32_t x, int32_t y, int32_t target) {
             SetCurrentWindow(c.Field, target);
         c.Host.CurrentWindowChanged();
     }
-    if (c.Game.Play.DirtyMode != 3) return;
+    if (c.Game.Play.DirtyMode != TDirtyMode::DragLayer) return;
     if (changed)
-        c.Host.RedrawDragLayer(0);
+        c.Host.RedrawDragLayer(TDragLayerMode::Weight);
     else
         c.Host.MoveDragLayer(0, 0, false);
 }
@@ -95,7 +95,7 @@ void DropWeight(TPlayContext& c) {
     c.Host.WeightPlacing(false);
     c.Host.EndDragLayer();
     UpdateWeightControls(c);
-    c.Game.Play.DirtyMode = 1;
+    c.Game.Play.DirtyMode = TDirtyMode::All;
     c.Host.RedrawField();
 }
 
@@ -103,7 +103,7 @@ void WeightCommand(TPlayContext& c, int32_t x, int32_t y) {
     TGameState& g = c.Game;
     TWeightState& w = c.Weight;
     const int32_t held = g.Play.HeldPiece;
-    if (g.Play.DragState == 1 && held >= 0 && held < PieceCount(g)) {
+    if (g.Play.DragState == TDragState::Holding && held >= 0 && held < PieceCount(g)) {
         // The group in the hand is pinned where it is carried; the drag
         // goes on with it as group 0.
         if (w.Placing) {
@@ -113,21 +113,21 @@ void WeightCommand(TPlayContext& c, int32_t x, int32_t y) {
         g.Play.WeightPiece = held;
         LeaveSelection(c);
         UpdateWeightControls(c);
-        c.Host.RedrawDragLayer(1);
-        g.Play.DirtyMode = 3;
+        c.Host.RedrawDragLayer(TDragLayerMode::Held);
+        g.Play.DirtyMode = TDirtyMode::DragLayer;
         return;
     }
     if (w.Placing) {
         w.Placing = 0;
         c.Host.WeightPlacing(false);
         c.Host.EndDragLayer();
-        g.Play.DirtyMode = 1;
+        g.Play.DirtyMode = TDirtyMode::All;
         return;
     }
     if (g.Play.WeightPiece != -1) {
         g.Play.WeightPiece = -1;
         UpdateWeightControls(c);
-        g.Play.DirtyMode = 1;
+        g.Play.DirtyMode = TDirtyMode::All;
         return;
     }
     if (x < 0 || y < 0) x = y = -100;

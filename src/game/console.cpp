@@ -27,8 +27,8 @@ uint8_t GatherWindow(const TPlayField& field) {
 // What every command does first: no selection, nothing held.
 void DropSelectionAndHold(TConsoleContext& ctx) {
     DeselectAll(ctx.Game, ctx.Field, ctx.Host);
-    if (ctx.Game.Play.DragState == 1) {
-        ctx.Game.Play.DragState = 0;
+    if (ctx.Game.Play.DragState == TDragState::Holding) {
+        ctx.Game.Play.DragState = TDragState::Idle;
         ctx.Game.Play.HeldPiece = -1;
         ctx.Host.EndDragLayer();  // nothing follows the mouse any more
     }
@@ -56,7 +56,7 @@ void FinishMove(TConsoleContext& ctx) {
     RefreshPockets(ctx);
     ctx.Host.SetModified();
     ctx.InAction = false;
-    ctx.Game.Play.DirtyMode = 1;
+    ctx.Game.Play.DirtyMode = TDirtyMode::All;
     ctx.Host.RedrawField();
 }
 
@@ -118,7 +118,7 @@ TConsoleResult RecutJigsaw(TConsoleContext& ctx) {
     // under it, so a held group is let go first.
     if (auto refused = BeginCommand(ctx)) return *refused;
     TCommandHost& host = ctx.Host;
-    const bool relief = ctx.Relief.EmbossStyle != 0 || ctx.Relief.WoodStyle != 0;
+    const bool relief = HasReliefStyle(ctx.Relief.EmbossStyle, ctx.Relief.WoodStyle);
     host.ShowProgress("Prog_OpenJig", OpenProgressSteps(relief, game.JigP.Rotate != 0));
 
     // The new cut is made aside; the table copy carries every piece's

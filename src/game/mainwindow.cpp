@@ -122,7 +122,7 @@ void TF_Main::FormCreate(const TStartEnv& env) {
     Session_.Settings.AutoSave.bModified = 0;
     Session_.Settings.AutoSave.bAutoModified = 0;
     SetCurrentWindow(Session_.Field, MW_SIDE0);
-    Session_.DirtyMode = 1;
+    Session_.DirtyMode = TDirtyMode::All;
 }
 
 void TF_Main::RemoveStaleSaves() {

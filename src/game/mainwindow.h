@@ -120,9 +120,6 @@ public:
     // Redraws the field as DirtyMode (or the game's own) says and shows
     // what changed.
     void RedrawField() override;
-    void RedrawDragLayer(int mode) override;
-    void MoveDragLayer(bool windowChanged) override;
-    void UpdateWindowExtent(int32_t win) override;
     void PocketContentChanged(int32_t win) override;
 
     // ---- Open, save, autosave (mainwindow_files.cpp) -------------------------

@@ -273,7 +273,7 @@ void TF_Main::MI_OptionsClick() {
     for (int32_t i = MW_POCKET; i < MW_POCKET + kPocketCount; ++i) UpdatePocketCount(i);
     UpdateCurWinMenuCaptions();
     if (loaded) {
-        Session_.DirtyMode = 1;
+        Session_.DirtyMode = TDirtyMode::All;
         RedrawField();
     }
 }

@@ -36,7 +36,7 @@ void TF_Main::MI_GameSideClick(int32_t side) {
     if (!act.Owns()) return;
     DropSelection();
     Host_.ShowSide(side);
-    Session_.DirtyMode = 1;
+    Session_.DirtyMode = TDirtyMode::All;
     RedrawField();
 }
 
@@ -46,9 +46,9 @@ void TF_Main::SwapSides() {
     if (!act.Owns()) return;
     // A held group comes along to the other side; only a loose selection
     // is dropped.
-    if (Session_.Game->Play.DragState != 1) DropSelection();
+    if (Session_.Game->Play.DragState != TDragState::Holding) DropSelection();
     Host_.ShowSide(Session_.Field.Wins[MW_SIDE0].Visible ? MW_SIDE1 : MW_SIDE0);
-    Session_.DirtyMode = 1;
+    Session_.DirtyMode = TDirtyMode::All;
     RedrawField();
 }
 
@@ -65,7 +65,7 @@ void ToggleFloatWindow(TF_Main& w, TFloatWin& win, int32_t index, bool toFront) 
         LayoutWindow(win);
         if (toFront) BringWindowToFront(w.Session().Field, index);
     }
-    w.Session().DirtyMode = 1;
+    w.Session().DirtyMode = TDirtyMode::All;
     w.Host().RefreshDragLayer();
     w.RedrawField();
 }
@@ -96,7 +96,7 @@ void TF_Main::MI_GameSelectAllClick() {
 void TF_Main::MI_GameArrangeClick() {
     if (GameIn(*this) && ArrangeSelection(*Session_.Game, Session_.Field, Host_, Session_.Rng, bInAction)) {
         SetModified();
-        Session_.DirtyMode = 1;
+        Session_.DirtyMode = TDirtyMode::All;
         RedrawField();
     }
 }
@@ -106,7 +106,7 @@ void TF_Main::MI_GameGatherClick() {
     if (MsgBoxOwner(this, Session_.Lang.GetLangText("Main Form", "Q_Gather"), kMsgYesNo | kMsgIconQuestion) != kIdYes) return;
     GatherAllPieces(*Session_.Game, Session_.Field, Host_, bInAction);
     SetModified();
-    Session_.DirtyMode = 1;
+    Session_.DirtyMode = TDirtyMode::All;
     RedrawField();
 }
 
@@ -137,7 +137,7 @@ void TF_Main::MI_PocketsLayoutClick(bool tile) {
     if (tile) TilePockets(*Session_.Game, Session_.Field, Host_);
     else CascadePockets(*Session_.Game, Session_.Field, Host_);
     for (int32_t k = 0; k < kPocketCount; ++k) UpdateWindowButton(MW_POCKET + k);
-    Session_.DirtyMode = 1;
+    Session_.DirtyMode = TDirtyMode::All;
     Host_.RefreshDragLayer();
     RedrawField();
 }
@@ -156,7 +156,7 @@ public:
         return W.BkgTexLoad(code);
     }
     void RedrawField() override {
-        W.Session().DirtyMode = 1;
+        W.Session().DirtyMode = TDirtyMode::All;
         W.RedrawField();
     }
 
@@ -197,7 +197,7 @@ void TF_Main::MI_GameBkgClick(bool allWindows) {
         ApplyWindowBkgs();
     }
     FreeTextureButtons(buttons);
-    Session_.DirtyMode = 1;
+    Session_.DirtyMode = TDirtyMode::All;
     RedrawField();
 }
 
@@ -276,7 +276,7 @@ void TF_Main::ConsoleCommand(const QString& text) {
     TConsoleContext ctx{*Session_.Game, Session_.Field, Host_, Session_.Rng, cut, Session_.Field.Opts.Relief, bInAction, bFormReady};
     const TConsoleResult result = RunConsoleCommand(input, ctx);
     if (result == TConsoleResult::Done) SetModified();
-    Session_.DirtyMode = 1;
+    Session_.DirtyMode = TDirtyMode::All;
     RedrawField();
     // A command that was refused or failed says why.
     if (result != TConsoleResult::Done) MsgBoxOwner(this, ConsoleResultMessage(result), kMsgIconWarning);

@@ -168,7 +168,7 @@ void TF_Main::UpdatePocketCount(int32_t win) {
 void TF_Main::ShowPocket(int32_t win, bool show) {
     px::ShowPocket(Session_.Field, Session_.Game.get(), win, show, Session_.FieldW, Session_.FieldH, PocketTexts(Session_.Lang));
     UpdateWindowButton(win);
-    Session_.DirtyMode = 1;
+    Session_.DirtyMode = TDirtyMode::All;
     RedrawField();
 }
 
@@ -178,28 +178,16 @@ void TF_Main::RedrawField() {
     TFieldScene s = Session_.Scene();
     // What the window asks for joins what play asked for: a whole redraw
     // covers everything else.
-    if (Session_.DirtyMode != 0 && (Session_.DirtyMode == 1 || s.Game.Play.DirtyMode == 0)) s.Game.Play.DirtyMode = Session_.DirtyMode;
-    Session_.DirtyMode = 0;
+    const TDirtyMode asked = Session_.DirtyMode;
+    if (asked != TDirtyMode::None && (asked == TDirtyMode::All || s.Game.Play.DirtyMode == TDirtyMode::None))
+        s.Game.Play.DirtyMode = asked;
+    Session_.DirtyMode = TDirtyMode::None;
     if (!I_Field || Session_.Field.FieldW <= 0 || Session_.Field.FieldH <= 0) return;
     const TBox shown = px::RedrawField(s);
     I_Field->Present(shown);
     // What play changed (a selection, the solved state, the weight) shows
     // in the menus and the toolbar.
     UpdateCommands();
-}
-
-void TF_Main::RedrawDragLayer(int mode) {
-    TFieldScene s = Session_.Scene();
-    px::RedrawDragLayer(s, mode);
-}
-
-void TF_Main::MoveDragLayer(bool windowChanged) {
-    TFieldScene s = Session_.Scene();
-    px::MoveDragLayer(s, windowChanged);
-}
-
-void TF_Main::UpdateWindowExtent(int32_t win) {
-    if (Session_.Game) px::UpdateWindowExtent(*Session_.Game, Session_.Field, win);
 }
 
 void TF_Main::PocketContentChanged(int32_t win) {

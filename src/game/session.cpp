@@ -58,7 +58,7 @@ bool TGameSession::ResizeField(int32_t w, int32_t h, bool rescale, TEngineHost& 
     KeepWindowsInField(Field);
     TFieldScene scene = Scene();
     SizeFieldBuffers(scene);
-    DirtyMode = 1;
+    DirtyMode = TDirtyMode::All;
     return followed;
 }
 
@@ -216,14 +216,14 @@ void TGameSession::BeginPlay(int32_t side, const TBkgSource& bkg) {
 
     TPlayState& play = Game->Play;
     play.HeldPiece = -1;
-    play.DragState = 0;
+    play.DragState = TDragState::Idle;
     play.bSelectionHeld = 0;
     BoxClear(play.RubberBand);
     play.bSolved = 0;
     EndDragLayer(scene);
     Render.WeightFollowsMouse = false;
     Render.Weight.Placing = 0;  // a weight being placed when another game opens is not carried over
-    DirtyMode = 1;
+    DirtyMode = TDirtyMode::All;
     Settings.AutoSave.bModified = 0;
     Settings.AutoSave.bAutoModified = 0;
 }
@@ -290,13 +290,13 @@ bool TGameSession::AutoSaveDue(int64_t nowMs, bool inAction, bool busy) {
 void TGameSession::SetWindowBkg(int32_t i, int32_t value, const TBkgSource& source) {
     px::SetWindowBkg(Field, Settings.Bkg, BkgTex, source, i, value);
     SyncBkgTexture();
-    DirtyMode = 1;
+    DirtyMode = TDirtyMode::All;
 }
 
 void TGameSession::ApplyWindowBkgs(const TBkgSource& source) {
     px::ApplyWindowBkgs(Field, Settings.Bkg, BkgTex, source);
     SyncBkgTexture();
-    DirtyMode = 1;
+    DirtyMode = TDirtyMode::All;
 }
 
 bool TGameSession::LoadBkgTexture(int32_t code, const TBkgSource& source) {

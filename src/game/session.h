@@ -47,7 +47,7 @@ public:
     TRandom Rng;
     int32_t FieldW = 0;
     int32_t FieldH = 0;
-    uint8_t DirtyMode = 0;        // before a game exists; the game's own once it does
+    TDirtyMode DirtyMode = TDirtyMode::None;  // before a game exists; the game's own once it does
     bool bSaving = false;         // a save is writing: the autosave waits
     int64_t AutoSaveLastMs = 0;   // the last autosave or the game's start (a monotonic clock)
 

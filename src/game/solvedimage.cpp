@@ -82,7 +82,7 @@ void DrawCountLine(const TDib& dst, const TBox& band, int32_t y, const TJigParam
     segment("Assembled from  ", regular, kBlack);
     segment(std::to_string(jig.TotalTileNum), bold, kBlack);
     segment("  pieces", regular, kBlack);
-    if (jig.BorderStyle != 0) segment("  with border", regular, kBorderNote);
+    if (ToBorderStyle(jig.BorderStyle) != TBorderStyle::None) segment("  with border", regular, kBorderNote);
     if (jig.Rotate != 0) segment("  with rotation", regular, kRotationNote);
     const int32_t dateX = band.Right + 1 + kSolvedEdge - kDateRight - TextAdvance(date, regular);
     DrawText(dst, band, dateX, y, date, regular, kBlack);

@@ -3,6 +3,7 @@
 
 #include <QThread>
 
+#include "field/render.h"
 #include "game/session.h"
 
 namespace px {
@@ -35,10 +36,24 @@ void TWindowHost::PlaySound(const std::string& name, uint32_t flags) {
 
 void TWindowHost::SetModified() { V.SetModified(); }
 void TWindowHost::RedrawField() { V.RedrawField(); }
-void TWindowHost::RedrawDragLayer(int mode) { V.RedrawDragLayer(mode); }
+
+// The drag layer and the windows' extents are the session's own: no window
+// takes part.
+void TWindowHost::RedrawDragLayer(TDragLayerMode mode) {
+    TFieldScene s = S.Scene();
+    px::RedrawDragLayer(s, mode);
+}
+
 // The drawing finds the moved pieces' box from the pieces themselves.
-void TWindowHost::MoveDragLayer(int32_t, int32_t, bool windowChanged) { V.MoveDragLayer(windowChanged); }
-void TWindowHost::UpdateWindowExtent(int win) { V.UpdateWindowExtent(win); }
+void TWindowHost::MoveDragLayer(int32_t, int32_t, bool windowChanged) {
+    TFieldScene s = S.Scene();
+    px::MoveDragLayer(s, windowChanged);
+}
+
+void TWindowHost::UpdateWindowExtent(int win) {
+    if (S.Game) px::UpdateWindowExtent(*S.Game, S.Field, win);
+}
+
 void TWindowHost::PocketContentChanged(int win) { V.PocketContentChanged(win); }
 
 // A frame of the join star: the field was painted at once, so it shows

@@ -30,13 +30,10 @@ public:
     // A message box over the window; gives the button pressed.
     virtual int32_t ShowMessage(const std::string& text, int32_t flags) = 0;
     virtual void SetModified() = 0;
-    // Redraws: the whole field as the dirty modes say, one box, the drag layer.
+    // Redraws that show: the whole field as the dirty modes say, one box.
     virtual void RedrawField() = 0;
     virtual void RedrawFieldBox(const TBox& box) = 0;
-    virtual void RedrawDragLayer(int mode) = 0;
-    virtual void MoveDragLayer(bool windowChanged) = 0;
-    // A window's content changed: its extent, a pocket's count and button.
-    virtual void UpdateWindowExtent(int32_t win) = 0;
+    // A pocket's content changed: its count and its toolbar button.
     virtual void PocketContentChanged(int32_t win) = 0;
     virtual void ShowPocket(int32_t win, bool show) = 0;
     // The menus and the toolbar follow the records.
@@ -65,7 +62,7 @@ public:
     void PlaySound(const std::string& name, uint32_t flags) override;
     void SetModified() override;
     void RedrawField() override;
-    void RedrawDragLayer(int mode) override;
+    void RedrawDragLayer(TDragLayerMode mode) override;
     void MoveDragLayer(int32_t dx, int32_t dy, bool windowChanged) override;
     void UpdateWindowExtent(int win) override;
     void PocketContentChanged(int win) override;

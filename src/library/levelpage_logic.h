@@ -11,8 +11,9 @@
 
 namespace px {
 
-inline constexpr int32_t kShapeStyles = 8;
-inline constexpr int32_t kBorderStyles = 4;
+// One option picture for each named style.
+inline constexpr int32_t kShapeStyles = static_cast<int32_t>(TShapeStyle::Mixed) + 1;
+inline constexpr int32_t kBorderStyles = static_cast<int32_t>(TBorderStyle::EdgeKnobsFrame) + 1;
 inline constexpr int32_t kMixStyles = 2;
 
 // What the browser shows beside the list: nothing, a jigsaw (whose level

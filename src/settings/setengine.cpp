@@ -288,8 +288,12 @@ void LoadSettings(TSettings& s, TLanguage& lang, const TSettingsPaths& paths) {
     // style or method beyond them would index past those tables.
     TJigParams& j = s.DefJigP;
     j.Rotate = ReadSettingBool(lines, kMain, "DefJigP", j.Rotate != 0, "Rotate") ? 1 : 0;
-    j.BorderStyle = static_cast<uint8_t>(Clamp(ReadSettingInt(lines, kMain, "DefJigP", j.BorderStyle, "BorderStyle"), 0, 3));
-    j.ShapeStyle = static_cast<uint8_t>(Clamp(ReadSettingInt(lines, kMain, "DefJigP", j.ShapeStyle, "ShapeStyle"), 0, 7));
+    constexpr int32_t kLastBorder = static_cast<int32_t>(TBorderStyle::EdgeKnobsFrame);
+    constexpr int32_t kLastShape = static_cast<int32_t>(TShapeStyle::Mixed);
+    const int32_t border = ReadSettingInt(lines, kMain, "DefJigP", j.BorderStyle, "BorderStyle");
+    const int32_t shape = ReadSettingInt(lines, kMain, "DefJigP", j.ShapeStyle, "ShapeStyle");
+    j.BorderStyle = static_cast<uint8_t>(Clamp(border, 0, kLastBorder));
+    j.ShapeStyle = static_cast<uint8_t>(Clamp(shape, 0, kLastShape));
     j.Level = Clamp(ReadSettingInt(lines, kMain, "DefJigP", j.Level, "Level"), 0, kLadderRungs - 1);
     j.SpreadOut = static_cast<uint8_t>(Clamp(ReadSettingInt(lines, kMain, "DefJigP", j.SpreadOut, "SpreadOut"), 0, 1));
     j.FitToScreen = ReadSettingBool(lines, kMain, "DefJigP", j.FitToScreen != 0, "FitToScreen") ? 1 : 0;
@@ -306,11 +310,11 @@ void LoadSettings(TSettings& s, TLanguage& lang, const TSettingsPaths& paths) {
     o.WoodColor = ReadSettingInt(lines, kMain, "Embossing", o.WoodColor, "WoodColor");
     if (style == 4) {
         // An older file's fifth emboss style was "wood frame, no relief".
-        o.EmbossStyle = 0;
-        o.WoodStyle = 1;
+        o.EmbossStyle = static_cast<uint8_t>(TEmbossStyle::None);
+        o.WoodStyle = static_cast<uint8_t>(TWoodStyle::Wood);
     } else {
-        o.EmbossStyle = static_cast<uint8_t>(Clamp(style, 0, 3));
-        o.WoodStyle = static_cast<uint8_t>(Clamp(wood, 0, 2));
+        o.EmbossStyle = static_cast<uint8_t>(Clamp(style, 0, static_cast<int32_t>(TEmbossStyle::FatCard)));
+        o.WoodStyle = static_cast<uint8_t>(Clamp(wood, 0, static_cast<int32_t>(TWoodStyle::Shadows)));
     }
     s.bShowJoin = ReadSettingBool(lines, kMain, "ShowConj", s.bShowJoin);
     s.bFullScreen = ReadSettingBool(lines, kMain, "FullScreen", s.bFullScreen);

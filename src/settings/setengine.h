@@ -57,8 +57,8 @@ bool ParseSettingInt(std::string_view text, int32_t& value);
 // ---- The records the settings feed -------------------------------------------
 
 struct TGameOptions {
-    uint8_t EmbossStyle = 1;       // 0 none, 1 paper, 2 cardboard, 3 fat card
-    uint8_t WoodStyle = 2;         // 0 none, 1 wood, 2 shadows
+    uint8_t EmbossStyle = 1;       // the file's byte of a TEmbossStyle: paper
+    uint8_t WoodStyle = 2;         // the file's byte of a TWoodStyle: shadows
     int32_t WoodWidth = 0;         // set by the relief builder, not stored
     int32_t WoodColor = 0x49687A;  // 0x00BBGGRR
     int32_t iStuckKoef = 12;       // join-tolerance factor, 10..30

@@ -107,7 +107,7 @@ void Join(TGameState& g, const TReliefOptions& relief, int32_t p, int32_t q) {
     const int32_t mover = g.Pieces[static_cast<size_t>(q)].Group;
     if (stayer == mover) return;
     const int32_t n = PieceCount(g);
-    if (relief.WoodStyle != 0)
+    if (ToWoodStyle(relief.WoodStyle) != TWoodStyle::None)
         for (int32_t j = 0; j < n; ++j)
             if (g.Pieces[static_cast<size_t>(j)].Group == mover) UpdateJoinEdges(g, relief, j, stayer);
     for (int32_t j = 0; j < n; ++j)

@@ -102,7 +102,7 @@ TEST(PlayOnCut, DropsNearTheirPlacesAssembleTheWholePicture) {
             for (int round = 0; round < 20; ++round) {
                 for (int32_t i = 0; i < n; ++i) {
                     g.Play.HeldPiece = i;
-                    g.Play.DragState = 1;
+                    g.Play.DragState = TDragState::Holding;
                     SnapDroppedGroup(g, f, host);
                 }
                 groups.clear();

@@ -88,7 +88,7 @@ TEST_F(Play, DraggedGroupFollowsTheMouseAndCarriesIntoAPocket) {
     g.Play.HeldPiece = 1;
     const int32_t x = FieldX(f, start1.X + 3), y = FieldY(f, start1.Y + 2);
     StartDragGroup(g, f, host, x, y, false);
-    EXPECT_EQ(g.Play.DragState, 1);
+    EXPECT_EQ(g.Play.DragState, TDragState::Holding);
     EXPECT_EQ(g.Pieces[0].Group, 8);  // raised to the top id
     MoveDraggedPieces(g, f, host, x + 50, y - 7, -1, false);
     EXPECT_EQ(g.Pieces[0].X, start0.X + 50);
@@ -184,7 +184,7 @@ TEST_F(Play, FourQuarterTurnsAboutAnyPointGiveThePlacesBack) {
     for (bool cw : {true, false}) {
         for (auto [px, py] : pivots) {
             for (int turn = 1; turn <= 4; ++turn) {
-                g.Play.DragState = 1;  // held: the pivot need not be on a piece
+                g.Play.DragState = TDragState::Holding;  // held: the pivot need not be on a piece
                 g.Play.HeldPiece = 4;
                 ASSERT_EQ(RotateGroup(g, f, host, FieldX(f, px), FieldY(f, py), cw), 0);
                 const int rot = cw ? turn % 4 : (4 - turn) % 4;
@@ -218,12 +218,12 @@ TEST_F(Play, FrameGroupDoesNotTurnAndNoPieceMeansMinusOne) {
     AddFrame(g);
     g.Pieces[0].Group = 9;
     g.Play.HeldPiece = 0;
-    g.Play.DragState = 1;
+    g.Play.DragState = TDragState::Holding;
     const TPiece before = g.Pieces[0];
     EXPECT_EQ(RotateGroup(g, f, host, 0, 0, true), 9);
     EXPECT_EQ(g.Pieces[0].Rot, 0);
     EXPECT_EQ(g.Pieces[0].X, before.X);
-    g.Play.DragState = 0;
+    g.Play.DragState = TDragState::Idle;
     EXPECT_EQ(RotateGroup(g, f, host, 5000, 5000, true), -1);
     EXPECT_EQ(g.Play.HeldPiece, -1);
 }
@@ -393,7 +393,7 @@ TEST_F(Play, SolvedOnceWhenAllPiecesAreOneGroupTurnedHome) {
 TEST_F(Play, OnePieceTableIsSolvedByTheFirstDrop) {
     g.JigP.TotalTileNum = 1;
     g.Play.HeldPiece = 0;
-    g.Play.DragState = 1;
+    g.Play.DragState = TDragState::Holding;
     SnapDroppedGroup(g, f, host);
     EXPECT_EQ(g.Play.bSolved, 1);
 }

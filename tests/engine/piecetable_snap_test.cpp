@@ -32,7 +32,7 @@ protected:
     }
     void Drop(int32_t held) {
         g.Play.HeldPiece = held;
-        g.Play.DragState = 1;
+        g.Play.DragState = TDragState::Holding;
         SnapDroppedGroup(g, f, host);
     }
     // The picture origin under a piece, for its turn: equal for pieces in place.
@@ -80,7 +80,7 @@ TEST_F(Snap, ToleranceIsStrictOnBothAxesInEveryTurn) {
                 EXPECT_EQ(g.Pieces[0].Y, before0.Y);
             }
             EXPECT_EQ(g.Play.HeldPiece, -1);
-            EXPECT_EQ(g.Play.DragState, 0);
+            EXPECT_EQ(g.Play.DragState, TDragState::Idle);
         }
     }
 }

@@ -214,7 +214,7 @@ TEST(JoinEdgesOnBuiltMaps, JoinGivesTheMapsARebuildGives) {
             if (i != c.dragged && i != c.other) g.Pieces[static_cast<size_t>(i)].Win = MW_SIDE1;
         g.Pieces[static_cast<size_t>(c.dragged)].X += 2;
         g.Play.HeldPiece = c.dragged;
-        g.Play.DragState = 1;
+        g.Play.DragState = TDragState::Holding;
         SnapDroppedGroup(g, f, SilentHost());
         ASSERT_EQ(g.Pieces[static_cast<size_t>(c.dragged)].Group, g.Pieces[static_cast<size_t>(c.other)].Group);
 

@@ -91,7 +91,7 @@ TEST_F(ArrangeTest, TwelvePiecesInAFourByThreeAreaMakeAFourByThreeGrid) {
     EXPECT_FALSE(inAction);
     EXPECT_EQ(host.Redraws, 1);
     EXPECT_EQ(host.Modified, 1);
-    EXPECT_EQ(game.Play.DirtyMode, 1);
+    EXPECT_EQ(game.Play.DirtyMode, TDirtyMode::All);
     EXPECT_TRUE(host.Extents.empty());  // side 0 has no content size to refresh
 }
 
@@ -288,7 +288,7 @@ TEST_F(GatherTest, EveryPieceGoesToSideZeroAndThePocketsEmpty) {
     game.Pieces[2].Win = MW_POCKET;
     game.Pieces[5].Win = MW_POCKET + 3;
     game.Pieces[1].Selected = 1;
-    game.Play.DragState = 1;
+    game.Play.DragState = TDragState::Holding;
     game.Play.HeldPiece = 1;
     field.Wins[MW_POCKET].Visible = 1;
     field.Wins[MW_POCKET].PieceCount = 1;
@@ -299,7 +299,7 @@ TEST_F(GatherTest, EveryPieceGoesToSideZeroAndThePocketsEmpty) {
         EXPECT_EQ(p.Win, MW_SIDE0);
         EXPECT_EQ(p.Selected, 0);
     }
-    EXPECT_EQ(game.Play.DragState, 0);
+    EXPECT_EQ(game.Play.DragState, TDragState::Idle);
     EXPECT_EQ(game.Play.HeldPiece, -1);
     for (int w = MW_POCKET; w < MW_POCKET + kPocketCount; ++w) {
         EXPECT_EQ(field.Wins[static_cast<size_t>(w)].PieceCount, 0);
@@ -343,7 +343,7 @@ TEST_F(PocketLayoutTest, TileStacksThreePocketsInTheRightQuarter) {
     EXPECT_EQ(field.WinOrder[kFloatWinCount - 1], MW_POCKET + 3);
     EXPECT_EQ(field.CurWin, MW_POCKET + 3);
     EXPECT_EQ(host.Extents, (std::vector<int>{2, 3, 5}));
-    EXPECT_EQ(game.Play.DirtyMode, 1);
+    EXPECT_EQ(game.Play.DirtyMode, TDirtyMode::All);
     EXPECT_EQ(host.DragLayerRefreshes, 1);
     EXPECT_EQ(host.Redraws, 1);
 }

@@ -45,8 +45,8 @@ TEST_P(Bindings, PressAndReleaseDoWhatTheBindingSays) {
     const int32_t x = t.OnPiece ? PieceX(4) : 400, y = t.OnPiece ? PieceY(4) : 400;
     Down(t.Button, t.Shift, x, y);
     TOutcome seen = TOutcome::None;
-    if (game.Play.DragState == 1) seen = TOutcome::PickUp;
-    if (game.Play.DragState == 2) seen = TOutcome::Band;
+    if (game.Play.DragState == TDragState::Holding) seen = TOutcome::PickUp;
+    if (game.Play.DragState == TDragState::RubberBand) seen = TOutcome::Band;
     if (mouse.Action.Code == WP_PAN) seen = TOutcome::Pan;
     if (Piece(4).Rot == 1) seen = TOutcome::TurnCW;
     if (Piece(4).Rot == 3) seen = TOutcome::TurnCCW;
@@ -132,7 +132,7 @@ TEST_F(PlayField, TheWheelTurnsTheGroupUnderTheMouseOnlyWhenTheLevelTurns) {
     EXPECT_EQ(Piece(4).Rot, 1);
     WheelRotate(c, true, PieceX(4), PieceY(4));
     EXPECT_EQ(Piece(4).Rot, 0);
-    EXPECT_EQ(game.Play.DragState, 0);  // the press the wheel makes picks nothing up
+    EXPECT_EQ(game.Play.DragState, TDragState::Idle);  // the press the wheel makes picks nothing up
     game.JigP.Rotate = 0;
     WheelRotate(c, false, PieceX(4), PieceY(4));
     EXPECT_EQ(Piece(4).Rot, 0);
@@ -163,7 +163,7 @@ TEST_F(PlayField, TheWheelOverACaptionMovesNothing) {
     bindings.RotCW_Shift = 0;
     WheelRotate(c, false, PieceX(4), PieceY(4));
     EXPECT_EQ(Piece(4).Rot, 1);
-    EXPECT_EQ(game.Play.DragState, 0);
+    EXPECT_EQ(game.Play.DragState, TDragState::Idle);
     EXPECT_EQ(mouse.bPressPending, 0);
 }
 

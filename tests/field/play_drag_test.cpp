@@ -13,8 +13,8 @@ using namespace px::testing;
 TEST_F(PlayField, DraggingFromASideIntoAPocketMovesTheGroupIntoIt) {
     const int32_t x = PieceX(4), y = PieceY(4);
     Down(kButtonLeft, 0, x, y);
-    ASSERT_EQ(game.Play.DragState, 1);
-    EXPECT_EQ(host.DragLayers.back(), 1);
+    ASSERT_EQ(game.Play.DragState, TDragState::Holding);
+    EXPECT_EQ(host.DragLayers.back(), TDragLayerMode::Held);
     // Over the pocket's content the group goes in and the pocket is current.
     const TBox& client = field.Wins[MW_POCKET].Client;
     Move(kHeldLeft, client.Left + 50, client.Top + 50);
@@ -22,7 +22,7 @@ TEST_F(PlayField, DraggingFromASideIntoAPocketMovesTheGroupIntoIt) {
     EXPECT_EQ(field.CurWin, MW_POCKET);
     EXPECT_EQ(Piece(0).Win, MW_SIDE0);  // only the held group
     Up(kButtonLeft, 0, client.Left + 50, client.Top + 50);
-    EXPECT_EQ(game.Play.DragState, 0);
+    EXPECT_EQ(game.Play.DragState, TDragState::Idle);
     EXPECT_EQ(Piece(4).Win, MW_POCKET);
     // The piece lies under the point where it was let go, held where it was grabbed.
     EXPECT_EQ(PieceX(4), client.Left + 50);
@@ -67,7 +67,7 @@ TEST_F(PlayField, ClickToDragPicksUpCarriesAndDropsWithTheNextClick) {
     Down(kButtonLeft, 0, x, y);
     // The release of the picking click, a pixel off across and two down, keeps it.
     Up(kButtonLeft, 0, x + 1, y + 2);
-    ASSERT_EQ(game.Play.DragState, 1);
+    ASSERT_EQ(game.Play.DragState, TDragState::Holding);
     EXPECT_EQ(mouse.bPressPending, 0);
     // Carried without a button.
     Move(0, x + 200, y + 100);
@@ -78,9 +78,9 @@ TEST_F(PlayField, ClickToDragPicksUpCarriesAndDropsWithTheNextClick) {
     game.Pieces[0].Y = Piece(4).Y;
     Down(kButtonLeft, 0, x + 200, y + 100);
     EXPECT_EQ(game.Play.HeldPiece, 4);
-    EXPECT_EQ(game.Play.DragState, 1);
+    EXPECT_EQ(game.Play.DragState, TDragState::Holding);
     Up(kButtonLeft, 0, x + 200, y + 100);
-    EXPECT_EQ(game.Play.DragState, 0);
+    EXPECT_EQ(game.Play.DragState, TDragState::Idle);
     EXPECT_EQ(game.Play.HeldPiece, -1);
     EXPECT_EQ(PieceX(4), x + 200);
     EXPECT_EQ(Piece(0).Group != Piece(4).Group, true);
@@ -89,7 +89,7 @@ TEST_F(PlayField, ClickToDragPicksUpCarriesAndDropsWithTheNextClick) {
     Down(kButtonLeft, 0, PieceX(8), PieceY(8));
     Move(kHeldLeft, 600, 500);
     Up(kButtonLeft, 0, 600, 500);
-    EXPECT_EQ(game.Play.DragState, 0);
+    EXPECT_EQ(game.Play.DragState, TDragState::Idle);
 }
 
 // The release that belongs to the picking click may stray 1 pixel across
@@ -106,14 +106,15 @@ TEST_F(PlayField, ClickToDragKeepsTheGroupOnlyForAReleaseWithinOneByTwoPixels) {
     for (const TCase& t : cases) {
         const int32_t x = PieceX(4), y = PieceY(4);
         Down(kButtonLeft, 0, x, y);
-        ASSERT_EQ(game.Play.DragState, 1);
+        ASSERT_EQ(game.Play.DragState, TDragState::Holding);
         Up(kButtonLeft, 0, x + t.Dx, y + t.Dy);
-        EXPECT_EQ(game.Play.DragState, t.Kept ? 1 : 0) << "released " << t.Dx << "," << t.Dy << " from the press";
-        if (game.Play.DragState == 1) {  // the next click drops it
+        EXPECT_EQ(game.Play.DragState, t.Kept ? TDragState::Holding : TDragState::Idle)
+            << "released " << t.Dx << "," << t.Dy << " from the press";
+        if (game.Play.DragState == TDragState::Holding) {  // the next click drops it
             Down(kButtonLeft, 0, x, y);
             Up(kButtonLeft, 0, x, y);
         }
-        ASSERT_EQ(game.Play.DragState, 0);
+        ASSERT_EQ(game.Play.DragState, TDragState::Idle);
     }
 }
 
@@ -132,7 +133,7 @@ TEST_F(PlayField, APressOverTheThumbnailWhileCarryingDropsInTheGroupsOwnWindow) 
     EXPECT_EQ(game.Play.HeldPiece, 4);
     EXPECT_EQ(mouse.Action.Code, WP_NONE);  // carrying: the thumbnail does not move
     Up(kButtonLeft, 0, 60, 470);
-    EXPECT_EQ(game.Play.DragState, 0);
+    EXPECT_EQ(game.Play.DragState, TDragState::Idle);
     EXPECT_EQ(Piece(4).Win, MW_SIDE0);
     EXPECT_EQ(PieceX(4), 60);
     EXPECT_EQ(PieceY(4), 470);
@@ -156,7 +157,7 @@ TEST_F(PlayField, CarryingTheWeightedGroupUnderAnotherPieceDropsTheCarriedGroup)
     Down(kButtonLeft, 0, over, under);
     EXPECT_EQ(game.Play.HeldPiece, 4);
     Up(kButtonLeft, 0, over, under);
-    EXPECT_EQ(game.Play.DragState, 0);
+    EXPECT_EQ(game.Play.DragState, TDragState::Idle);
     EXPECT_EQ(PieceX(4), over);  // the carried piece went down here
     EXPECT_EQ(Piece(8).X, 400);  // the one on top did not move
 }
@@ -167,12 +168,12 @@ TEST_F(PlayField, ARubberBandSelectsTheGroupsItCoversDrawnEitherWay) {
     const TFloatWin& s = field.Wins[MW_SIDE0];
     const int32_t x0 = s.Client.Left - s.ScrollX, y0 = s.Client.Top - s.ScrollY;
     Down(kButtonLeft, 0, x0 + 132, y0 + 108);
-    ASSERT_EQ(game.Play.DragState, 2);
-    EXPECT_EQ(host.DragLayers.back(), 5);
+    ASSERT_EQ(game.Play.DragState, TDragState::RubberBand);
+    EXPECT_EQ(host.DragLayers.back(), TDragLayerMode::RubberBand);
     Move(kHeldLeft, x0 + 97, y0 + 97);
     EXPECT_LT(game.Play.RubberBand.Width, 0);
     Up(kButtonLeft, 0, x0 + 97, y0 + 97);
-    EXPECT_EQ(game.Play.DragState, 0);
+    EXPECT_EQ(game.Play.DragState, TDragState::Idle);
     EXPECT_EQ(Piece(0).Selected, 1);
     EXPECT_EQ(Piece(1).Selected, 1);
     EXPECT_EQ(Piece(2).Selected, 1);
@@ -202,7 +203,7 @@ TEST_F(PlayField, APressInsideTheMagnifierPicksUpThePieceItShows) {
     const int32_t x = g.Client.Left + g.Client.Width / 2, y = g.Client.Top + g.Client.Height / 2;
     Down(kButtonLeft, 0, x, y);
     EXPECT_EQ(game.Play.HeldPiece, 8);
-    EXPECT_EQ(game.Play.DragState, 1);
+    EXPECT_EQ(game.Play.DragState, TDragState::Holding);
     EXPECT_EQ(mouse.Action.Code, WP_NONE);  // the magnifier itself stays put
     Up(kButtonLeft, 0, x, y);
     // The magnifier's buttons are its own: zoom x2 switches to x3 on release.

@@ -22,7 +22,7 @@ inline TPlaySettings SimplePlay() { return {1, 0, 1, 4, 0, 4, 1, 1}; }
 
 struct TFakePlayHost : TPlayHost {
     TPlayField* Field = nullptr;
-    std::vector<int> DragLayers;  // RedrawDragLayer modes asked for
+    std::vector<TDragLayerMode> DragLayers;  // RedrawDragLayer modes asked for
     int DragLayerEnds = 0;
     int Redraws = 0;
     std::vector<TBox> BoxRedraws;
@@ -41,7 +41,7 @@ struct TFakePlayHost : TPlayHost {
     int32_t GlassToX = 0, GlassToY = 0;
 
     void RedrawField() override { ++Redraws; }
-    void RedrawDragLayer(int mode) override { DragLayers.push_back(mode); }
+    void RedrawDragLayer(TDragLayerMode mode) override { DragLayers.push_back(mode); }
     void EndDragLayer() override { ++DragLayerEnds; }
     void PlaySound(const std::string& name, uint32_t) override { Sounds.push_back(name); }
     void SetCurrentWindow(int w) override { px::SetCurrentWindow(*Field, w); }

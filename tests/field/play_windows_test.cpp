@@ -16,7 +16,7 @@ TEST_F(PlayField, TheCaptionMovesAPocketAndTheMoveKeepsItOnTheField) {
     Down(kButtonLeft, 0, kPocketL + 50, kPocketT + 8);
     ASSERT_EQ(mouse.Action.Code, WP_MOVE);
     EXPECT_EQ(field.CurWin, MW_POCKET);
-    EXPECT_EQ(host.DragLayers.back(), 3);
+    EXPECT_EQ(host.DragLayers.back(), TDragLayerMode::Window);
     Move(kHeldLeft, kPocketL - 150, kPocketT + 108);
     const TFloatWin& p = field.Wins[MW_POCKET];
     EXPECT_EQ(p.Bounds.Left, kPocketL - 200);
@@ -159,7 +159,7 @@ TEST_F(PlayField, ScrollPartsAndPanningScrollBothSides) {
     EXPECT_EQ(s.Buttons[WB_HTHUMB].Bounds.Left, thumb.Left + 100);
     const int32_t scrolled = s.ScrollX;
     EXPECT_GT(scrolled, 160);
-    EXPECT_EQ(game.Play.DirtyMode, 1);  // a side scrolled: the whole field
+    EXPECT_EQ(game.Play.DirtyMode, TDirtyMode::All);  // a side scrolled: the whole field
     Up(kButtonLeft, 0, 0, 0);
     // A right press on an empty spot grabs the content: it follows the hand.
     Down(kButtonRight, 0, 500, 400);

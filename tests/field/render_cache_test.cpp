@@ -140,8 +140,8 @@ TEST(RenderCache, ADraggedGroupIsDrawnAsThePlainLoopsWhenPutDown) {
     ASSERT_TRUE(f.Cut(560, 400, 80, 1, 3, true, 3, 2, 23));
     ASSERT_TRUE(DrawsAsThePlainLoops(f));
     f.Game.Play.HeldPiece = 4;
-    f.Game.Play.DragState = 1;
-    RedrawDragLayer(f.Scene, 1);
+    f.Game.Play.DragState = TDragState::Holding;
+    RedrawDragLayer(f.Scene, TDragLayerMode::Held);
     const TPiece& held = f.Game.Pieces[4];
     EXPECT_EQ(f.Render.Pieces.Find(f.Game, 4, GetPieceRectForRotation(f.Game.JigP, held, held.Rot)), nullptr);
     EXPECT_GT(KeptPieces(f), 0);

@@ -111,7 +111,7 @@ struct TRenderFixture : TDrawnGame {
         if (index < kFloatWinCount) BringWindowToFront(Field, index);
     }
 
-    TBox Redraw(uint8_t mode) {
+    TBox Redraw(TDirtyMode mode) {
         Game.Play.DirtyMode = mode;
         return RedrawField(Scene);
     }

@@ -156,7 +156,7 @@ TEST(RenderIndex, SmallRedrawsAfterMovesEqualAWholeComposition) {
     f.SetField(640, 480);
     ASSERT_TRUE(f.Cut(560, 400, 120, 1, 3, true, 3, 2));
     f.ShowWindow(MW_POCKET, 380, 200, 200, 160);
-    f.Redraw(1);
+    f.Redraw(TDirtyMode::All);
     std::mt19937 rng(11);
     const int32_t n = PieceCount(f.Game);
     std::uniform_int_distribution<int32_t> piece(0, n - 2), step(-30, 30), at(0, 600), turn(0, 3);

@@ -197,7 +197,7 @@ TEST(RenderPixels, FramePieceDrawsItsBars) {
     ASSERT_TRUE(f.Cut(200, 150, 20, 0, 2, false, 0, 1));
     const int32_t last = PieceCount(f.Game) - 1;
     for (int32_t i = 0; i < last; ++i) f.Game.Pieces[static_cast<size_t>(i)].Win = MW_POCKET;  // out of the way
-    f.Redraw(1);
+    f.Redraw(TDirtyMode::All);
     const TPiece& frame = f.Game.Pieces[static_cast<size_t>(last)];
     const TFloatWin& side = f.Field.Wins[MW_SIDE0];
     const int32_t x0 = side.Client.Left + frame.X - side.ScrollX, y0 = side.Client.Top + frame.Y - side.ScrollY;

@@ -42,7 +42,7 @@ TEST(RenderStrips, OnePixelColumnsAndRowsComposeTheWholeField) {
         }
         f.Field.Wins[MW_POCKET].ScrollX = 7;
         f.Field.Wins[MW_POCKET].ScrollY = 5;
-        f.Redraw(1);
+        f.Redraw(TDirtyMode::All);
         ComposeField(f.Scene, f.Back(), FieldBox(f.Scene), CF_ALL);
         const TOwnedDib whole(f.Render.BackBuffer);
 

@@ -123,7 +123,7 @@ TEST_F(Weight, DroppedOnAPieceItPinsTheGroupAndOnAnEmptySpotItComesOff) {
     auto c = Ctx();
     StartWeightPlacing(c, 10, 10);
     Down(kButtonLeft, 0, PieceX(4), PieceY(4));
-    EXPECT_EQ(game.Play.DragState, 0);
+    EXPECT_EQ(game.Play.DragState, TDragState::Idle);
     Up(kButtonLeft, 0, 400, 400);  // on no piece
     EXPECT_EQ(game.Play.WeightPiece, -1);
     EXPECT_FALSE(host.WeightControls.back());
@@ -250,7 +250,7 @@ TEST_F(Weight, TheCommandSetsTakesOffPutsAwayOrPinsTheGroupInTheHand) {
             EXPECT_EQ(weight.MouseY, k.WantIconY);
             EXPECT_EQ(weight.DrawX, k.WantIconX - kWeightIconW / 2);
         }
-        EXPECT_EQ(game.Play.DragState == 1, k.WantHolding);
+        EXPECT_EQ(game.Play.DragState == TDragState::Holding, k.WantHolding);
         // Menu and button follow every change of the weight.
         if (k.State != Before::Nothing && k.State != Before::Placing) {
             ASSERT_GT(host.WeightControls.size(), controlsBefore);
@@ -263,7 +263,7 @@ TEST_F(Weight, TheCommandSetsTakesOffPutsAwayOrPinsTheGroupInTheHand) {
             Move(k.State == Before::Carrying7 ? 0 : kHeldLeft, x7 + 45, y7 + 5);
             Up(kButtonLeft, 0, x7 + 45, y7 + 5);
             EXPECT_EQ(Piece(7).X, before + 40);
-            EXPECT_EQ(game.Play.DragState, 0);
+            EXPECT_EQ(game.Play.DragState, TDragState::Idle);
             EXPECT_EQ(Piece(7).Group, 0);
             EXPECT_EQ(game.Play.WeightPiece, 7);
         }
@@ -319,7 +319,7 @@ TEST_F(Weight, TheWeightedGroupStaysFirstAndUnselectedThroughRandomPlay) {
                 Down(kButtonLeft, 0, x, y);
                 Move(kHeldLeft, x + 150, y + 150);
                 Up(kButtonLeft, 0, x + 150, y + 150);
-            } else if (game.Play.DragState == 0) {
+            } else if (game.Play.DragState == TDragState::Idle) {
                 PlaceWeightAt(PieceX(i), PieceY(i));
             }
             const int32_t wp = game.Play.WeightPiece;
@@ -350,7 +350,7 @@ TEST_F(Weight, TheWeightedGroupStaysFirstAndUnselectedThroughRandomPlay) {
 // making redraws the window's pieces; a plain move just shifts the layer).
 TEST_F(Weight, TheDragLayerIsMadeAgainOnTheCrossingAndOnlyThen) {
     PlacingWithAPieceInThePocket();
-    ASSERT_EQ(game.Play.DirtyMode, 3);
+    ASSERT_EQ(game.Play.DirtyMode, TDirtyMode::DragLayer);
     const size_t start = host.DragLayers.size();
     struct TStep {
         const char* What;

@@ -244,18 +244,18 @@ TEST_F(RecutTest, RecutGivesTheSameCutKeepsPlacesAndFreesEveryGroup) {
         EXPECT_EQ(host.ProgressMax, OpenProgressSteps(c.emboss || c.wood, c.rotate));
         EXPECT_FALSE(host.ProgressShown);
         EXPECT_FALSE(inAction);
-        EXPECT_EQ(game.Play.DirtyMode, 1);
+        EXPECT_EQ(game.Play.DirtyMode, TDirtyMode::All);
     }
 }
 
 TEST_F(RecutTest, AHeldGroupIsLetGoWhereItIsAndARunningCommandRefusesTheRecut) {
     Open({200, 150, 6, 0, 0, 0, 0, 0}, 9, "");
     game.Pieces[0].Group = game.Pieces[1].Group = 0;
-    game.Play.DragState = 1;
+    game.Play.DragState = TDragState::Holding;
     game.Play.HeldPiece = 0;
     const int32_t x0 = game.Pieces[0].X, y1 = game.Pieces[1].Y;
     EXPECT_EQ(RecutJigsaw(ctx), TConsoleResult::Done);
-    EXPECT_EQ(game.Play.DragState, 0);
+    EXPECT_EQ(game.Play.DragState, TDragState::Idle);
     EXPECT_EQ(game.Play.HeldPiece, -1);
     EXPECT_EQ(host.DragLayerEnds, 1);
     EXPECT_EQ(game.Pieces[0].X, x0);

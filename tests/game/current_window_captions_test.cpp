@@ -65,7 +65,7 @@ TEST(CurrentWindowCaptions, EveryWayOfShowingHidingOrActivatingAWindowIsNamedInT
     TPlayWindow f;
     TF_Main& w = *f.W;
     ASSERT_TRUE(f.OpenSample());
-    w.Session().DirtyMode = 1;
+    w.Session().DirtyMode = TDirtyMode::All;
     w.RedrawField();
     THand hand{w.FieldCanvas(), {}};
     const auto toolbarClick = [&](int32_t slot) {

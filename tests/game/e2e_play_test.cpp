@@ -75,7 +75,7 @@ TEST(PlayEndToEnd, TheWeightKeyActsOnWhatThePlayerIsDoing) {
     ASSERT_TRUE(w.OpenFile(kSampleDir + "Mountain Lake.pz6")) << (f.Messages.empty() ? "" : f.Messages[0]);
     TGameState& g = *w.Session().Game;
     SetWindowVisible(w.Session().Field, MW_THUMB, false);
-    w.Session().DirtyMode = 1;
+    w.Session().DirtyMode = TDirtyMode::All;
     w.RedrawField();
     THand hand{w.FieldCanvas(), {}};
     QAction* item = w.CommandActions().Actions[MI_GameWeight];
@@ -120,16 +120,16 @@ TEST(PlayEndToEnd, TheWeightKeyActsOnWhatThePlayerIsDoing) {
         hand.Send(QEvent::MouseButtonPress, at, Qt::LeftButton, {});
         if (clickToDrag) hand.Send(QEvent::MouseButtonRelease, at, Qt::LeftButton, {});
         hand.Move(at + QPoint(6, 0));
-        ASSERT_EQ(g.Play.DragState, 1);
+        ASSERT_EQ(g.Play.DragState, TDragState::Holding);
         QTest::keyClick(&w, Qt::Key_W);
         EXPECT_EQ(g.Play.WeightPiece, piece);
         EXPECT_EQ(g.Pieces[static_cast<size_t>(piece)].Group, 0);
-        EXPECT_EQ(g.Play.DragState, 1) << "still in the hand";
+        EXPECT_EQ(g.Play.DragState, TDragState::Holding) << "still in the hand";
         says("Remove Weight", true);
         hand.Move(at + QPoint(12, 0));
         if (clickToDrag) hand.Send(QEvent::MouseButtonPress, at + QPoint(12, 0), Qt::LeftButton, {});
         hand.Send(QEvent::MouseButtonRelease, at + QPoint(12, 0), Qt::LeftButton, {});
-        EXPECT_EQ(g.Play.DragState, 0);
+        EXPECT_EQ(g.Play.DragState, TDragState::Idle);
         EXPECT_EQ(g.Pieces[static_cast<size_t>(piece)].X, x0 + 12);
         EXPECT_EQ(g.Play.WeightPiece, piece);
     }
@@ -150,7 +150,7 @@ TEST(PlayEndToEnd, APocketParkedLowKeepsOnlyItsCaptionOnTheField) {
     ASSERT_TRUE(w.OpenFile(kSampleDir + "Mountain Lake.pz6")) << (f.Messages.empty() ? "" : f.Messages[0]);
     SetWindowVisible(w.Session().Field, MW_THUMB, false);
     w.ShowPocket(MW_POCKET, true);
-    w.Session().DirtyMode = 1;
+    w.Session().DirtyMode = TDirtyMode::All;
     w.RedrawField();
     THand hand{w.FieldCanvas(), {}};
     TFloatWin& pocket = w.Session().Field.Wins[MW_POCKET];
@@ -304,7 +304,7 @@ TEST(PlayEndToEnd, EveryPieceCarriedToItsPlaceSolvesSavesAndResumes) {
     TGameState& g = *w.Session().Game;
     const int32_t n = PieceCount(g);
     ASSERT_LE(n, 60) << "the largest piece size gives few pieces";
-    w.Session().DirtyMode = 1;
+    w.Session().DirtyMode = TDirtyMode::All;
     w.RedrawField();
     THand hand{w.FieldCanvas(), {}};
     const TPlaySettings& bind = w.Session().Settings.PlaySettings;

@@ -98,7 +98,7 @@ QImage Shown(TF_Main& w) {
     return w.FieldCanvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 QImage Composed(TF_Main& w) {
-    w.Session().DirtyMode = 1;
+    w.Session().DirtyMode = TDirtyMode::All;
     w.RedrawField();
     return Shown(w);
 }

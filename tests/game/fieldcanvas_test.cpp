@@ -89,7 +89,7 @@ TEST(FieldCanvas, RealCutOnAFieldWithWindows) {
 
     TFieldCanvas canvas(f.Back());
     canvas.resize(f.Field.FieldW, f.Field.FieldH);
-    canvas.Present(f.Redraw(1));
+    canvas.Present(f.Redraw(TDirtyMode::All));
     const QImage shot = canvas.grab().toImage();
     EXPECT_TRUE(shot == testing::ToImage(f.Back()).convertToFormat(shot.format()));
     testing::SaveShot(shot, "render_field.png");

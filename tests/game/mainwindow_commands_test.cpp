@@ -176,14 +176,14 @@ TEST(CommandWindow, SpaceKeepsAHeldSelectionAndDropsALooseOne) {
     ASSERT_TRUE(testing::HitPoint(w, 0, at));
     select();
     QTest::mousePress(w.FieldCanvas(), Qt::LeftButton, Qt::KeyboardModifiers(), at);
-    ASSERT_EQ(g.Play.DragState, 1);
+    ASSERT_EQ(g.Play.DragState, TDragState::Holding);
     ASSERT_EQ(g.Play.HeldPiece, 0);
     Stroke(&w, Qt::Key_Space);
     EXPECT_TRUE(f.SideShown());
-    EXPECT_EQ(g.Play.DragState, 1);
+    EXPECT_EQ(g.Play.DragState, TDragState::Holding);
     EXPECT_EQ(selected(), (std::vector<int>{1, 1})) << "the held selection was dropped";
     QTest::mouseRelease(w.FieldCanvas(), Qt::LeftButton, Qt::KeyboardModifiers(), at);
-    ASSERT_EQ(g.Play.DragState, 0);
+    ASSERT_EQ(g.Play.DragState, TDragState::Idle);
 
     select();
     Stroke(&w, Qt::Key_Space);
@@ -571,12 +571,12 @@ TEST(CommandWindow, TheRecutLetsGoOfAHeldGroupAndARefusalSaysWhy) {
             if (HitTestPiece(*w.Session().Game, w.Session().Field, x, y) >= 0) at = QPoint(x, y);
     ASSERT_GE(at.x(), 0);
     QTest::mousePress(w.FieldCanvas(), Qt::LeftButton, {}, at);
-    ASSERT_EQ(w.Session().Game->Play.DragState, 1);
+    ASSERT_EQ(w.Session().Game->Play.DragState, TDragState::Holding);
     const int32_t held = w.Session().Game->Play.HeldPiece;
     const int32_t heldX = w.Session().Game->Pieces[static_cast<size_t>(held)].X;
     f.TypeInConsole("cmd-recut-jigsaw");
     EXPECT_TRUE(f.Messages.empty()) << f.Messages[0];
-    EXPECT_EQ(w.Session().Game->Play.DragState, 0);
+    EXPECT_EQ(w.Session().Game->Play.DragState, TDragState::Idle);
     EXPECT_EQ(w.Session().Game->Play.HeldPiece, -1);
     EXPECT_EQ(w.Session().Game->Pieces[static_cast<size_t>(held)].X, heldX);
     for (int32_t i = 0; i < PieceCount(*w.Session().Game); ++i) EXPECT_EQ(w.Session().Game->Pieces[static_cast<size_t>(i)].Group, i);

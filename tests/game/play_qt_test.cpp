@@ -59,17 +59,17 @@ TEST_F(PlayField, EventsFromTheCanvasPlayAWholeDrag) {
     TPlayInput input(c);
     const int x = PieceX(4), y = PieceY(4);
     input.Press(MouseEvent(QEvent::MouseButtonPress, x, y, Qt::LeftButton, Qt::LeftButton));
-    EXPECT_EQ(game.Play.DragState, 1);
+    EXPECT_EQ(game.Play.DragState, TDragState::Holding);
     EXPECT_FALSE(inAction);  // cleared after the event
     EXPECT_EQ(host.Redraws, 1);
     input.Move(MouseEvent(QEvent::MouseMove, x + 200, y + 150, Qt::NoButton, Qt::LeftButton));
     input.Release(MouseEvent(QEvent::MouseButtonRelease, x + 200, y + 150, Qt::LeftButton, Qt::NoButton));
-    EXPECT_EQ(game.Play.DragState, 0);
+    EXPECT_EQ(game.Play.DragState, TDragState::Idle);
     EXPECT_EQ(PieceX(4), x + 200);
     // While busy the canvas's events are ignored.
     c.Busy = true;
     input.Press(MouseEvent(QEvent::MouseButtonPress, x + 200, y + 150, Qt::LeftButton, Qt::LeftButton));
-    EXPECT_EQ(game.Play.DragState, 0);
+    EXPECT_EQ(game.Play.DragState, TDragState::Idle);
 }
 
 TEST_F(PlayField, ALostGrabEndsTheDragWhereTheMouseWasLastSeen) {
@@ -79,7 +79,7 @@ TEST_F(PlayField, ALostGrabEndsTheDragWhereTheMouseWasLastSeen) {
     input.Press(MouseEvent(QEvent::MouseButtonPress, x, y, Qt::LeftButton, Qt::LeftButton));
     input.Move(MouseEvent(QEvent::MouseMove, x + 90, y + 40, Qt::NoButton, Qt::LeftButton));
     input.GrabLost();
-    EXPECT_EQ(game.Play.DragState, 0);
+    EXPECT_EQ(game.Play.DragState, TDragState::Idle);
     EXPECT_EQ(PieceX(4), x + 90);
     // A window move started on a caption ends too, so the window no longer
     // follows the mouse.
@@ -89,7 +89,7 @@ TEST_F(PlayField, ALostGrabEndsTheDragWhereTheMouseWasLastSeen) {
     EXPECT_EQ(mouse.Action.Code, WP_NONE);
     // Nothing held: nothing to end.
     input.GrabLost();
-    EXPECT_EQ(game.Play.DragState, 0);
+    EXPECT_EQ(game.Play.DragState, TDragState::Idle);
 }
 
 TEST_F(PlayField, TheWheelAtTheCanvasTurnsOncePerNotch) {
@@ -122,17 +122,17 @@ TEST_F(PlayField, TheCanvasWidgetPassesItsEventsOnAndEndsADragWhenItsWindowGoes)
         QApplication::sendEvent(&canvas, &e);
     };
     send(QEvent::MouseButtonPress, x, y, Qt::LeftButton, Qt::LeftButton);
-    EXPECT_EQ(game.Play.DragState, 1);
+    EXPECT_EQ(game.Play.DragState, TDragState::Holding);
     send(QEvent::MouseMove, x + 30, y + 20, Qt::NoButton, Qt::LeftButton);
     QEvent deactivate(QEvent::WindowDeactivate);
     QApplication::sendEvent(&canvas, &deactivate);
-    EXPECT_EQ(game.Play.DragState, 0);
+    EXPECT_EQ(game.Play.DragState, TDragState::Idle);
     EXPECT_EQ(PieceX(4), x + 30);
     // The release that follows elsewhere finds nothing held.
     send(QEvent::MouseButtonRelease, x + 300, y + 200, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(PieceX(4), x + 30);
     send(QEvent::MouseButtonDblClick, x + 30, y + 20, Qt::LeftButton, Qt::LeftButton);
-    EXPECT_EQ(game.Play.DragState, 1);
+    EXPECT_EQ(game.Play.DragState, TDragState::Holding);
     send(QEvent::MouseButtonRelease, x + 30, y + 20, Qt::LeftButton, Qt::NoButton);
     QWheelEvent down(QPointF(x + 30, y + 20), QPointF(x + 30, y + 20), QPoint(), QPoint(0, -120), Qt::NoButton,
                      Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -142,7 +142,7 @@ TEST_F(PlayField, TheCanvasWidgetPassesItsEventsOnAndEndsADragWhenItsWindowGoes)
     // Without an input the canvas does nothing with the mouse.
     canvas.SetInput(nullptr);
     send(QEvent::MouseButtonPress, x + 30, y + 20, Qt::LeftButton, Qt::LeftButton);
-    EXPECT_EQ(game.Play.DragState, 0);
+    EXPECT_EQ(game.Play.DragState, TDragState::Idle);
 }
 
 TEST(PlayQt, AutoRepeatedKeyReleasesAreNotKeystrokes) {

@@ -37,9 +37,9 @@ struct TScreen {
 // The field drawn from scratch with the state as it stands.
 TOwnedDib FullRedraw(TRenderFixture& f) {
     TOwnedDib copy(f.Render.BackBuffer);
-    const int mode = f.Render.DragMode;
-    f.Render.DragMode = kDragNone;
-    f.Redraw(1);
+    const TDragLayerMode mode = f.Render.DragMode;
+    f.Render.DragMode = TDragLayerMode::None;
+    f.Redraw(TDirtyMode::All);
     TOwnedDib full(f.Render.BackBuffer);
     f.Render.BackBuffer = copy;
     f.Render.DragMode = mode;
@@ -87,7 +87,7 @@ TEST(RenderDrag, ScreenAfterPickUpAndMovesEqualsFullRedraw) {
                 TRenderFixture f;
                 SetUpPlayField(f, glass, false, look.Wood, look.Emboss);
                 TScreen screen(f.Back());
-                screen.Show(f.Redraw(1));
+                screen.Show(f.Redraw(TDirtyMode::All));
                 int32_t x = 0, y = 0;
                 const int32_t piece = PieceToPick(f, x, y);
                 ASSERT_GE(piece, 0);
@@ -106,7 +106,7 @@ TEST(RenderDrag, ScreenAfterPickUpAndMovesEqualsFullRedraw) {
                                       std::pair{60, 10}, std::pair{-1, -1}}) {
                     x += dx;
                     y += dy;
-                    f.Game.Play.DirtyMode = 3;
+                    f.Game.Play.DirtyMode = TDirtyMode::DragLayer;
                     MoveDraggedPieces(f.Game, f.Field, f.Host, x, y, -1, selection);
                     screen.Show(RedrawField(f.Scene));
                     const TOwnedDib full = FullRedraw(f);
@@ -128,7 +128,7 @@ TEST(RenderDrag, ScreenAfterPickUpAndMovesEqualsFullRedraw) {
 TEST(RenderDrag, LookChangedWhileCarriedEqualsFullRedraw) {
     TRenderFixture f;
     SetUpPlayField(f, false, false, 1);
-    f.Redraw(1);
+    f.Redraw(TDirtyMode::All);
     int32_t x = 0, y = 0;
     f.Game.Play.HeldPiece = PieceToPick(f, x, y);
     ASSERT_GE(f.Game.Play.HeldPiece, 0);
@@ -136,7 +136,7 @@ TEST(RenderDrag, LookChangedWhileCarriedEqualsFullRedraw) {
     StartDragGroup(f.Game, f.Field, f.Host, x, y, true);
     RedrawField(f.Scene);
     f.Render.WoodColor = 0x2040C0;
-    f.Game.Play.DirtyMode = 3;
+    f.Game.Play.DirtyMode = TDirtyMode::DragLayer;
     MoveDraggedPieces(f.Game, f.Field, f.Host, x + 11, y + 6, -1, true);
     RedrawField(f.Scene);
     const TOwnedDib full = FullRedraw(f);
@@ -147,7 +147,7 @@ TEST(RenderDrag, LookChangedWhileCarriedEqualsFullRedraw) {
 TEST(RenderDrag, TurnWhileCarriedEqualsFullRedraw) {
     TRenderFixture f;
     SetUpPlayField(f, true, false);
-    f.Redraw(1);
+    f.Redraw(TDirtyMode::All);
     int32_t x = 0, y = 0;
     f.Game.Play.HeldPiece = PieceToPick(f, x, y);
     ASSERT_GE(f.Game.Play.HeldPiece, 0);
@@ -157,7 +157,7 @@ TEST(RenderDrag, TurnWhileCarriedEqualsFullRedraw) {
         ASSERT_GE(RotateGroup(f.Game, f.Field, f.Host, x, y, true), 0);
         x += 9;
         y -= 4;
-        f.Game.Play.DirtyMode = 3;
+        f.Game.Play.DirtyMode = TDirtyMode::DragLayer;
         MoveDraggedPieces(f.Game, f.Field, f.Host, x, y, -1, false);
         RedrawField(f.Scene);
         const TOwnedDib full = FullRedraw(f);
@@ -170,14 +170,14 @@ TEST(RenderDrag, MoveIntoPocketEqualsFullRedraw) {
     TRenderFixture f;
     SetUpPlayField(f, false);
     TScreen screen(f.Back());
-    screen.Show(f.Redraw(1));
+    screen.Show(f.Redraw(TDirtyMode::All));
     int32_t x = 0, y = 0;
     f.Game.Play.HeldPiece = PieceToPick(f, x, y);
     ASSERT_GE(f.Game.Play.HeldPiece, 0);
     StartDragGroup(f.Game, f.Field, f.Host, x, y, false);
     screen.Show(RedrawField(f.Scene));
     const TFloatWin& pocket = f.Field.Wins[MW_POCKET];
-    f.Game.Play.DirtyMode = 3;
+    f.Game.Play.DirtyMode = TDirtyMode::DragLayer;
     MoveDraggedPieces(f.Game, f.Field, f.Host, pocket.Client.Left + 30, pocket.Client.Top + 30, MW_POCKET, false);
     screen.Show(RedrawField(f.Scene));
     const TOwnedDib full = FullRedraw(f);
@@ -191,7 +191,7 @@ TEST(RenderRedraw, BandsComposeTheSameField) {
     f.SetField(700, 520);
     ASSERT_TRUE(f.Cut(600, 450, 80, 1, 3, true, 3, 2));
     f.ShowWindow(MW_POCKET, 380, 200, 250, 200);
-    f.Game.Play.DragState = 2;
+    f.Game.Play.DragState = TDragState::RubberBand;
     BoxSetLTRB(f.Game.Play.RubberBand, 30, 40, 330, 400);
     const TOwnedDib start(f.Render.BackBuffer);
     const TBox all = FieldBox(f.Scene);
@@ -208,12 +208,12 @@ TEST(RenderRedraw, BandsComposeTheSameField) {
 TEST(RenderRedraw, StarRedrawsKeepTheMagnifierTrue) {
     TRenderFixture f;
     SetUpPlayField(f, true);
-    f.Redraw(1);
+    f.Redraw(TDirtyMode::All);
     const TOwnedDib first(f.Render.BackBuffer);
     f.Game.Play.StarFrame = -1;
     BoxSetXYWH(f.Game.Play.StarBox, 10, 10, 23, 23);
     for (int i = 0; i < 3; ++i) {
-        const TBox dirty = f.Redraw(2);
+        const TBox dirty = f.Redraw(TDirtyMode::StarBox);
         const TBox& g = f.Field.GlassWin.Bounds;
         EXPECT_TRUE(BoxContains(dirty, g.Left, g.Top) && BoxContains(dirty, g.Right, g.Bottom)) << Edges(dirty);
         EXPECT_TRUE(BoxContains(dirty, 10, 10));
@@ -224,7 +224,7 @@ TEST(RenderRedraw, StarRedrawsKeepTheMagnifierTrue) {
 TEST(RenderRedraw, StarFramesShowInTurnAndGo) {
     TRenderFixture f;
     SetUpPlayField(f, false);
-    f.Redraw(1);
+    f.Redraw(TDirtyMode::All);
     const TOwnedDib before(f.Render.BackBuffer);
     TPlayState& play = f.Game.Play;
     play.StarWin = MW_SIDE0;
@@ -233,7 +233,7 @@ TEST(RenderRedraw, StarFramesShowInTurnAndGo) {
     BoxSetXYWH(play.StarBox, 100, 80, kStarSize, kStarSize);
     std::vector<TOwnedDib> frames;
     for (play.StarFrame = 0; play.StarFrame < play.StarFrameCount; ++play.StarFrame) {
-        const TBox dirty = f.Redraw(2);
+        const TBox dirty = f.Redraw(TDirtyMode::StarBox);
         EXPECT_EQ(Edges(dirty), "100,80,122,102");
         frames.emplace_back(f.Render.BackBuffer);
     }
@@ -253,24 +253,24 @@ TEST(RenderRedraw, PieceAtTheEndsOfTheRangeIsNotDrawn) {
     SetUpPlayField(f, false, false);
     TPiece& far = f.Game.Pieces[3];
     far.Win = MW_POCKET;  // the hidden pocket: not drawn at all
-    f.Redraw(1);
+    f.Redraw(TDirtyMode::All);
     const TOwnedDib without(f.Render.BackBuffer);
     far.Win = MW_SIDE0;
     for (auto [x, y] : {std::pair{INT32_MAX, INT32_MAX}, std::pair{INT32_MIN, INT32_MIN}, std::pair{INT32_MAX, 5}}) {
         far.X = x;
         far.Y = y;
-        f.Redraw(1);
+        f.Redraw(TDirtyMode::All);
         EXPECT_TRUE(SameDib(f.Back(), without.Dib)) << x << "," << y;
         far.Selected = 1;
-        f.Game.Play.DragState = 1;
-        RedrawDragLayer(f.Scene, 1);
-        f.Game.Play.DirtyMode = 3;
+        f.Game.Play.DragState = TDragState::Holding;
+        RedrawDragLayer(f.Scene, TDragLayerMode::Held);
+        f.Game.Play.DirtyMode = TDirtyMode::DragLayer;
         MoveDragLayer(f.Scene, false);
         RedrawField(f.Scene);
         EXPECT_TRUE(SameDib(f.Back(), without.Dib)) << "carried " << x << "," << y;
         EndDragLayer(f.Scene);
         far.Selected = 0;
-        f.Game.Play.DragState = 0;
+        f.Game.Play.DragState = TDragState::Idle;
     }
 }
 
@@ -279,15 +279,15 @@ TEST(RenderRedraw, PieceAtTheEndsOfTheRangeIsNotDrawn) {
 TEST(RenderTint, BandDrawnUpAndLeftTintsLikeDownAndRight) {
     TRenderFixture f;
     SetUpPlayField(f, false);
-    f.Game.Play.DragState = 2;
+    f.Game.Play.DragState = TDragState::RubberBand;
     BoxSetLTRB(f.Game.Play.RubberBand, 40, 30, 139, 89);
-    f.Redraw(1);
+    f.Redraw(TDirtyMode::All);
     const TOwnedDib forward(f.Render.BackBuffer);
     BoxSetLTRB(f.Game.Play.RubberBand, 139, 89, 40, 30);
-    f.Redraw(1);
+    f.Redraw(TDirtyMode::All);
     EXPECT_TRUE(SameDib(f.Back(), forward.Dib)) << FirstDifference(f.Back(), forward.Dib);
-    f.Game.Play.DragState = 0;
-    f.Redraw(1);
+    f.Game.Play.DragState = TDragState::Idle;
+    f.Redraw(TDirtyMode::All);
     const TFloatWin& side = f.Field.Wins[MW_SIDE0];
     const int32_t x = side.Client.Left + 40, y = side.Client.Top + 30;
     for (auto [px, py] : {std::pair{x, y}, std::pair{x + 99, y + 59}, std::pair{x + 50, y + 20}}) {
@@ -322,8 +322,8 @@ TEST(RenderSides, ShowSideCarriesTheHeldGroupAndSelection) {
     EXPECT_EQ(f.Game.Pieces[static_cast<size_t>(held)].Win, MW_SIDE1);
     EXPECT_EQ(f.Game.Pieces[static_cast<size_t>(other)].Win, MW_SIDE1);
     EXPECT_EQ(f.Game.Pieces[static_cast<size_t>(stays)].Win, MW_SIDE0);
-    EXPECT_EQ(f.Render.DragMode, 1);  // the layer was rebuilt for the new side
-    f.Game.Play.DirtyMode = 1;
+    EXPECT_EQ(f.Render.DragMode, TDragLayerMode::Held);  // the layer was rebuilt for the new side
+    f.Game.Play.DirtyMode = TDirtyMode::All;
     EXPECT_TRUE(HasArea(RedrawField(f.Scene)));
 }
 
@@ -433,15 +433,15 @@ TEST(RenderDrag, TheWeightIconFollowsTheMouseWithoutATrail) {
         SetUpPlayField(f, glass);
         InitWeight(f.Render.Weight, f.Render.WeightIcon);
         TScreen screen(f.Back());
-        screen.Show(f.Redraw(1));
+        screen.Show(f.Redraw(TDirtyMode::All));
         const TOwnedDib bare(f.Render.BackBuffer);
         TWeightState& w = f.Render.Weight;
         w.Placing = 1;
         w.DrawX = 60;
         w.DrawY = 50;
         f.Render.WeightFollowsMouse = true;
-        RedrawDragLayer(f.Scene, 0);
-        screen.Show(f.Redraw(3));
+        RedrawDragLayer(f.Scene, TDragLayerMode::Weight);
+        screen.Show(f.Redraw(TDirtyMode::DragLayer));
         // Left and up first, so any part left behind would show.
         for (auto [dx, dy] : {std::pair{-9, -4}, std::pair{30, 2}, std::pair{5, 40}, std::pair{-200, -200}}) {
             w.DrawX += dx;
@@ -462,7 +462,7 @@ TEST(RenderDrag, TheWeightIconFollowsTheMouseWithoutATrail) {
         w.Placing = 0;
         f.Render.WeightFollowsMouse = false;
         EndDragLayer(f.Scene);
-        screen.Show(f.Redraw(1));
+        screen.Show(f.Redraw(TDirtyMode::All));
         EXPECT_TRUE(SameDib(f.Back(), bare.Dib)) << "glass " << glass;
         EXPECT_TRUE(screen.Equals(bare.Dib));
     }

@@ -92,7 +92,7 @@ TEST_F(Session, AGameSavedByOneSessionIsWhatTheNextOneStartsFrom) {
     ASSERT_TRUE(a.Loaded());
     ASSERT_GT(PieceCount(*a.Game), 1);
     EXPECT_EQ(a.Paths.sJig, kSample);
-    EXPECT_EQ(a.Game->Play.DragState, 0);
+    EXPECT_EQ(a.Game->Play.DragState, TDragState::Idle);
 
     // Played a little: a piece turned about a point of it, a pocket opened
     // where the player put it.

@@ -97,7 +97,7 @@ TEST(SolvedImage, PiecesLookAsOnTheField) {
         ASSERT_EQ(img.Dib.Width, W + 2) << c.What;
         ASSERT_EQ(img.Dib.Height, H + 52) << c.What;
 
-        f.Redraw(1);
+        f.Redraw(TDirtyMode::All);
         const TFloatWin& side = f.Field.Wins[MW_SIDE0];
         const int32_t ox = side.Client.Left - side.ScrollX, oy = side.Client.Top - side.ScrollY;
         ASSERT_GE(ox, 0);

@@ -8,7 +8,7 @@ namespace px::testing {
 
 struct TDrawingHost : TEngineHost {
     TFieldScene* Scene = nullptr;
-    void RedrawDragLayer(int mode) override { px::RedrawDragLayer(*Scene, mode); }
+    void RedrawDragLayer(TDragLayerMode mode) override { px::RedrawDragLayer(*Scene, mode); }
     void MoveDragLayer(int32_t, int32_t, bool windowChanged) override { px::MoveDragLayer(*Scene, windowChanged); }
 };
 
