@@ -207,8 +207,10 @@ bool PlayLargestJigsaw(int32_t seconds, int64_t budgetMiB) {
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
             int32_t moves = 0;
             while (std::chrono::steady_clock::now() < until) {
-                x = side.Client.Left + static_cast<int32_t>(rng.Random(static_cast<uint32_t>(side.Client.Width * 3 / 4)));
-                y = side.Client.Top + static_cast<int32_t>(rng.Random(static_cast<uint32_t>(side.Client.Height * 3 / 4)));
+                x = side.Client.Left +
+                    static_cast<int32_t>(rng.Random(static_cast<uint32_t>(side.Client.Width * 3 / 4)));
+                y = side.Client.Top +
+                    static_cast<int32_t>(rng.Random(static_cast<uint32_t>(side.Client.Height * 3 / 4)));
                 if (PieceAt(w, x, y)) {
                     const int32_t dx = static_cast<int32_t>(rng.Random(200)) - 100;
                     const int32_t dy = static_cast<int32_t>(rng.Random(200)) - 100;

@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
 
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-    const std::string startFile = px::ResolveStartFile(args, main.Session().Settings.RecentFiles, main.Session().Settings.LastFileNum);
+    const std::string startFile =
+        px::ResolveStartFile(args, main.Session().Settings.RecentFiles, main.Session().Settings.LastFileNum);
     px::ShowOpenDialog(main, startFile);
     px::ShowQuickHelp(main.frameGeometry(), main.Session().Settings.bQuickHelp);
 

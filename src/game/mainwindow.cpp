@@ -34,7 +34,8 @@ namespace {
 // size is known only once the window's layout has placed it.
 class TFieldResizeWatch : public QObject {
 public:
-    TFieldResizeWatch(QObject* parent, std::function<void()> onResize) : QObject(parent), OnResize(std::move(onResize)) {}
+    TFieldResizeWatch(QObject* parent, std::function<void()> onResize)
+        : QObject(parent), OnResize(std::move(onResize)) {}
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::Resize) OnResize();
         return false;
@@ -133,16 +134,18 @@ void TF_Main::RemoveStaleSaves() {
     // system report. A crash leaves such a file in any of them.
     RemoveStaleSaveTemps(Session_.Paths.sSavesPath);
     RemoveStaleSaveTemps(Session_.Paths.sAppDataDir);
-    if (!Session_.Paths.sReportFile.empty()) RemoveStaleSaveTemps(std::filesystem::path(Session_.Paths.sReportFile).parent_path());
+    if (!Session_.Paths.sReportFile.empty())
+        RemoveStaleSaveTemps(std::filesystem::path(Session_.Paths.sReportFile).parent_path());
 }
 
 bool TF_Main::FormCloseQuery() {
-    return px::FormCloseQuery(bInAction, Busy.bBusy, [this] { return AskSaveChanges(); },
-                              [this] {
-                                  TSettingsPaths sp = SettingsPathsIn(Session_.Paths.sAppDataDir, Session_.Paths.sLangDir);
-                                  const TSettingsSaveResult r = SaveSettings(Session_.Settings, sp);
-                                  if (!r.Ok) MsgBoxOwner(this, SettingsSaveErrorText(Session_.Lang, r), kMsgIconWarning);
-                              });
+    return px::FormCloseQuery(
+        bInAction, Busy.bBusy, [this] { return AskSaveChanges(); },
+        [this] {
+            TSettingsPaths sp = SettingsPathsIn(Session_.Paths.sAppDataDir, Session_.Paths.sLangDir);
+            const TSettingsSaveResult r = SaveSettings(Session_.Settings, sp);
+            if (!r.Ok) MsgBoxOwner(this, SettingsSaveErrorText(Session_.Lang, r), kMsgIconWarning);
+        });
 }
 
 void TF_Main::closeEvent(QCloseEvent* e) {

@@ -81,7 +81,8 @@ TCommandState TF_Main::CommandState() const {
         s.GlassVisible = Session_.Field.GlassWin.Visible != 0;
         s.WeightOn = Session_.Game->Play.WeightPiece >= 0;
         for (int32_t k = 0; k < kPocketCount; ++k)
-            s.PocketVisible[static_cast<size_t>(k)] = Session_.Field.Wins[static_cast<size_t>(MW_POCKET + k)].Visible != 0;
+            s.PocketVisible[static_cast<size_t>(k)] =
+                Session_.Field.Wins[static_cast<size_t>(MW_POCKET + k)].Visible != 0;
     }
     return s;
 }
@@ -253,7 +254,8 @@ void TF_Main::MI_OptionsClick() {
         Host_.ShowSide(MW_SIDE0);
         const int32_t n = PieceCount(*Session_.Game);
         for (int32_t i = 0; i < n; ++i)
-            if (Session_.Game->Pieces[static_cast<size_t>(i)].Win == MW_SIDE1) Session_.Game->Pieces[static_cast<size_t>(i)].Win = MW_SIDE0;
+            if (Session_.Game->Pieces[static_cast<size_t>(i)].Win == MW_SIDE1)
+                Session_.Game->Pieces[static_cast<size_t>(i)].Win = MW_SIDE0;
         PullPiecesIntoWindow(*Session_.Game, Session_.Field, Host_, MW_SIDE0, 1);
         SetModified();
     }
@@ -266,7 +268,8 @@ void TF_Main::MI_OptionsClick() {
     // file may have been installed or edited since it was last read.
     Session_.Lang.LoadLanguage(GetLangFilePath(Session_.Paths.sLangDir, Session_.Settings.sCurLang));
     const std::string help = GetHelpFilePath(Session_.Paths.sLangDir, Session_.Settings.sCurLang);
-    Session_.Settings.sHelpFile = std::filesystem::is_regular_file(help) ? help : GetHelpFilePath(Session_.Paths.sLangDir, "english");
+    Session_.Settings.sHelpFile =
+        std::filesystem::is_regular_file(help) ? help : GetHelpFilePath(Session_.Paths.sLangDir, "english");
     Session_.Paths.sHelpFile = Session_.Settings.sHelpFile;
     RecaptionAllWindows(Session_.Lang);
     UpdateThumbnailCaption(Session_.Field.Wins[MW_THUMB], PocketTexts(Session_.Lang));
@@ -323,7 +326,8 @@ void TF_Main::MI_HelpReportClick() {
             // Without a viewer on this desktop the report would seem never
             // to have been made: say where it is.
             if (!ShellOpen(path))
-                MsgBoxOwner(this, Session_.Lang.GetLangTextF("Main Form", "MS_ReportNotShown", {path}), kMsgIconInformation);
+                MsgBoxOwner(this, Session_.Lang.GetLangTextF("Main Form", "MS_ReportNotShown", {path}),
+                            kMsgIconInformation);
             break;
         case TReportResult::CannotCreate: break;
         case TReportResult::WriteFailed:

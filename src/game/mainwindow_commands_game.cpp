@@ -103,7 +103,8 @@ void TF_Main::MI_GameArrangeClick() {
 
 void TF_Main::MI_GameGatherClick() {
     if (!GameIn(*this) || bInAction) return;
-    if (MsgBoxOwner(this, Session_.Lang.GetLangText("Main Form", "Q_Gather"), kMsgYesNo | kMsgIconQuestion) != kIdYes) return;
+    if (MsgBoxOwner(this, Session_.Lang.GetLangText("Main Form", "Q_Gather"), kMsgYesNo | kMsgIconQuestion) != kIdYes)
+        return;
     GatherAllPieces(*Session_.Game, Session_.Field, Host_, bInAction);
     SetModified();
     Session_.DirtyMode = TDirtyMode::All;
@@ -211,7 +212,8 @@ void TF_Main::MI_GameInfoClick() {
     if (!act.Owns()) return;
     TInfoFacts facts;
     facts.JigName = Session_.Paths.sJigName;
-    if (!Session_.Paths.sSolve.empty()) facts.SavedGameName = std::filesystem::path(Session_.Paths.sSolve).filename().string();
+    if (!Session_.Paths.sSolve.empty())
+        facts.SavedGameName = std::filesystem::path(Session_.Paths.sSolve).filename().string();
     facts.Pieces = Session_.Game->JigP.TotalTileNum;
     GetSolveProgress(*Session_.Game, true, facts.Unsolved, facts.SolvedPercent);
     const TJigParams& j = Session_.Game->JigP;
@@ -230,7 +232,8 @@ void TF_Main::RebuildReliefs(bool embossChanged) {
     const bool styled = Session_.Settings.Opts.EmbossStyle != 0 || Session_.Settings.Opts.WoodStyle != 0;
     Host_.ShowProgress("Prog_ChangeEmboss", !styled ? 1 : rotation ? 5 : 2);
     if (embossChanged)
-        for (int32_t r = 0; r < (rotation ? 4 : 1); ++r) ResetMaskRelief(Session_.Game->ImageSlots[static_cast<size_t>(IS_MASK + r)]);
+        for (int32_t r = 0; r < (rotation ? 4 : 1); ++r)
+            ResetMaskRelief(Session_.Game->ImageSlots[static_cast<size_t>(IS_MASK + r)]);
     Host_.StepProgress();
     Session_.Field.Opts.Relief.EmbossStyle = Session_.Settings.Opts.EmbossStyle;
     Session_.Field.Opts.Relief.WoodStyle = Session_.Settings.Opts.WoodStyle;
@@ -273,7 +276,8 @@ void TF_Main::ConsoleCommand(const QString& text) {
     }
     TCutResources cut;
     cut.ShapeDataPath = Session_.Paths.sDatFile;
-    TConsoleContext ctx{*Session_.Game, Session_.Field, Host_, Session_.Rng, cut, Session_.Field.Opts.Relief, bInAction, bFormReady};
+    TConsoleContext ctx{*Session_.Game, Session_.Field, Host_, Session_.Rng, cut, Session_.Field.Opts.Relief,
+                        bInAction,      bFormReady};
     const TConsoleResult result = RunConsoleCommand(input, ctx);
     if (result == TConsoleResult::Done) SetModified();
     Session_.DirtyMode = TDirtyMode::All;

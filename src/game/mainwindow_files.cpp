@@ -65,7 +65,8 @@ TDirViewRequest TF_Main::DirViewRequest(int32_t mode) const {
 TDirViewResult TF_Main::ShowDirView(const TDirViewRequest& request) {
     if (!DirView_) {
         THomeFolders homes;
-        BuildHomeFolderList({Session_.Paths.sJigsPath, Session_.Paths.sOldHomeDir, Session_.Paths.sMakerDir}, Session_.Registry, homes);
+        BuildHomeFolderList({Session_.Paths.sJigsPath, Session_.Paths.sOldHomeDir, Session_.Paths.sMakerDir},
+                            Session_.Registry, homes);
         DirView_ = std::make_unique<TF_DirView>(Session_.Lang, std::move(homes), this);
         TDirViewHooks hooks;
         hooks.Message = [this](const std::string& text, TDirAsk kind) {
@@ -108,7 +109,8 @@ void TF_Main::DropSelection() {
     // which would count an untouched game as changed.
     if (!Session_.Game || !Session_.Paths.bJigLoaded) return;
     const int32_t n = PieceCount(*Session_.Game);
-    if (std::any_of(Session_.Game->Pieces.begin(), Session_.Game->Pieces.begin() + n, [](const TPiece& p) { return p.Selected != 0; }))
+    if (std::any_of(Session_.Game->Pieces.begin(), Session_.Game->Pieces.begin() + n,
+                    [](const TPiece& p) { return p.Selected != 0; }))
         DeselectAll(*Session_.Game, Session_.Field, Host_);
 }
 
@@ -261,7 +263,8 @@ void TF_Main::OfferFirstDownloaded(const std::string& firstDownloaded) {
     const std::string file =
         FindDownloadedJigsaw(firstDownloaded, {std::string(kExtPz4), std::string(kExtPz6)}, IsFile);
     if (file.empty()) return;
-    if (MsgBoxOwner(this, Session_.Lang.GetLangText("Download", "Q_OpenFirstJigsaw"), kMsgYesNo | kMsgIconQuestion) != kIdYes)
+    if (MsgBoxOwner(this, Session_.Lang.GetLangText("Download", "Q_OpenFirstJigsaw"), kMsgYesNo | kMsgIconQuestion) !=
+        kIdYes)
         return;
     TActionScope act(bInAction);
     if (!act.Owns()) return;

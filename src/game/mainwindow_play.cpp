@@ -70,7 +70,8 @@ void TF_Main::ShowFinishDialog() {
 
 bool TF_Main::AskAndSaveSolvedImage() {
     if (!Session_.Game || !Session_.Paths.bJigLoaded || !Session_.Game->Play.bSolved) return false;
-    const std::string folder = SolvedImageFolder(Session_.Paths.sPicturesDir, Session_.Paths.sProgDir, Session_.Paths.sDocsDir);
+    const std::string folder =
+        SolvedImageFolder(Session_.Paths.sPicturesDir, Session_.Paths.sProgDir, Session_.Paths.sDocsDir);
     const std::string path = Hooks.RunSolvedImageDialog(folder + SuggestedSolvedImageName(Session_.Paths.sJigName));
     if (path.empty()) return false;
     TSolvedCaption caption;

@@ -155,18 +155,21 @@ void TF_Main::UpdateWindowButton(int32_t win) {
         holds = std::any_of(Session_.Game->Pieces.begin(), Session_.Game->Pieces.begin() + n,
                             [win](const TPiece& p) { return p.Win == win; });
     }
-    if (P_Toolbar) P_Toolbar->SetToolbarGlyph(BS_Pocket1 + (win - MW_POCKET), holds ? kGlyphPocketFull : kGlyphPocketEmpty);
+    if (P_Toolbar)
+        P_Toolbar->SetToolbarGlyph(BS_Pocket1 + (win - MW_POCKET), holds ? kGlyphPocketFull : kGlyphPocketEmpty);
     UpdateCommands();
 }
 
 void TF_Main::UpdatePocketCount(int32_t win) {
     if (win < MW_POCKET || win >= MW_POCKET + kPocketCount) return;
-    px::UpdatePocketCount(Session_.Game.get(), Session_.Field.Wins[static_cast<size_t>(win)], PocketTexts(Session_.Lang));
+    px::UpdatePocketCount(Session_.Game.get(), Session_.Field.Wins[static_cast<size_t>(win)],
+                          PocketTexts(Session_.Lang));
     UpdateWindowButton(win);
 }
 
 void TF_Main::ShowPocket(int32_t win, bool show) {
-    px::ShowPocket(Session_.Field, Session_.Game.get(), win, show, Session_.FieldW, Session_.FieldH, PocketTexts(Session_.Lang));
+    px::ShowPocket(Session_.Field, Session_.Game.get(), win, show, Session_.FieldW, Session_.FieldH,
+                   PocketTexts(Session_.Lang));
     UpdateWindowButton(win);
     Session_.DirtyMode = TDirtyMode::All;
     RedrawField();

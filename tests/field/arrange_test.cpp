@@ -147,7 +147,8 @@ TEST_F(ArrangeTest, TheFramePieceIsNeverArranged) {
     EXPECT_EQ(game.Pieces[4].Y, 2040);
     // Four pieces: a 2 x 2 grid at the corner of all five.
     std::set<std::pair<int32_t, int32_t>> places;
-    for (int32_t i = 0; i < 4; ++i) places.insert({game.Pieces[static_cast<size_t>(i)].X, game.Pieces[static_cast<size_t>(i)].Y});
+    for (int32_t i = 0; i < 4; ++i)
+        places.insert({game.Pieces[static_cast<size_t>(i)].X, game.Pieces[static_cast<size_t>(i)].Y});
     EXPECT_EQ(places, (std::set<std::pair<int32_t, int32_t>>{{1000, 2000}, {1070, 2000}, {1000, 2070}, {1070, 2070}}));
 }
 
@@ -189,7 +190,8 @@ TEST_F(ArrangeTest, InAPocketTheFieldIsTheAreaAndThePocketsExtentIsRefreshed) {
     ASSERT_TRUE(ArrangeSelection(game, field, host, rnd, inAction));
     // 140 x 1000: sqrt 0.28 rounds to 1 column, sqrt 14.3 to 14 rows.
     std::set<std::pair<int32_t, int32_t>> places;
-    for (int32_t i = 0; i < 2; ++i) places.insert({game.Pieces[static_cast<size_t>(i)].X, game.Pieces[static_cast<size_t>(i)].Y});
+    for (int32_t i = 0; i < 2; ++i)
+        places.insert({game.Pieces[static_cast<size_t>(i)].X, game.Pieces[static_cast<size_t>(i)].Y});
     EXPECT_EQ(places, (std::set<std::pair<int32_t, int32_t>>{{1000, 2000}, {1000, 2070}}));
     EXPECT_EQ(host.Extents, std::vector<int>{MW_POCKET + 1});
 }

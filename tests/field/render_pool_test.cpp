@@ -22,7 +22,8 @@ TEST(RenderPool, EveryTaskRunsOnceInEveryJob) {
             std::vector<std::atomic<int32_t>> runs(static_cast<size_t>(c.Count));
             pool.Run(c.Count, [&runs](int32_t k) { ++runs[static_cast<size_t>(k)]; });
             for (int32_t k = 0; k < c.Count; ++k)
-                ASSERT_EQ(runs[static_cast<size_t>(k)].load(), 1) << c.Helpers << " helpers, job " << job << ", task " << k;
+                ASSERT_EQ(runs[static_cast<size_t>(k)].load(), 1)
+                    << c.Helpers << " helpers, job " << job << ", task " << k;
         }
     }
 }

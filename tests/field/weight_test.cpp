@@ -105,7 +105,8 @@ TEST_F(Weight, TheIconIsDrawnTheSameEveryTimeAndHangsAboveThePoint) {
         TOwnedDib shot;
         DibCreate24(shot.Dib, 60 * 8, 60 * 8);
         for (int32_t y = 0; y < shot.Dib.Height; ++y)
-            for (int32_t x = 0; x < shot.Dib.Width; ++x) DibSetPixel(shot.Dib, x, y, DibGetPixel(field24.Dib, x / 8, y / 8));
+            for (int32_t x = 0; x < shot.Dib.Width; ++x)
+                DibSetPixel(shot.Dib, x, y, DibGetPixel(field24.Dib, x / 8, y / 8));
         const std::vector<uint8_t> bytes = EncodeBmp(shot.Dib);
         std::ofstream(std::string(dir) + "/weight_icon.bmp", std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -338,7 +339,8 @@ TEST_F(Weight, TheWeightedGroupStaysFirstAndUnselectedThroughRandomPlay) {
                 ASSERT_FALSE(hit >= 0 && InWeightGroup(hit))
                     << "seed " << seed << " step " << step << " piece " << k << " hit " << hit << " groups "
                     << Piece(k).Group << "/" << Piece(hit).Group << " win " << int(Piece(k).Win) << " cur "
-                    << field.CurWin << " at " << Piece(k).X << "," << Piece(k).Y << " solved " << int(game.Play.bSolved);
+                    << field.CurWin << " at " << Piece(k).X << "," << Piece(k).Y << " solved "
+                    << int(game.Play.bSolved);
             }
         }
     }

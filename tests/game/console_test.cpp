@@ -236,7 +236,8 @@ TEST_F(RecutTest, RecutGivesTheSameCutKeepsPlacesAndFreesEveryGroup) {
         for (int32_t i = 0; i < n; ++i) EXPECT_EQ(ids[static_cast<size_t>(i)], i);
         EXPECT_EQ(game.Pieces[2].Group, 0);
         EXPECT_NE(game.Pieces[1].Group, game.Pieces[3].Group);
-        for (size_t j = 1; j < static_cast<size_t>(n); ++j) EXPECT_LT(game.GroupOrder[j - 1].Group, game.GroupOrder[j].Group);
+        for (size_t j = 1; j < static_cast<size_t>(n); ++j)
+            EXPECT_LT(game.GroupOrder[j - 1].Group, game.GroupOrder[j].Group);
         // The same cut, the same relief.
         EXPECT_EQ(Bytes(game.ImageSlots[IS_MASK]), mask);
         EXPECT_EQ(Drawn(), drawn);

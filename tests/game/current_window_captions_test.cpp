@@ -73,9 +73,12 @@ TEST(CurrentWindowCaptions, EveryWayOfShowingHidingOrActivatingAWindowIsNamedInT
         QTest::mouseMove(w.Toolbar(), QPoint(p.Left + p.Width / 2, p.Top + p.Height / 2));
         QTest::mouseClick(w.Toolbar(), Qt::LeftButton, {}, QPoint(p.Left + p.Width / 2, p.Top + p.Height / 2));
     };
-    const auto pocket = [&](int32_t k) -> TFloatWin& { return w.Session().Field.Wins[static_cast<size_t>(MW_POCKET + k)]; };
+    const auto pocket = [&](int32_t k) -> TFloatWin& {
+        return w.Session().Field.Wins[static_cast<size_t>(MW_POCKET + k)];
+    };
     // An empty spot of side 0: the pockets start at the right.
-    const QPoint sideSpot(w.Session().Field.Wins[MW_SIDE0].Client.Left + 3, w.Session().Field.Wins[MW_SIDE0].Client.Bottom - 3);
+    const QPoint sideSpot(w.Session().Field.Wins[MW_SIDE0].Client.Left + 3,
+                          w.Session().Field.Wins[MW_SIDE0].Client.Bottom - 3);
 
     struct TStep {
         const char* Name;
@@ -85,11 +88,12 @@ TEST(CurrentWindowCaptions, EveryWayOfShowingHidingOrActivatingAWindowIsNamedInT
     const TStep steps[] = {
         {"pocket 1 shown by its key", [&] { QTest::keyClick(&w, Qt::Key_1); }, MW_POCKET},
         {"pocket 2 shown by its key", [&] { QTest::keyClick(&w, Qt::Key_2); }, MW_POCKET + 1},
-        {"pocket 3 shown from the menu", [&] { w.CommandActions().Actions[MI_PocketsPocket3]->trigger(); }, MW_POCKET + 2},
+        {"pocket 3 shown from the menu", [&] { w.CommandActions().Actions[MI_PocketsPocket3]->trigger(); },
+         MW_POCKET + 2},
         {"pocket 4 shown by its toolbar button", [&] { toolbarClick(BS_Pocket1 + 3); }, MW_POCKET + 3},
         {"side 1 activated by a press", [&] { hand.Click(sideSpot, Qt::LeftButton); }, MW_SIDE0},
-        {"pocket 2 activated by a press", [&] { hand.Click(ShownPoint(w.Session().Field, MW_POCKET + 1), Qt::LeftButton); },
-         MW_POCKET + 1},
+        {"pocket 2 activated by a press",
+         [&] { hand.Click(ShownPoint(w.Session().Field, MW_POCKET + 1), Qt::LeftButton); }, MW_POCKET + 1},
         {"pocket 2 hidden by its key",
          [&] {
              QTest::keyClick(&w, Qt::Key_2);

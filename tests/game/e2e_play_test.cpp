@@ -161,7 +161,8 @@ TEST(PlayEndToEnd, APocketParkedLowKeepsOnlyItsCaptionOnTheField) {
         int32_t WantTop;
     };
     const TCase cases[] = {
-        {"partly below stays", w.Session().FieldH - pocket.Bounds.Height / 2, w.Session().FieldH - pocket.Bounds.Height / 2},
+        {"partly below stays", w.Session().FieldH - pocket.Bounds.Height / 2,
+         w.Session().FieldH - pocket.Bounds.Height / 2},
         {"caption just on the field stays", w.Session().FieldH - a - 1, w.Session().FieldH - a - 1},
         {"below the field comes up to its caption", w.Session().FieldH + 40, w.Session().FieldH - a},
         {"above the top comes down", -30, 0},
@@ -385,8 +386,8 @@ TEST(PlayEndToEnd, EveryPieceCarriedToItsPlaceSolvesSavesAndResumes) {
     // solved picture written where the dialog said.
     for (int32_t i = 1; i < n; ++i) EXPECT_EQ(g.Pieces[static_cast<size_t>(i)].Group, g.Pieces[0].Group);
     EXPECT_EQ(answer.Shown, 1);
-    EXPECT_EQ(solvedPicture, w.Session().Paths.sPicturesDir + (w.Session().Paths.sPicturesDir.back() == '/' ? "" : "/") +
-                                 "Mountain Lake.bmp");
+    EXPECT_EQ(solvedPicture, w.Session().Paths.sPicturesDir +
+                                 (w.Session().Paths.sPicturesDir.back() == '/' ? "" : "/") + "Mountain Lake.bmp");
     const std::string bmp = testing::ReadFile(picturePath);
     int64_t bw = 0, bh = 0;
     ASSERT_TRUE(ReadBmpSize(std::span(reinterpret_cast<const uint8_t*>(bmp.data()), bmp.size()), bw, bh));

@@ -288,14 +288,16 @@ TEST_P(FieldSeam, WhatIsDrawnOnTopIsWhatAPressTakes) {
          }},
         {"a band of pieces selected and carried",
          [&] {
-             const QPoint from(w.Session().Field.Wins[MW_SIDE0].Client.Left + 4, w.Session().Field.Wins[MW_SIDE0].Client.Top + 4);
+             const QPoint from(w.Session().Field.Wins[MW_SIDE0].Client.Left + 4,
+                               w.Session().Field.Wins[MW_SIDE0].Client.Top + 4);
              hand.Drag(from, from + QPoint(400, 300));
              int32_t sel = -1;
              for (int32_t i = 0; i < n && sel < 0; ++i)
                  if (g.Pieces[static_cast<size_t>(i)].Selected && HitPoint(w, i, at)) sel = i;
              ASSERT_GE(sel, 0) << "the band caught no piece whole";
              hand.Drag(at, at + QPoint(250, 120));
-             hand.Click(QPoint(w.Session().FieldW - 3, w.Session().FieldH - 3), Qt::LeftButton);  // let the selection go
+             hand.Click(QPoint(w.Session().FieldW - 3, w.Session().FieldH - 3),
+                        Qt::LeftButton);  // let the selection go
          }},
         {"pieces moved into a pocket",
          [&] {

@@ -217,7 +217,8 @@ TEST(FileFlowWindow, ANewJigsawClosesThePocketsAndBringsTheThumbnailToTheTopLeft
     SaveShot(shot, "flow_thumbnail.png");
     // The thumbnail shows the new picture inside its frame.
     const QPoint at = w.FieldArea()->pos();
-    const QPoint mid(at.x() + thumb.Client.Left + thumb.Client.Width / 2, at.y() + thumb.Client.Top + thumb.Client.Height / 2);
+    const QPoint mid(at.x() + thumb.Client.Left + thumb.Client.Width / 2,
+                     at.y() + thumb.Client.Top + thumb.Client.Height / 2);
     EXPECT_NE(shot.pixel(mid), qRgb(0x98, 0x98, 0x98));
     EXPECT_NE(shot.pixel(mid), qRgb(0xFF, 0xFF, 0xFF));
 }

@@ -50,7 +50,8 @@ protected:
                               "\nTitle=Fixture\n\n[FILES]\n";
         for (const std::string& f : files) project += f + "\n";
         Write(folder + "/help.hhp", project);
-        const std::string cmd = "cd '" + Path(folder) + "' && '" PARVEX_CHMCMD "' --no-html-scan help.hhp >/dev/null 2>&1";
+        const std::string cmd =
+            "cd '" + Path(folder) + "' && '" PARVEX_CHMCMD "' --no-html-scan help.hhp >/dev/null 2>&1";
         EXPECT_EQ(std::system(cmd.c_str()), 0);
         return Path(folder + "/help.chm");
     }
@@ -145,7 +146,8 @@ TEST_F(HelpWindow, PicturesComeOutOfTheArchive) {
     ASSERT_NE(w, nullptr);
     w->resize(760, 600);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    const QImage mouse = w->Browser().document()->resource(QTextDocument::ImageResource, QUrl("mouse.png")).value<QImage>();
+    const QImage mouse =
+        w->Browser().document()->resource(QTextDocument::ImageResource, QUrl("mouse.png")).value<QImage>();
     EXPECT_EQ(mouse.size(), QSize(440, 190));
     EXPECT_TRUE(w->Browser()
                     .document()
@@ -256,9 +258,15 @@ protected:
 };
 
 TEST_F(HostileHelp, TopicsOutsideTheArchiveReadNothing) {
-    const std::string topics[] = {"../secret.htm", "../../secret.htm", "/../secret.htm", "secret.htm",
-                                  (dir_ / "secret.htm").string(), "file://" + (dir_ / "secret.htm").string(),
-                                  std::string("index.htm\0../secret.htm", 23), "..\\secret.htm", "help.chm::/index.htm"};
+    const std::string topics[] = {"../secret.htm",
+                                  "../../secret.htm",
+                                  "/../secret.htm",
+                                  "secret.htm",
+                                  (dir_ / "secret.htm").string(),
+                                  "file://" + (dir_ / "secret.htm").string(),
+                                  std::string("index.htm\0../secret.htm", 23),
+                                  "..\\secret.htm",
+                                  "help.chm::/index.htm"};
     for (const std::string& topic : topics) {
         SCOPED_TRACE(topic);
         EXPECT_EQ(HtmlHelpDisplayTopic(nullptr, chm_, topic), nullptr);

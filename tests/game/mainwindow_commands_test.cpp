@@ -344,7 +344,8 @@ TEST(CommandWindow, AToolbarClickRunsTheSameHandlerAsItsMenuItem) {
         f.ClickButton(c.Slot);
         EXPECT_NE(c.State(), before) << "button " << c.Slot;
         w.CommandActions().Actions[static_cast<size_t>(c.Row)]->trigger();
-        if (c.Row == MI_GameWin2) w.CommandActions().Actions[MI_GameWin1]->trigger();  // the side items show, not toggle
+        if (c.Row == MI_GameWin2)
+            w.CommandActions().Actions[MI_GameWin1]->trigger();  // the side items show, not toggle
         EXPECT_EQ(c.State(), before) << "menu row " << c.Row;
     }
     // The save button asks as the menu's Save does for a game without a file.
@@ -579,7 +580,8 @@ TEST(CommandWindow, TheRecutLetsGoOfAHeldGroupAndARefusalSaysWhy) {
     EXPECT_EQ(w.Session().Game->Play.DragState, TDragState::Idle);
     EXPECT_EQ(w.Session().Game->Play.HeldPiece, -1);
     EXPECT_EQ(w.Session().Game->Pieces[static_cast<size_t>(held)].X, heldX);
-    for (int32_t i = 0; i < PieceCount(*w.Session().Game); ++i) EXPECT_EQ(w.Session().Game->Pieces[static_cast<size_t>(i)].Group, i);
+    for (int32_t i = 0; i < PieceCount(*w.Session().Game); ++i)
+        EXPECT_EQ(w.Session().Game->Pieces[static_cast<size_t>(i)].Group, i);
     // The button let go afterwards puts nothing down.
     QTest::mouseRelease(w.FieldCanvas(), Qt::LeftButton, {}, at + QPoint(30, 30));
     EXPECT_EQ(w.Session().Game->Pieces[static_cast<size_t>(held)].X, heldX);
@@ -884,7 +886,8 @@ TEST(CommandWindow, FullScreenLatchesItsButtonAndShowsTheWindowButtons) {
     EXPECT_FALSE(w.Toolbar()->IsButtonDown(BS_FullScreen));
     EXPECT_FALSE(w.Toolbar()->Layout().Places[BS_Close].Visible);
     // Every piece stays on the field it was rescaled to.
-    for (int32_t i = 0; i < PieceCount(*w.Session().Game); ++i) EXPECT_LT(w.Session().Game->Pieces[static_cast<size_t>(i)].X, w.Session().Field.SideExtentW);
+    for (int32_t i = 0; i < PieceCount(*w.Session().Game); ++i)
+        EXPECT_LT(w.Session().Game->Pieces[static_cast<size_t>(i)].X, w.Session().Field.SideExtentW);
 }
 
 // ---- The look -----------------------------------------------------------------------------
@@ -911,7 +914,8 @@ TEST(CommandWindow, RendersWithTheToolbarAboveTheFieldAndTheMenuPoppedUp) {
     EXPECT_EQ(menu->pos(), w.Toolbar()->MenuAnchor());
     QMenu* game = w.CommandActions().Actions[MI_Game]->menu();
     ASSERT_NE(game, nullptr);
-    game->popup(menu->pos() + QPoint(menu->width() - 4, menu->actionGeometry(w.CommandActions().Actions[MI_Game]).top()));
+    game->popup(menu->pos() +
+                QPoint(menu->width() - 4, menu->actionGeometry(w.CommandActions().Actions[MI_Game]).top()));
     QTest::qWait(20);
     QImage shot = window.copy();
     {

@@ -77,7 +77,8 @@ struct TPlayWindow {
     std::vector<std::string> Messages;
 
     TPlayWindow() {
-        std::filesystem::copy_file(std::string(PARVEX_SOURCE_DIR) + "/data/pic_parvex.dat", Home.Prog + "/pic_parvex.dat");
+        std::filesystem::copy_file(std::string(PARVEX_SOURCE_DIR) + "/data/pic_parvex.dat",
+                                   Home.Prog + "/pic_parvex.dat");
         W = std::make_unique<TF_Main>(Home.Env());
         SetMsgBoxAnswerer([this](const std::string& text, int32_t) {
             Messages.push_back(text);

@@ -449,7 +449,8 @@ TEST(RenderDrag, TheWeightIconFollowsTheMouseWithoutATrail) {
             MoveDragLayer(f.Scene, false);
             screen.Show(RedrawField(f.Scene));
             const TOwnedDib full = FullRedraw(f);
-            ASSERT_TRUE(SameDib(f.Back(), full.Dib)) << "glass " << glass << " at " << FirstDifference(f.Back(), full.Dib);
+            ASSERT_TRUE(SameDib(f.Back(), full.Dib))
+                << "glass " << glass << " at " << FirstDifference(f.Back(), full.Dib);
             ASSERT_TRUE(screen.Equals(full.Dib)) << "screen, glass " << glass;
         }
         // On the field the icon shows; dropped, the field is as it was.

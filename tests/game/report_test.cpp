@@ -202,7 +202,8 @@ TEST_F(ReportTest, MissingSourcesGiveEmptyTextsAndZeros) {
                              "Total Physical = 0.000 Mb", "Avail PageFile = 0.000 Mb"})
         EXPECT_TRUE(has(line)) << line;
     // Without a mount table there is no drive to name.
-    EXPECT_FALSE(std::any_of(got.begin(), got.end(), [](const std::string& l) { return l.find("drive") != std::string::npos; }));
+    EXPECT_FALSE(
+        std::any_of(got.begin(), got.end(), [](const std::string& l) { return l.find("drive") != std::string::npos; }));
     EXPECT_EQ(got.back(), std::string(40, '='));
 }
 

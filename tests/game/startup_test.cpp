@@ -173,7 +173,8 @@ TEST(Startup, FullScreenStaysWholeWhenTheWorkAreaChanges) {
 TEST(Startup, LeftoversOfAnInterruptedSaveGo) {
     testing::TTempHome home;
     TF_Main window(home.Env());
-    const std::string reportDir = std::filesystem::path(window.Session().Paths.sReportFile).parent_path().string() + "/";
+    const std::string reportDir =
+        std::filesystem::path(window.Session().Paths.sReportFile).parent_path().string() + "/";
     testing::WriteFile(window.Session().Paths.sSaveTemp, "half");
     // Leftovers of a save, of the settings and of the report, each beside
     // its file; what is ours but no leftover, and what is not ours, stays.
