@@ -17,7 +17,6 @@
 #include "engine/savegame_file.h"
 #include "game/closequery.h"
 #include "game/fieldcanvas.h"
-#include "field/field_extent.h"
 #include "game/fileflow.h"
 #include "game/msgbox.h"
 #include "game/pocket_texts.h"
@@ -112,8 +111,9 @@ void TF_Main::FormCreate(const TStartEnv& env) {
     }
 
     SetupFieldWindows(Session_.Field, TFieldWindowTexts{});
+    const TPocketTexts texts = PocketTexts(Session_.Lang);
     for (int32_t i = MW_POCKET; i < MW_POCKET + kPocketCount; ++i)
-        UpdatePocketCaption(Session_.Field.Wins[static_cast<size_t>(i)], PocketTexts(Session_.Lang));
+        UpdatePocketCaption(Session_.Field.Wins[static_cast<size_t>(i)], texts);
     // The toolbar above the field, the popup menu and the keys.
     SetupCommands();
     SetUiEnabled(true);

@@ -6,16 +6,13 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "game/closequery.h"
-#include "field/field_extent.h"
 #include "game/fileflow.h"
 #include "game/mainwindow.h"
 #include "game/msgbox.h"
-#include "game/pocket_texts.h"
 #include "library/dirview_draw.h"
 #include "library/dirview_grid.h"
 #include "library/dirview_preview.h"

@@ -31,9 +31,10 @@ void TF_Main::LoadSettingsAndLanguage() {
     Session_.Paths.sHelpFile = Session_.Settings.sHelpFile;
     Session_.ApplyPlayOptions();
     RecaptionAllWindows(Session_.Lang);
-    UpdateThumbnailCaption(Session_.Field.Wins[MW_THUMB], PocketTexts(Session_.Lang));
+    const TPocketTexts texts = PocketTexts(Session_.Lang);
+    UpdateThumbnailCaption(Session_.Field.Wins[MW_THUMB], texts);
     for (int32_t i = MW_POCKET; i < MW_POCKET + kPocketCount; ++i)
-        UpdatePocketCaption(Session_.Field.Wins[static_cast<size_t>(i)], PocketTexts(Session_.Lang));
+        UpdatePocketCaption(Session_.Field.Wins[static_cast<size_t>(i)], texts);
     // As loaded, the items show the whole paths; once a file is added during
     // the run they show names.
     ShowRecentFiles(false);

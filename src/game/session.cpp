@@ -122,11 +122,12 @@ void TGameSession::StartJigsaw(TOpenedJigsaw& opened, const std::string& path, c
     Paths.bJigLoaded = true;
 
     SetGamePictures(std::move(opened.InfoText), sideThumb, opened.SideExtentW, opened.SideExtentH);
+    const TPocketTexts texts = PocketTexts(Lang);
     for (int32_t k = 0; k < kPocketCount; ++k) {
         const int32_t win = MW_POCKET + k;
         TFloatWin& pocket = Field.Wins[static_cast<size_t>(win)];
         pocket.PieceCount = 0;
-        UpdatePocketCaption(pocket, PocketTexts(Lang));
+        UpdatePocketCaption(pocket, texts);
         px::UpdateWindowExtent(*Game, Field, win);
     }
     ReshowThumbAndGlass(thumbShown, glassShown);
@@ -150,6 +151,7 @@ void TGameSession::StartSavedGame(TLoadedGame& loaded, const std::string& path) 
     if (loaded.Header.Thumbnail) DibAttach(loaded.Header.Thumbnail.get(), thumb);
     const TDib& picture = Game->ImageSlots[IS_PIC];
     SetGamePictures(std::move(loaded.InfoText), thumb, picture.Width, picture.Height);
+    const TPocketTexts texts = PocketTexts(Lang);
     for (int32_t k = 0; k < kPocketCount; ++k) {
         const int32_t win = MW_POCKET + k;
         TFloatWin& pocket = Field.Wins[static_cast<size_t>(win)];
@@ -159,7 +161,7 @@ void TGameSession::StartSavedGame(TLoadedGame& loaded, const std::string& path) 
         UpdateWindowSizeLimits(pocket);
         pocket.PieceCount = 0;
         SetWindowVisible(Field, win, false);
-        UpdatePocketCaption(pocket, PocketTexts(Lang));
+        UpdatePocketCaption(pocket, texts);
         if (saved.Visible) SetWindowVisible(Field, win, true);
         BoxSetLTRB(pocket.Bounds, saved.Left, saved.Top, saved.Right, saved.Bottom);
         SetWindowClientSize(pocket, false, 0, 0);
@@ -168,7 +170,7 @@ void TGameSession::StartSavedGame(TLoadedGame& loaded, const std::string& path) 
             pocket.ScrollY = saved.ScrollY;
         }
         px::UpdateWindowExtent(*Game, Field, win);
-        UpdatePocketCount(Game.get(), pocket, PocketTexts(Lang));
+        UpdatePocketCount(Game.get(), pocket, texts);
     }
     ReshowThumbAndGlass(thumbShown, glassShown);
     KeepWindowsInField(Field);
